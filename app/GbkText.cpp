@@ -1,0 +1,79 @@
+#include "app/GbkText.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace lumio {
+
+QByteArray toGbk(const QString &text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder.encode(text);
+}
+
+QString fromGbk(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GB18030");
+    return decoder.decode(bytes);
+}
+
+qsizetype gbkLength(const QString &text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80)
+            n += 1;
+        else if (c.isHighSurrogate())
+            n += 4, ++i; // GB18030 four-byte form
+        else
+            n += 2;
+    }
+    return n;
+}
+
+QString gbkLeft(const QString &text, qsizetype bytes)
+{
+    QString out;
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size();
+        const qsizetype width = c.unicode() < 0x80 ? 1 : (pair ? 4 : 2);
+        if (used + width > bytes)
+            break;
+        used += width;
+        out += c;
+        if (pair)
+            out += text.at(++i);
+    }
+    return out;
+}
+
+QString toHalfWidth(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+QString cleanNamePart(const QString &text)
+{
+    static const QString removed = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz?!.()[]{};:,<>|\\/-+=");
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || removed.contains(c.toLower()))
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace lumio

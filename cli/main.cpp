@@ -1,0 +1,51 @@
+#include "cli/CliCommand.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <vector>
+
+namespace lumio::cli {
+
+static std::vector<CliCommand> &registry()
+{
+    static std::vector<CliCommand> list;
+    return list;
+}
+
+bool registerCommand(CliCommand command)
+{
+    registry().push_back(std::move(command));
+    return true;
+}
+
+const std::vector<CliCommand> &commands() { return registry(); }
+
+} // namespace lumio::cli
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setEncoding(QStringConverter::Utf8);
+    err.setEncoding(QStringConverter::Utf8);
+    QStringList args = app.arguments().mid(1);
+    const auto usage = [&err] {
+        err << "usage: lumio-cli <command> [arguments]\n";
+        for (const auto &c : lumio::cli::commands())
+            err << "  " << c.name << ' ' << c.usage << '\n';
+    };
+    if (args.isEmpty()) {
+        usage();
+        return 2;
+    }
+    const QString name = args.takeFirst();
+    for (const auto &c : lumio::cli::commands()) {
+        if (name == QLatin1String(c.name))
+            return c.run(args, out, err);
+    }
+    err << "lumio-cli: unknown command " << name << '\n';
+    usage();
+    return 2;
+}
