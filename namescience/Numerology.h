@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace lumio {
+
+/// 天格, 人格, 地格, 总格, 外格.
+struct FiveGrids
+{
+    int heaven = 0;
+    int person = 0;
+    int earth = 0;
+    int total = 0;
+    int outer = 0;
+
+    /// "天,人,地,总,外".
+    QString text() const;
+    bool operator==(const FiveGrids &) const = default;
+};
+
+using StrokeSource = std::function<int(const QString &c)>;
+
+/// The five grids of surname + given name, from any stroke source (Kangxi lookup by default).
+FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &strokes = {});
+/// The five grids from stroke counts directly (empty lists for absent characters; sizes 1 or 2).
+FiveGrids fiveGridsFromStrokes(int s1, int s2, bool twoCharSurname, int g1, int g2, bool twoCharGiven);
+/// Element of a grid number by its last digit; 未 for negative numbers.
+QString gridElement(int n);
+/// Elements of 天格, 人格 and 地格 concatenated.
+QString threeTalents(int heaven, int person, int earth);
+/// 大吉, 吉, 半吉, 凶, 大凶, or empty outside 1..81.
+QString luckClass(int n);
+
+struct TalentClasses
+{
+    QString overall;
+    QString base;
+    QString success;
+};
+/// The three classes of an element triple (empty texts for an unknown triple).
+TalentClasses talentClasses(const QString &triple);
+/// 吉, 平 or 凶 by the last digits of 人格 and 外格.
+QString relationClass(int person, int outer);
+
+struct NumberRecord
+{
+    QString shortVerdict, luckClass, hint, longVerdict;
+};
+struct TalentRecord
+{
+    QString shortVerdict, overallClass, longVerdict, baseText, baseClass, successText, successClass;
+};
+/// Report texts; empty records when the tables do not hold the key.
+NumberRecord numberRecord(int n);
+TalentRecord talentRecord(const QString &triple);
+/// Text of the relation row (ends with two full-width spaces) and its class.
+QString relationText(int person, int outer);
+QString personalityText(int person);
+
+} // namespace lumio
