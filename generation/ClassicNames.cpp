@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
+#include <QSet>
 
 namespace lumio {
 
@@ -131,6 +132,43 @@ ClassicResult classicNameText(const GenerationInputs &inputs, const QString &dat
         }
     }
     return result;
+}
+
+QString layoutClassicNames(QString &stored, int width, int lengthIndex, const GenerationCharacter &generationCharacter)
+{
+    stored.replace(QStringLiteral("  "), QStringLiteral(" "));
+    QStringList names = stored.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (lengthIndex == 1 && generationCharacter.isSet()) {
+        QStringList replaced;
+        QSet<QString> seen;
+        for (const QString &name : std::as_const(names)) {
+            QStringList chars = splitCharacters(name);
+            const qsizetype at = chars.size() - (generationCharacter.position == 2 ? 2 : 1);
+            if (at < 0)
+                continue;
+            chars[at] = generationCharacter.character;
+            const QString result = chars.join(QString());
+            if (!seen.contains(result)) {
+                seen.insert(result);
+                replaced += result;
+            }
+        }
+        names = replaced;
+    }
+    if (names.isEmpty())
+        return {};
+    const qint64 b = splitCharacters(names.first()).size();
+    QString out;
+    qint64 onLine = 0;
+    for (const QString &name : std::as_const(names)) {
+        out += name + QStringLiteral("  ");
+        ++onLine;
+        if (width - (b + 1) * onLine * 13 - 10 < 0) {
+            out += QStringLiteral("\r\n");
+            onLine = 0;
+        }
+    }
+    return out;
 }
 
 } // namespace lumio

@@ -59,4 +59,8 @@ struct ClassicResult
 ClassicResult classicNameText(const GenerationInputs &inputs, const QString &dataRoot,
                               const std::function<QString()> &page, quint32 seed);
 
+/// The classic text laid out for a box `width` pixels wide: two-space runs in `stored` become one space (kept),
+/// with "三字" and a set generation character each name takes it (once per resulting name), lines end with CR LF.
+QString layoutClassicNames(QString &stored, int width, int lengthIndex, const GenerationCharacter &generationCharacter);
+
 } // namespace lumio

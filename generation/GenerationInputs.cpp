@@ -66,6 +66,18 @@ bool deleteWorkDatabase(const QString &dataDirectory, const GenerationInputs &in
     return !QFile::exists(path);
 }
 
+std::optional<QString> givenNameOf(const QString &fullName, const QString &surname)
+{
+    const QStringList chars = splitCharacters(fullName);
+    const QString one = chars.mid(0, 1).join(QString());
+    const QString two = chars.mid(0, 2).join(QString());
+    if (surname.isEmpty() || (surname != one && surname != two))
+        return std::nullopt;
+    QString given = fullName;
+    given.remove(surname);
+    return given;
+}
+
 QStringList splitCharacters(const QString &text)
 {
     QStringList out;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace lumio {
 
@@ -47,6 +48,10 @@ QString classicCachePath(const QString &dataRoot, const GenerationInputs &inputs
 
 /// Deletes the WorkDatabase of the inputs (the repair action "修复高分模式数据库"); true when no file remains.
 bool deleteWorkDatabase(const QString &dataDirectory, const GenerationInputs &inputs);
+
+/// The given name of a listed full name whose first one or two characters are `surname`: the name with every
+/// occurrence of the surname removed; nothing when the name does not start so.
+std::optional<QString> givenNameOf(const QString &fullName, const QString &surname);
 
 /// The characters of a text, one code point each (a surrogate pair stays whole).
 QStringList splitCharacters(const QString &text);
