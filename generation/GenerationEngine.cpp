@@ -287,7 +287,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         if (sink.history)
             sink.history(true);
         const int stored = db.storedCount();
-        const auto historyText = [&rows] { return QStringLiteral("载入历史记录.. ") + QString::number(rows); };
+        const auto historyText = [&rows]() -> QString { return QStringLiteral("载入历史记录.. ") + QString::number(rows); };
         db.readStored([&](const ResultRow &stored_row) {
             if (control.isCancelled())
                 return false;

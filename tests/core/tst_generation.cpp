@@ -222,7 +222,7 @@ void TestGeneration::keysAndFileNames()
     QCOMPARE(talentListFor(RunKind::HighScore).count(QLatin1Char(',')), 26);
     QCOMPARE(talentListFor(RunKind::AllNamesOneCharacter).count(QLatin1Char(',')), 125);
     QVERIFY(isListMember(luckListFor(RunKind::HighScore, generationParameters()), QStringLiteral("81")));
-    QVERIFY(!isListMember(luckListFor(RunKind::HighScore, generationParameters()), QStringLiteral("1,3")));
+    QVERIFY(!isListMember(luckListFor(RunKind::HighScore, generationParameters()), QStringLiteral("2")));
     QVERIFY(!isListMember(luckListFor(RunKind::AllNamesOneCharacter, generationParameters()), QStringLiteral("0")));
     QCOMPARE(computedText(3600, 126736, true), QStringLiteral("已计算 3600 / 总数 126736 - 2.84%"));
     QCOMPARE(computedText(100, 200, false), QStringLiteral("已计算 100 / 总数 200"));
@@ -393,7 +393,7 @@ void TestGeneration::resumeAfterKilledProcess()
         env.insert(QStringLiteral("LUMIO_GEN_KILL_AT"), QString::number(mark));
         env.insert(QStringLiteral("LUMIO_GEN_DIR"), dataDir());
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("initTestCase")});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("strokeCache")});
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitCode(), 3);
     }
