@@ -7,8 +7,6 @@
 #include "generation/ResultListModel.h"
 #include "generation/WorkDatabase.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
@@ -128,10 +126,9 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
         for (int r = 0; r < collected.rowCount(); ++r)
             out << rowLine(collected.rowAt(r)) << '\n';
     }
-    const QJsonObject summary{{QStringLiteral("computed"), result.computed},
-                              {QStringLiteral("total"), result.total},
-                              {QStringLiteral("rows"), result.rows}};
-    out << QJsonDocument(summary).toJson(QJsonDocument::Compact) << '\n';
+    // Written by hand to keep the key order computed, total, rows.
+    out << QStringLiteral("{\"computed\":%1,\"total\":%2,\"rows\":%3}").arg(result.computed).arg(result.total).arg(result.rows)
+        << '\n';
     out.flush();
     return 0;
 }

@@ -80,7 +80,8 @@ bool WorkDatabase::ensureFile(const QString &path, QString *error)
     bool ok = openConnection(name, temp, error);
     if (ok) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        ok = createTables(db, error);
+        // One transaction: the empty file is written once, not once per table.
+        ok = db.transaction() && createTables(db, error) && db.commit();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
