@@ -208,6 +208,11 @@ void HighScoreRunGui::exportList()
     setStatus(2, QStringLiteral("导出完成!"));
 }
 
+void HighScoreRunGui::scoreFromMenu()
+{
+    requestScore(m_controls.list->selectedRow(), true);
+}
+
 void HighScoreRunGui::shutdown()
 {
     if (m_runner) {

@@ -62,6 +62,8 @@ public:
     void generateClicked();
     /// The export of "导出按钮".
     void exportList();
+    /// "名字评分" of "表格菜单" for the selected row: pauses a running run first, no birth numbers.
+    void scoreFromMenu();
     /// Stops a run that still goes (at exit); the list keeps its rows.
     void shutdown();
     /// The WorkDatabase of the last started run.

@@ -78,9 +78,9 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
             emit scoreRequested(row);
     });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("复制此名")), &QAction::triggered, this, &ResultListView::copyName);
+    connect(m_menu->addAction(QStringLiteral("复制此名")), &QAction::triggered, this, &ResultListView::copySelectedName);
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this, &ResultListView::addToFavourites);
+    connect(m_menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this, &ResultListView::addSelectedToFavourites);
     connect(m_menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this,
             &ResultListView::favouritesWindowRequested);
 }
@@ -106,13 +106,19 @@ void ResultListView::mouseDoubleClickEvent(QMouseEvent *event)
         emit rowDoubleClicked(index.row());
 }
 
-void ResultListView::copyName()
+void ResultListView::setPopupMenu(QMenu *menu)
+{
+    if (menu)
+        m_menu = menu;
+}
+
+void ResultListView::copySelectedName()
 {
     if (const int row = selectedRow(); row >= 0)
         QApplication::clipboard()->setText(m_model->cell(row, ResultListModel::Name));
 }
 
-void ResultListView::addToFavourites()
+void ResultListView::addSelectedToFavourites()
 {
     const int row = selectedRow();
     if (row < 0 || !m_favouritesPath)

@@ -25,9 +25,17 @@ public:
     int selectedRow() const;
     /// Shows "表格菜单" on a right click over a selected row (the combination list has none).
     void setPopupMenuEnabled(bool enabled) { m_popupEnabled = enabled; }
+    /// Shows `menu` (for example the main window's "表格菜单") instead of the list's own; its actions are the
+    /// caller's to connect, to `copySelectedName`, `addSelectedToFavourites` and the run's `scoreFromMenu`.
+    void setPopupMenu(QMenu *menu);
     /// Where "加入自选" appends: the favourites file of the current surname and gender.
     void setFavouritesPath(std::function<QString()> path) { m_favouritesPath = std::move(path); }
     QMenu *popupMenu() const { return m_menu; }
+
+    /// "复制此名": column 1 of the selected row to the clipboard.
+    void copySelectedName();
+    /// "加入自选": column 1 of the selected row to the favourites file (once).
+    void addSelectedToFavourites();
 
 signals:
     /// A row was double-clicked.
@@ -42,9 +50,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    void copyName();
-    void addToFavourites();
-
     ResultListModel *m_model = nullptr;
     QMenu *m_menu = nullptr;
     bool m_popupEnabled = true;

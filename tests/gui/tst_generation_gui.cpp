@@ -290,13 +290,14 @@ private slots:
         QSignalSpy finished(page.run.get(), &HighScoreRunGui::finished);
         QSignalSpy score(page.run.get(), &HighScoreRunGui::scoreRequested);
         page.generate->click();
-        page.list->selectRow(0);
-        QTRY_VERIFY(page.rows() > 0);
+        // No event has run since the click, so the run is still running and its rows are still to come.
+        page.list->resultModel()->appendRow(ResultRow{QString(), QStringLiteral("王小明")});
         page.list->selectRow(0);
         // "名字评分" during a run pauses it first; only the export button shows; no birth numbers.
         menuAction(page.list, QStringLiteral("名字评分"))->trigger();
         QCOMPARE(page.generate->text(), QStringLiteral("继续"));
         QCOMPARE(score.size(), 1);
+        QCOMPARE(score.first().at(1).toString(), QStringLiteral("小明"));
         QCOMPARE(score.first().at(2).toInt(), 0);
         QTRY_VERIFY(page.exportButton->isVisible());
         QVERIFY(page.filter->isHidden());
