@@ -21,11 +21,13 @@ int main()
     timer.restart();
     for (int i = 0; i <= days; ++i)
         sink += CalendarService::solarToLunar(first.addDays(i))->day;
-    out << "solarToLunar: " << double(timer.nsecsElapsed()) / (days + 1) << " ns per day over " << days + 1 << " days\n";
+    out << "solarToLunar: " << double(timer.nsecsElapsed()) / (days + 1) << " ns per day over " << days + 1
+        << " days\n";
 
     timer.restart();
     for (int i = 0; i <= days; ++i)
-        sink += int(CalendarService::fourPillars(CalendarService::civil(first.addDays(i), QTime(i % 24, 0)))->day.size());
+        sink +=
+            int(CalendarService::fourPillars(CalendarService::civil(first.addDays(i), QTime(i % 24, 0)))->day.size());
     out << "fourPillars: " << double(timer.nsecsElapsed()) / (days + 1) << " ns per moment\n";
 
     BaziAnalysis analysis;
@@ -33,8 +35,9 @@ int main()
     timer.restart();
     for (int i = 0; i < runs; ++i) {
         const QDate d = first.addDays(i * 2);
-        sink += int(analysis.run(QString::number(d.year()), QString::number(d.month()), QString::number(d.day()),
-                                 QString::number(i % 24))
+        sink += int(analysis
+                        .run(QString::number(d.year()), QString::number(d.month()), QString::number(d.day()),
+                             QString::number(i % 24))
                         .size());
     }
     out << "BaziAnalysis::run: " << double(timer.nsecsElapsed()) / runs / 1000 << " us per run\n";

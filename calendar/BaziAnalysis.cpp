@@ -35,20 +35,20 @@ bool writeGbk(const QString &folder, const QString &name, const QString &html)
 
 QStringList BaziProfile::fields() const
 {
-    return {year,        month,      day,      hour,       constellation, animal,     lunarDate, lunarYear,  lunarMonth,
-            lunarDay,    hourBranch, solarDate, bazi,      yearPillar,    monthPillar, dayPillar, hourPillar};
+    return {year,     month,      day,       hour, constellation, animal,      lunarDate, lunarYear, lunarMonth,
+            lunarDay, hourBranch, solarDate, bazi, yearPillar,    monthPillar, dayPillar, hourPillar};
 }
 
 QString nayinTableText()
 {
     static const QString text = [] {
-        const QStringList entries = QStringLiteral(
-            "甲子乙丑海中金 丙寅丁卯炉中火 戊辰己巳大林木 庚午辛未路旁土 壬申癸酉剑锋金 甲戌乙亥山头火 "
-            "丙子丁丑涧下水 戊寅己卯城头土 庚辰辛巳白腊金 壬午癸未杨柳木 甲申乙酉泉中水 丙戌丁亥屋上土 "
-            "戊子己丑霹雳火 庚寅辛卯松柏木 壬辰癸巳长流水 甲午乙未沙中金 丙申丁酉山下火 戊戌己亥平地木 "
-            "庚子辛丑壁上土 壬寅癸卯金箔金 甲辰乙巳复灯火 丙午丁未天河水 戊申己酉太驿土 庚戌辛亥钗训金 "
-            "壬子癸丑桑怀木 甲寅乙卯大溪水 丙辰丁巳沙中土 戊午己未天上火 庚申辛酉石榴木 壬戌癸亥大海水")
-                                         .split(QLatin1Char(' '));
+        const QStringList entries =
+            QStringLiteral("甲子乙丑海中金 丙寅丁卯炉中火 戊辰己巳大林木 庚午辛未路旁土 壬申癸酉剑锋金 甲戌乙亥山头火 "
+                           "丙子丁丑涧下水 戊寅己卯城头土 庚辰辛巳白腊金 壬午癸未杨柳木 甲申乙酉泉中水 丙戌丁亥屋上土 "
+                           "戊子己丑霹雳火 庚寅辛卯松柏木 壬辰癸巳长流水 甲午乙未沙中金 丙申丁酉山下火 戊戌己亥平地木 "
+                           "庚子辛丑壁上土 壬寅癸卯金箔金 甲辰乙巳复灯火 丙午丁未天河水 戊申己酉太驿土 庚戌辛亥钗训金 "
+                           "壬子癸丑桑怀木 甲寅乙卯大溪水 丙辰丁巳沙中土 戊午己未天上火 庚申辛酉石榴木 壬戌癸亥大海水")
+                .split(QLatin1Char(' '));
         QString t;
         for (qsizetype i = 0; i < entries.size(); ++i) {
             t += entries[i] + u'，';
@@ -75,8 +75,9 @@ std::optional<NayinResult> nayinOf(const QString &pillar)
 
 QString elementTableText()
 {
-    return QStringLiteral("天干：\r\n甲木\r\n乙木\r\n丙火\r\n丁火\r\n戊土\r\n己土\r\n庚金\r\n辛金\r\n壬水\r\n癸水\r\n\r\n\r\n"
-                          "地支：\r\n子水\r\n丑土\r\n寅木\r\n卯木\r\n辰土\r\n巳火\r\n午火\r\n未土\r\n申金\r\n酉金\r\n戌土\r\n亥水");
+    return QStringLiteral(
+        "天干：\r\n甲木\r\n乙木\r\n丙火\r\n丁火\r\n戊土\r\n己土\r\n庚金\r\n辛金\r\n壬水\r\n癸水\r\n\r\n\r\n"
+        "地支：\r\n子水\r\n丑土\r\n寅木\r\n卯木\r\n辰土\r\n巳火\r\n午火\r\n未土\r\n申金\r\n酉金\r\n戌土\r\n亥水");
 }
 
 QString elementPair(const QString &pillar)
@@ -142,8 +143,8 @@ QString BaziAnalysis::run(const QString &year, const QString &month, const QStri
     p.constellation = CalendarService::constellationOf(date.month(), date.day());
     p.animal = CalendarService::formatLunar(moment, QStringLiteral("%S"));
     p.hourBranch = CalendarService::hourBranch(hourNumber) + u'时';
-    p.lunarDate = CalendarService::formatLunar(moment, QStringLiteral("%Y年%M%D")) + u'日'
-                  + CalendarService::hourBranch(hourNumber) + u'时';
+    p.lunarDate = CalendarService::formatLunar(moment, QStringLiteral("%Y年%M%D")) + u'日' +
+                  CalendarService::hourBranch(hourNumber) + u'时';
     p.lunarYear = CalendarService::formatLunar(moment, QStringLiteral("%Y年"));
     p.lunarMonth = CalendarService::formatLunar(moment, QStringLiteral("%M"));
     p.lunarDay = CalendarService::formatLunar(moment, QStringLiteral("%D日"));
@@ -192,7 +193,7 @@ QString BaziAnalysis::nayinHtml() const
     QString html = resourceText(QStringLiteral("jzny.htm"));
     const BaziProfile &p = m_profile;
     // Fields 12, 7, 13, 8-11 and 14-17 fill {替换1}..{替换11}; before any success they are all empty.
-    const QStringList values{p.solarDate,  p.lunarDate,  p.bazi,       p.lunarYear,   p.lunarMonth, p.lunarDay,
+    const QStringList values{p.solarDate,  p.lunarDate,  p.bazi,        p.lunarYear, p.lunarMonth, p.lunarDay,
                              p.hourBranch, p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar};
     for (qsizetype i = 0; i < values.size(); ++i)
         html.replace(QStringLiteral("{替换%1}").arg(i + 1), values[i]);

@@ -11,16 +11,16 @@ namespace lumio {
 /// The seventeen texts the BaZi analysis fills, in their order.
 struct BaziProfile
 {
-    QString year, month, day, hour;   // 1-4: the chosen texts
-    QString constellation;            // 5: 处女座
-    QString animal;                   // 6: 鼠
-    QString lunarDate;                // 7: 戊子年八月十一日申时
-    QString lunarYear;                // 8: 戊子年
-    QString lunarMonth;               // 9: 八月
-    QString lunarDay;                 // 10: 十一日
-    QString hourBranch;               // 11: 申时
-    QString solarDate;                // 12: 2008年9月10日15时
-    QString bazi;                     // 13: 戊子 辛酉 癸丑 庚申
+    QString year, month, day, hour;                         // 1-4: the chosen texts
+    QString constellation;                                  // 5: 处女座
+    QString animal;                                         // 6: 鼠
+    QString lunarDate;                                      // 7: 戊子年八月十一日申时
+    QString lunarYear;                                      // 8: 戊子年
+    QString lunarMonth;                                     // 9: 八月
+    QString lunarDay;                                       // 10: 十一日
+    QString hourBranch;                                     // 11: 申时
+    QString solarDate;                                      // 12: 2008年9月10日15时
+    QString bazi;                                           // 13: 戊子 辛酉 癸丑 庚申
     QString yearPillar, monthPillar, dayPillar, hourPillar; // 14-17
 
     /// The seventeen fields in order (field n at index n - 1).

@@ -26,7 +26,10 @@ constexpr int kFirstYear = 1970;
 constexpr int kLastYear = 2030;
 
 // A stored index outside the list leaves it without a selection.
-void selectIndex(QComboBox *box, int index) { box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1); }
+void selectIndex(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
 
 } // namespace
 
@@ -138,7 +141,10 @@ void BaziPage::updateSelectorsEnabled()
         box->setEnabled(manual);
 }
 
-void BaziPage::refreshBirthLabel() { m_birthLabel->setText(m_namingTimeBirth().labelText()); }
+void BaziPage::refreshBirthLabel()
+{
+    m_birthLabel->setText(m_namingTimeBirth().labelText());
+}
 
 void BaziPage::analyse()
 {

@@ -40,7 +40,10 @@ BaziPrintWindow::BaziPrintWindow(BaziPage &page, QWidget *parent)
 
 BaziPrintWindow::~BaziPrintWindow() = default;
 
-QString BaziPrintWindow::shownFile() const { return m_view->url().toLocalFile(); }
+QString BaziPrintWindow::shownFile() const
+{
+    return m_view->url().toLocalFile();
+}
 
 void BaziPrintWindow::print()
 {

@@ -114,8 +114,8 @@ Tables loadTables()
             day += length;
         }
     }
-    if (t.terms.size() != size_t(kLastTermYear - kFirstTermYear + 1)
-        || t.firstMonthOfYear.size() != size_t(kLastLunarYear - kFirstLunarYear + 1))
+    if (t.terms.size() != size_t(kLastTermYear - kFirstTermYear + 1) ||
+        t.firstMonthOfYear.size() != size_t(kLastLunarYear - kFirstLunarYear + 1))
         qFatal("calendar tables incomplete");
     return t;
 }
@@ -161,8 +161,14 @@ bool inPillarRange(const QDate &date)
     return date.isValid() && date.year() > 1900 && date >= QDate(1901, 2, 19) && date.year() <= 2048;
 }
 
-int stemOf(int index) { return (index - 1) % 10; }   // 0-based
-int branchOf(int index) { return (index - 1) % 12; } // 0-based
+int stemOf(int index)
+{
+    return (index - 1) % 10;
+} // 0-based
+int branchOf(int index)
+{
+    return (index - 1) % 12;
+} // 0-based
 
 int indexOf(int stem, int branch) // 0-based stem and branch of the same parity
 {
@@ -223,7 +229,10 @@ QDateTime CalendarService::civil(const QDate &date, const QTime &time)
     return QDateTime(date, time, Qt::UTC);
 }
 
-QDateTime CalendarService::parseFailure() { return civil(QDate(100, 1, 1)); }
+QDateTime CalendarService::parseFailure()
+{
+    return civil(QDate(100, 1, 1));
+}
 
 QDateTime CalendarService::parseDateText(const QString &text)
 {
@@ -264,16 +273,19 @@ QDateTime CalendarService::parseDateText(const QString &text)
 QString CalendarService::textForm(const QDateTime &dateTime)
 {
     const QDate d = dateTime.date();
-    QString text = QString::number(d.year()) + u'年' + QString::number(d.month()) + u'月' + QString::number(d.day())
-                   + u'日';
+    QString text =
+        QString::number(d.year()) + u'年' + QString::number(d.month()) + u'月' + QString::number(d.day()) + u'日';
     const QTime t = dateTime.time();
     if (t != QTime(0, 0))
-        text += QString::number(t.hour()) + u'时' + QString::number(t.minute()) + u'分' + QString::number(t.second())
-                + u'秒';
+        text += QString::number(t.hour()) + u'时' + QString::number(t.minute()) + u'分' + QString::number(t.second()) +
+                u'秒';
     return text;
 }
 
-int CalendarService::weekday(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
+int CalendarService::weekday(const QDate &date)
+{
+    return date.dayOfWeek() % 7 + 1;
+}
 
 QString CalendarService::weekdayName(const QDate &date)
 {
@@ -417,9 +429,10 @@ QString CalendarService::formatLunar(const QDateTime &dateTime, const QString &p
 QString CalendarService::constellationOf(int month, int day)
 {
     static const int starts[12] = {20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 22, 22};
-    static const QStringList names = QStringLiteral("水瓶座 双鱼座 白羊座 金牛座 双子座 巨蟹座 狮子座 处女座 天秤座 天蝎座 "
-                                                    "射手座 摩羯座")
-                                         .split(QLatin1Char(' '));
+    static const QStringList names =
+        QStringLiteral("水瓶座 双鱼座 白羊座 金牛座 双子座 巨蟹座 狮子座 处女座 天秤座 天蝎座 "
+                       "射手座 摩羯座")
+            .split(QLatin1Char(' '));
     if (month < 1 || month > 12)
         return {};
     if (month == 1)
@@ -432,8 +445,8 @@ int CalendarService::constellationNumber(int month, int day)
     static const QStringList numbered = QStringLiteral("白羊座 金牛座 双子座 巨蟹座 狮子座 处女座 天秤座 天蝎座 射手座 "
                                                        "摩羯座 水瓶座 双鱼座")
                                             .split(QLatin1Char(' '));
-    const QString text = QString::number(clock::now().date().year()) + u'年' + QString::number(month) + u'月'
-                         + QString::number(day) + u'日';
+    const QString text = QString::number(clock::now().date().year()) + u'年' + QString::number(month) + u'月' +
+                         QString::number(day) + u'日';
     const QDate date = parseDateText(text).date();
     return int(numbered.indexOf(constellationOf(date.month(), date.day()))) + 1;
 }

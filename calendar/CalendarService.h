@@ -40,7 +40,8 @@ public:
     /// A civil date-time (held as UTC).
     static QDateTime civil(const QDate &date, const QTime &time = QTime(0, 0));
 
-    /// Strictly parses "2008年9月10日15时", "2008-9-10", "2008/09/10 15:30:00" and the like; failure gives parseFailure().
+    /// Strictly parses "2008年9月10日15时", "2008-9-10", "2008/09/10 15:30:00" and the like; failure gives
+    /// parseFailure().
     static QDateTime parseDateText(const QString &text);
     /// "2008年9月10日" at midnight, else with "15时0分0秒" appended; no leading zeros.
     static QString textForm(const QDateTime &dateTime);

@@ -11,7 +11,10 @@ namespace {
 
 using lumio::CalendarService;
 
-QString json(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString json(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
 // "2008-09-10" as a valid date.
 std::optional<QDate> isoDate(const QString &text)
@@ -100,8 +103,8 @@ int terms(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const bool registered = lumio::cli::registerCommand({"bazi", "<YYYY-MM-DD> <hour>", bazi})
-                        && lumio::cli::registerCommand({"lunar", "<YYYY-MM-DD>", lunar})
-                        && lumio::cli::registerCommand({"terms", "<year>", terms});
+const bool registered = lumio::cli::registerCommand({"bazi", "<YYYY-MM-DD> <hour>", bazi}) &&
+                        lumio::cli::registerCommand({"lunar", "<YYYY-MM-DD>", lunar}) &&
+                        lumio::cli::registerCommand({"terms", "<year>", terms});
 
 } // namespace

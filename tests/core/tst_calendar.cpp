@@ -13,7 +13,10 @@ using CS = CalendarService;
 
 namespace {
 
-QDateTime at(int y, int m, int d, int h, int min = 0, int s = 0) { return CS::civil(QDate(y, m, d), QTime(h, min, s)); }
+QDateTime at(int y, int m, int d, int h, int min = 0, int s = 0)
+{
+    return CS::civil(QDate(y, m, d), QTime(h, min, s));
+}
 
 QString pillarsText(const std::optional<FourPillars> &p)
 {
@@ -174,7 +177,8 @@ private slots:
         QTest::addColumn<QDateTime>("moment");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
-        QTest::newRow("default") << at(2008, 9, 10, 15) << CS::defaultLunarPattern() << u"戊子年(鼠)八月十一 2008-9-10"_qs;
+        QTest::newRow("default") << at(2008, 9, 10, 15) << CS::defaultLunarPattern()
+                                 << u"戊子年(鼠)八月十一 2008-9-10"_qs;
         QTest::newRow("day 20") << at(2008, 9, 19, 0) << u"%M%D"_qs << u"八月廿十"_qs;
         QTest::newRow("day 30") << at(2008, 3, 7, 0) << u"%M%D"_qs << u"正月三十"_qs;
         QTest::newRow("冬月") << at(2000, 1, 1, 12) << u"%Y年%M%D"_qs << u"己卯年冬月廿五"_qs;
@@ -198,9 +202,10 @@ private slots:
         for (int m = 1; m <= 12; ++m)
             QCOMPARE(CS::lunarMonthName(m, false), months[m - 1]);
         QCOMPARE(CS::lunarMonthName(4, true), u"闰四月"_qs);
-        const QStringList days = QStringLiteral("初一 初二 初三 初四 初五 初六 初七 初八 初九 初十 十一 十二 十三 十四 十五 "
-                                                "十六 十七 十八 十九 廿十 廿一 廿二 廿三 廿四 廿五 廿六 廿七 廿八 廿九 三十")
-                                     .split(u' ');
+        const QStringList days =
+            QStringLiteral("初一 初二 初三 初四 初五 初六 初七 初八 初九 初十 十一 十二 十三 十四 十五 "
+                           "十六 十七 十八 十九 廿十 廿一 廿二 廿三 廿四 廿五 廿六 廿七 廿八 廿九 三十")
+                .split(u' ');
         for (int d = 1; d <= 30; ++d)
             QCOMPARE(CS::lunarDayName(d), days[d - 1]);
     }
@@ -294,10 +299,10 @@ private slots:
         BaziAnalysis a;
         QCOMPARE(a.run(u"2008"_qs, u"9"_qs, u"10"_qs, u"15"_qs), kFullExample);
         QVERIFY(a.lastRunSucceeded());
-        QCOMPARE(a.profile().fields(),
-                 (QStringList{u"2008"_qs, u"9"_qs, u"10"_qs, u"15"_qs, u"处女座"_qs, u"鼠"_qs, u"戊子年八月十一日申时"_qs,
-                              u"戊子年"_qs, u"八月"_qs, u"十一日"_qs, u"申时"_qs, u"2008年9月10日15时"_qs,
-                              u"戊子 辛酉 癸丑 庚申"_qs, u"戊子"_qs, u"辛酉"_qs, u"癸丑"_qs, u"庚申"_qs}));
+        QCOMPARE(a.profile().fields(), (QStringList{u"2008"_qs, u"9"_qs, u"10"_qs, u"15"_qs, u"处女座"_qs, u"鼠"_qs,
+                                                    u"戊子年八月十一日申时"_qs, u"戊子年"_qs, u"八月"_qs, u"十一日"_qs,
+                                                    u"申时"_qs, u"2008年9月10日15时"_qs, u"戊子 辛酉 癸丑 庚申"_qs,
+                                                    u"戊子"_qs, u"辛酉"_qs, u"癸丑"_qs, u"庚申"_qs}));
         QCOMPARE(a.nayin()[0].entry, u"戊子己丑霹雳火"_qs);
         QCOMPARE(a.nayin()[3].element, u"木"_qs);
     }
@@ -363,7 +368,8 @@ private slots:
         const QByteArray bytes = page.readAll();
         QVERIFY(bytes.contains("charset=gb2312"));
         QVERIFY(bytes.contains(toGbk(u"<title>生辰八字信息</title>"_qs)));
-        QVERIFY(bytes.contains(toGbk(u"<p>公历：2008年9月10日15时(星期三)<br><br>农历：戊子年八月十一日申时<br><br>"_qs)));
+        QVERIFY(
+            bytes.contains(toGbk(u"<p>公历：2008年9月10日15时(星期三)<br><br>农历：戊子年八月十一日申时<br><br>"_qs)));
         QVERIFY(bytes.contains(toGbk(u"生肖：鼠<br></p>"_qs)));
         QVERIFY(!fromGbk(bytes).contains(u"替换"_qs));
     }

@@ -32,9 +32,10 @@ public:
     QStringList shown;
 };
 
-const QString kExample = QStringLiteral("公历：2008年9月10日15时(星期三)\n\n农历：戊子年八月十一日申时\n\n春节：2月7日\n\n"
-                                        "天运五行：火\n\n纳音：霹雳火 石榴木 桑怀木 石榴木\n\n八字：戊子 辛酉 癸丑 庚申\n\n"
-                                        "五行：土水 金金 水土 金金 (五行缺木火)\n\n生肖：鼠\n");
+const QString kExample =
+    QStringLiteral("公历：2008年9月10日15时(星期三)\n\n农历：戊子年八月十一日申时\n\n春节：2月7日\n\n"
+                   "天运五行：火\n\n纳音：霹雳火 石榴木 桑怀木 石榴木\n\n八字：戊子 辛酉 癸丑 庚申\n\n"
+                   "五行：土水 金金 水土 金金 (五行缺木火)\n\n生肖：鼠\n");
 
 } // namespace
 
@@ -51,7 +52,8 @@ private slots:
         clock::setNow([] { return QDateTime(QDate(2008, 9, 10), QTime(8, 30)); });
         setPrompts(&m_prompts);
         m_prompts.shown.clear();
-        m_birth = BirthInfo{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知")};
+        m_birth =
+            BirthInfo{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知")};
     }
     void cleanup()
     {
@@ -182,7 +184,10 @@ private:
     {
         return page.findChild<QPushButton *>(QString::fromUtf8(name));
     }
-    static QPlainTextEdit *edit(BaziPage &page) { return page.findChild<QPlainTextEdit *>(QStringLiteral("八字编辑框")); }
+    static QPlainTextEdit *edit(BaziPage &page)
+    {
+        return page.findChild<QPlainTextEdit *>(QStringLiteral("八字编辑框"));
+    }
     static QString readGbk(const QString &path)
     {
         QFile f(path);
