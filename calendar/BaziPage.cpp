@@ -37,7 +37,7 @@ BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTim
     : QWidget(parent)
     , m_settings(settings)
     , m_namingTimeBirth(std::move(namingTimeBirth))
-    , m_folder(dataDirectory())
+    , m_folder(chooseDataRoot())
 {
     auto *layout = new QVBoxLayout(this);
 
