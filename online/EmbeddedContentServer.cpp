@@ -13,6 +13,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace lumio {
 
 struct EmbeddedContentServer::Private
@@ -82,6 +84,11 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
     s.Put(".*", route);
     s.Delete(".*", route);
     s.Options(".*", route);
+    // The library's default also sets SO_REUSEPORT, which lets a second server share a port in use.
+    s.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     s.set_payload_max_length(4 * 1024 * 1024);
     s.set_read_timeout(10, 0);
     s.set_write_timeout(10, 0);
