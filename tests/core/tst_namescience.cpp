@@ -3,6 +3,7 @@
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
+#include "online/ServerAddresses.h"
 
 #include <QDir>
 #include <QFile>
@@ -393,6 +394,14 @@ private slots:
         QCOMPARE(symbolAt(12), QStringLiteral("http://127.0.0.1:40123"));
         QCOMPARE(contentServerBase(), QStringLiteral("http://127.0.0.1:40123"));
         setContentServerBase(QString());
+        QCOMPARE(symbolAt(12), carried);
+        // Without an explicit base the content server in use stands in for the placeholder.
+        setCurrentServerAddresses({QStringLiteral("http://127.0.0.1:40999"), {}, {}, {}});
+        QCOMPARE(symbolAt(12), QStringLiteral("http://127.0.0.1:40999"));
+        setContentServerBase(QStringLiteral("http://127.0.0.1:40123"));
+        QCOMPARE(symbolAt(12), QStringLiteral("http://127.0.0.1:40123"));
+        setContentServerBase(QString());
+        setCurrentServerAddresses({});
         QCOMPARE(symbolAt(12), carried);
     }
 
