@@ -34,10 +34,12 @@ using namespace lumio;
 
 namespace {
 
-QDateTime fixedNow() { return QDateTime(QDate(2024, 5, 17), QTime(10, 30)); }
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2024, 5, 17), QTime(10, 30));
+}
 
-template<class T>
-T *child(const MainWindow &w, const QString &name)
+template <class T> T *child(const MainWindow &w, const QString &name)
 {
     T *found = w.findChild<T *>(name);
     if (!found)
@@ -135,7 +137,9 @@ private slots:
     {
         QVERIFY(!QFile::exists(settingsPath()));
         auto w = open();
-        const auto text = [&](const char16_t *name) { return child<QComboBox>(*w, QString::fromUtf16(name))->currentText(); };
+        const auto text = [&](const char16_t *name) {
+            return child<QComboBox>(*w, QString::fromUtf16(name))->currentText();
+        };
         QCOMPARE(text(u"组合框_年"), QStringLiteral("2024"));
         QCOMPARE(text(u"组合框_月"), QStringLiteral("5"));
         QCOMPARE(text(u"组合框_日"), QStringLiteral("17"));
@@ -262,8 +266,8 @@ private slots:
         QTest::newRow("punctuation") << QStringLiteral("(欧阳)") << QStringLiteral("欧阳") << QString();
         QTest::newRow("empty") << QString() << QString() << QStringLiteral("请输入姓氏");
         QTest::newRow("nothing left") << QStringLiteral(" a1-") << QString() << QStringLiteral("请输入姓氏");
-        QTest::newRow("three characters") << QStringLiteral("欧阳修") << QStringLiteral("欧阳修")
-                                          << QStringLiteral("姓氏长度不对");
+        QTest::newRow("three characters")
+            << QStringLiteral("欧阳修") << QStringLiteral("欧阳修") << QStringLiteral("姓氏长度不对");
         QTest::newRow("one byte") << QStringLiteral("_") << QStringLiteral("_") << QStringLiteral("姓氏长度不对");
     }
 
@@ -481,9 +485,9 @@ private slots:
         for (const QStringList &f : fortuneSizes)
             QCOMPARE(QString::number(menuItems(w->findChild<QMenu *>(f.at(0))).size()), f.at(1));
         QCOMPARE(menuItems(w->findChild<QMenu *>(QStringLiteral("[&P]其他功能"))),
-                 QStringList({QStringLiteral("打印生辰八字"), QStringLiteral("打印名字列表"), QStringLiteral("其他打印"),
-                              QStringLiteral("提醒设置"), QStringLiteral("修复软件"), QStringLiteral("-"),
-                              QStringLiteral("计算器"), QStringLiteral("记事本")}));
+                 QStringList({QStringLiteral("打印生辰八字"), QStringLiteral("打印名字列表"),
+                              QStringLiteral("其他打印"), QStringLiteral("提醒设置"), QStringLiteral("修复软件"),
+                              QStringLiteral("-"), QStringLiteral("计算器"), QStringLiteral("记事本")}));
         QCOMPARE(menuItems(w->tableMenu()),
                  QStringList({QStringLiteral("名字评分"), QStringLiteral("-"), QStringLiteral("复制此名"),
                               QStringLiteral("-"), QStringLiteral("加入自选"), QStringLiteral("查看自选")}));

@@ -53,9 +53,11 @@ private slots:
     void browsesFollowsLinksAndGoesBack()
     {
         const QString second = writePage(QStringLiteral("b.htm"), QStringLiteral("第二页"), QStringLiteral("二"));
-        const QString first = writePage(QStringLiteral("a.htm"), QStringLiteral("历史上的今天五月"),
-                                        QStringLiteral("<a id=\"next\" style=\"display:block;position:absolute;left:0;top:0;width:300px;height:120px\" "
-                                                       "href=\"b.htm?name=%E5%BC%A0\">下一页</a>"));
+        const QString first = writePage(
+            QStringLiteral("a.htm"), QStringLiteral("历史上的今天五月"),
+            QStringLiteral(
+                "<a id=\"next\" style=\"display:block;position:absolute;left:0;top:0;width:300px;height:120px\" "
+                "href=\"b.htm?name=%E5%BC%A0\">下一页</a>"));
         QVERIFY(!first.isEmpty() && !second.isEmpty());
 
         QWidget owner;
@@ -115,7 +117,8 @@ private slots:
         QVERIFY(!hidden.hasEngine());
 
         QWidget owner;
-        PageViewer *viewer = PageViewer::open(&owner, QString(), writePage(QStringLiteral("c.htm"), QStringLiteral("c"), {}));
+        PageViewer *viewer =
+            PageViewer::open(&owner, QString(), writePage(QStringLiteral("c.htm"), QStringLiteral("c"), {}));
         QCOMPARE(viewer->windowTitle(), QStringLiteral("历史上的今天"));
         QVERIFY(viewer->browser()->hasEngine());
         viewer->close();
