@@ -1,6 +1,7 @@
 #include "namescience/CharacterData.h"
 
 #include "app/GbkText.h"
+#include "online/ServerAddresses.h"
 
 #include <QFile>
 #include <QSet>
@@ -297,9 +298,13 @@ int CharacterTables::kangxiStrokes(const QString &c) const { return m_kangxi.val
 
 QString CharacterTables::fiveElement(const QString &c) const
 {
+    // Shared texts: a lookup copies a reference, never allocates.
+    static const QString names[6] = {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"),
+                                     QStringLiteral("火"), QStringLiteral("土"), QStringLiteral("未")};
     if (c.size() == 1 && kElements.contains(c.at(0)))
         return c;
-    return QString(m_element.value(codePoint(c), kUnknownElement));
+    const qsizetype i = kElements.indexOf(m_element.value(codePoint(c), kUnknownElement));
+    return names[i < 0 ? 5 : i];
 }
 
 QString CharacterTables::pinyin(const QString &c) const
@@ -413,10 +418,16 @@ QString sectionText(const QString &name)
 QString symbolAt(int i)
 {
     if (i == 12) {
+        // The carried address is a placeholder: the content server in use takes its place.
         Globals &g = globals();
-        std::lock_guard lock(g.mutex);
-        if (!g.contentServerBase.isEmpty())
-            return g.contentServerBase;
+        {
+            std::lock_guard lock(g.mutex);
+            if (!g.contentServerBase.isEmpty())
+                return g.contentServerBase;
+        }
+        const QString current = currentServerAddresses().contentServer;
+        if (!current.isEmpty())
+            return current;
     }
     const QStringList symbols = sectionText(QStringLiteral("符号")).split(QLatin1Char(','));
     return i >= 1 && i <= symbols.size() ? symbols.at(i - 1) : QString();
