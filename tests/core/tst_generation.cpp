@@ -10,6 +10,8 @@
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
+#include "online/EmbeddedContentServer.h"
+#include "online/OnlineQuery.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +158,7 @@ private slots:
     void exportFormat();
     void classicSectionsAndCache();
     void classicFailures();
+    void classicFromContentServer();
     void classicLayout_data();
     void classicLayout();
     void combinationCleaning_data();
@@ -679,6 +682,39 @@ void TestGeneration::classicFailures()
     const ClassicResult half = classicNameText(in, dataDir(), [] { return QStringLiteral("男2{明}女3_1{丽丽}"); }, 1);
     QVERIFY(!half.failed);
     QCOMPARE(half.text, QStringLiteral("王丽丽  "));
+}
+
+void TestGeneration::classicFromContentServer()
+{
+    // The classic page as the bundled content server serves it, through the real client.
+    EmbeddedContentServer server;
+    QVERIFY(server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
+    ClassicPageSource source([&server](const QString &path) { return OnlineQuery::getPage(server.baseUrl() + path); });
+    const QString page = source.page();
+    QVERIFY(page.contains(QStringLiteral("男")));
+    for (const bool boy : {true, false}) {
+        for (const int length : {0, 1}) {
+            const GenerationInputs in = inputsFor(QStringLiteral("欧阳"), boy, length);
+            const ClassicResult r = classicNameText(in, dataDir(), [&source] { return source.page(); }, 7);
+            QVERIFY(!r.failed);
+            const QStringList names = r.text.split(QStringLiteral("  "), Qt::SkipEmptyParts);
+            // Every item of the gender's sections, in section order, each with the user's surname.
+            const QStringList sections = classicSections(boy, length);
+            qsizetype at = 0;
+            for (const QString &section : sections) {
+                const QStringList items = classicSectionList(page, section)->split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                QVERIFY(!items.isEmpty());
+                QSet<QString> expected;
+                for (const QString &item : items)
+                    expected.insert(QStringLiteral("欧阳") + item);
+                QCOMPARE(QSet<QString>(names.begin() + at, names.begin() + at + items.size()), expected);
+                at += items.size();
+            }
+            QCOMPARE(at, names.size());
+            for (const QString &n : names)
+                QCOMPARE(splitCharacters(n).size(), length == 0 ? 3 : 4);
+        }
+    }
 }
 
 void TestGeneration::classicLayout_data()
