@@ -5,7 +5,7 @@
 #include "app/GenerationParameters.h"
 #include "app/Prompts.h"
 #include "namescience/NameScore.h"
-#include "scoring/ScoringPages.h"
+#include "scoring/ScoringIndex.h"
 
 #include <QDesktopServices>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "scoring/ScoringPages.h"
+#include "scoring/ScoringIndex.h"
 
 #include "app/GbkText.h"
 #include "app/Identity.h"

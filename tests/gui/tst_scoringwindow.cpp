@@ -1,0 +1,298 @@
+#include "app/DataFolders.h"
+#include "app/GbkText.h"
+#include "app/GenerationParameters.h"
+#include "app/Prompts.h"
+#include "scoring/AnalysisPageWindow.h"
+#include "scoring/NameScoringWindow.h"
+#include "scoring/ResultPageWindow.h"
+#include "scoring/ScoreButtonGui.h"
+#include "scoring/ScoringIndex.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumio;
+
+namespace {
+
+struct RecordingPrompts final : Prompts
+{
+    QStringList shown; // "title|text"
+    void information(QWidget *, const QString &title, const QString &text) override
+    {
+        shown += title + QLatin1Char('|') + text;
+    }
+    bool question(QWidget *, const QString &, const QString &) override { return false; }
+    bool input(QWidget *, const QString &, const QString &, QString *) override { return false; }
+};
+
+// The controls of the main window's "评分" page.
+struct ScoringPage
+{
+    QWidget window;
+    QLineEdit *surname = new QLineEdit(&window);
+    QLineEdit *given = new QLineEdit(&window);
+    QComboBox *year = new QComboBox(&window);
+    QComboBox *month = new QComboBox(&window);
+    QComboBox *day = new QComboBox(&window);
+    QPushButton *button = new QPushButton(QStringLiteral("名字评分"), &window);
+
+    ScoringPage()
+    {
+        surname->setObjectName(QStringLiteral("编辑框4"));
+        given->setObjectName(QStringLiteral("编辑框5"));
+        year->addItems({QStringLiteral("1981"), QStringLiteral("2012")});
+        month->addItems({QStringLiteral("1"), QStringLiteral("2")});
+        day->addItems({QStringLiteral("1"), QStringLiteral("2")});
+    }
+    void press(const QString &s, const QString &g)
+    {
+        surname->setText(s);
+        given->setText(g);
+        runNameScoring(&window, surname, given, year, month, day, button);
+    }
+    QList<NameScoringWindow *> scoringWindows() const { return window.findChildren<NameScoringWindow *>(); }
+};
+
+QString readGbk(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? fromGbk(file.readAll()) : QString();
+}
+
+QStringList tabTexts(const QTabWidget *tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out += tabs->tabText(i);
+    return out;
+}
+
+} // namespace
+
+class TestScoringWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+        setPrompts(&m_prompts);
+    }
+    void init() { m_prompts.shown.clear(); }
+    void cleanupTestCase() { setPrompts(nullptr); }
+
+    // Runs first: the parameters are loaded only by the next test.
+    void buttonBeforeParametersLoaded()
+    {
+        QVERIFY(!generationParametersLoaded());
+        ScoringPage page;
+        page.press(QStringLiteral(" 王"), QStringLiteral("小明"));
+        QCOMPARE(m_prompts.shown, QStringList{QStringLiteral("提示|连接服务器失败,请检查您的网络!")});
+        QCOMPARE(page.surname->text(), QStringLiteral(" 王")); // nothing else happens
+        QVERIFY(page.scoringWindows().isEmpty());
+        QVERIFY(page.button->isEnabled());
+        loadGenerationParameters();
+        QVERIFY(generationParametersLoaded());
+    }
+
+    void scoreTypedName()
+    {
+        ScoringPage page;
+        QFile::remove(dataDirectory() + QStringLiteral("NamePf.htm"));
+        page.press(QStringLiteral(" 王 "), QStringLiteral("小 明"));
+        QCOMPARE(page.surname->text(), QStringLiteral("王"));
+        QCOMPARE(page.given->text(), QStringLiteral("小明"));
+        QCOMPARE(page.button->text(), QStringLiteral("名字评分"));
+        QVERIFY(page.button->isEnabled());
+        QVERIFY(m_prompts.shown.isEmpty());
+
+        const auto windows = page.scoringWindows();
+        QCOMPARE(windows.size(), 1);
+        NameScoringWindow *w = windows.first();
+        QVERIFY(w->isWindow() && w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("姓名评分"));
+        QCOMPARE(w->request(), (ScoreRequest{QStringLiteral("王"), QStringLiteral("小明"), 1981, 1, 1}));
+        auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
+        QVERIFY(tabs);
+        QCOMPARE(tabTexts(tabs), (QStringList{QStringLiteral("姓名评分"), QStringLiteral("王"), QStringLiteral("-"),
+                                             QStringLiteral("小"), QStringLiteral("明"), QStringLiteral("姓氏起源")}));
+
+        // The report is written shortly after the window opens, not at once.
+        QSignalSpy shown(w, &NameScoringWindow::reportShown);
+        QVERIFY(w->tabAddress(0).isEmpty());
+        QVERIFY(shown.wait(5000));
+        const QString path = dataDirectory() + QStringLiteral("NamePf.htm");
+        QCOMPARE(w->tabAddress(0), QUrl::fromLocalFile(path));
+        const QString report = readGbk(path);
+        QVERIFY(report.contains(QStringLiteral("王")));
+        QVERIFY2(report.contains(QStringLiteral("91")), qPrintable(report.left(400)));
+        QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("NamePf2011.htm")));
+        QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("NamePf.txt")));
+        QVERIFY(m_prompts.shown.isEmpty());
+
+        shot(w, QStringLiteral("scoring-report.png"));
+        w->close();
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("surnameAfter");
+        QTest::addColumn<QString>("givenAfter");
+        const QString incomplete = QStringLiteral("信息：|请输入完整的姓名");
+        QTest::newRow("empty surname") << QString() << QStringLiteral("小明") << incomplete << QString()
+                                       << QStringLiteral("小明");
+        QTest::newRow("spaces only") << QStringLiteral("王") << QStringLiteral("  ") << incomplete
+                                     << QStringLiteral("王") << QString();
+        const QString zero = QStringLiteral("评分结果|您输入的名字得分为:0分");
+        QTest::newRow("死 in the given name") << QStringLiteral("王") << QStringLiteral("不 死") << zero
+                                             << QStringLiteral("王") << QStringLiteral("不死");
+        QTest::newRow("死 as the surname") << QStringLiteral("死") << QStringLiteral("明") << zero
+                                          << QStringLiteral("死") << QStringLiteral("明");
+    }
+    void refusedNames()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, prompt);
+        ScoringPage page;
+        page.press(surname, given);
+        QCOMPARE(m_prompts.shown, QStringList{prompt});
+        QTEST(page.surname->text(), "surnameAfter");
+        QTEST(page.given->text(), "givenAfter");
+        QVERIFY(page.scoringWindows().isEmpty());
+        QCOMPARE(page.button->text(), QStringLiteral("名字评分"));
+        QVERIFY(page.button->isEnabled());
+    }
+
+    void tabNames_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("one and one") << QStringLiteral("王") << QStringLiteral("明")
+                                     << QStringList{QStringLiteral("王"), QStringLiteral("-"), QStringLiteral("明"),
+                                                    QStringLiteral("-")};
+        QTest::newRow("compound surname") << QStringLiteral("欧阳") << QStringLiteral("锋")
+                                          << QStringList{QStringLiteral("欧"), QStringLiteral("阳"),
+                                                         QStringLiteral("锋"), QStringLiteral("-")};
+        QTest::newRow("two and two") << QStringLiteral("司马") << QStringLiteral("相如")
+                                     << QStringList{QStringLiteral("司"), QStringLiteral("马"), QStringLiteral("相"),
+                                                    QStringLiteral("如")};
+        // A character outside the BMP stays whole.
+        QTest::newRow("supplementary character")
+            << QStringLiteral("王") << QString::fromUtf8("\xf0\xa0\x80\x80")
+            << QStringList{QStringLiteral("王"), QStringLiteral("-"), QString::fromUtf8("\xf0\xa0\x80\x80"),
+                           QStringLiteral("-")};
+    }
+    void tabNames()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QStringList, names);
+        QCOMPARE(characterTabNames(surname, given), names);
+    }
+
+    // A "-" tab cannot be shown; character and surname tabs load their page once.
+    void tabSwitching()
+    {
+        QWidget owner;
+        auto *w = openNameScoringWindow(&owner, ScoreRequest{QStringLiteral("赵"), QStringLiteral("明"), 0, 0, 0});
+        QSignalSpy shown(w, &NameScoringWindow::reportShown);
+        QVERIFY(shown.wait(5000));
+        auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
+        QCOMPARE(tabs->tabText(4), QStringLiteral("-"));
+        QVERIFY(!tabs->isTabEnabled(4) && !tabs->isTabEnabled(2));
+
+        tabs->setCurrentIndex(3);
+        QCOMPARE(tabs->currentIndex(), 3);
+        const QString page = characterPageName(QStringLiteral("明"));
+        QVERIFY(!page.isEmpty());
+        QVERIFY(w->tabAddress(3).path().endsWith(QStringLiteral("/P20111229/html3/") + page));
+        tabs->setCurrentIndex(4);
+        QCOMPARE(tabs->currentIndex(), 3);
+        QVERIFY(w->tabAddress(4).isEmpty());
+        tabs->setCurrentIndex(2);
+        QCOMPARE(tabs->currentIndex(), 3);
+
+        tabs->setCurrentIndex(5);
+        QCOMPARE(w->tabAddress(5).path(), QStringLiteral("/P20111229/page3/2009_05_27_1.htm"));
+
+        // Once loaded, a tab keeps whatever its box shows.
+        const QUrl first = w->tabAddress(3);
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(3);
+        QCOMPARE(w->tabAddress(3), first);
+        w->close();
+    }
+
+    void pagePaths()
+    {
+        QVERIFY(characterIndexSize() > 6000);
+        QCOMPARE(characterPagePath(QString()), QStringLiteral("/P20111229/html2/"));
+        QCOMPARE(characterPagePath(QStringLiteral("ab")), QStringLiteral("/P20111229/html2/"));
+        QCOMPARE(surnamePagePath(QStringLiteral("赵")), QStringLiteral("/P20111229/page3/2009_05_27_1.htm"));
+        QCOMPARE(surnamePagePath(QStringLiteral("张三")), QStringLiteral("/P20111229/page3/index.htm"));
+        QCOMPARE(surnamePagePath(QString()), QStringLiteral("/P20111229/page3/index.htm"));
+    }
+
+    void viewerWindows()
+    {
+        QPushButton scoreButton;
+        scoreButton.setEnabled(false);
+        {
+            AnalysisPageWindow analysis(QString(), &scoreButton, nullptr);
+            QCOMPARE(analysis.windowTitle(), QStringLiteral("评分结果"));
+            QCOMPARE(analysis.address(), QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/tmp.htm")));
+            analysis.show();
+            QVERIFY(analysis.isModal());
+            QVERIFY(analysis.windowState() & Qt::WindowMaximized);
+            QVERIFY(!scoreButton.isEnabled());
+            analysis.close();
+            QVERIFY(scoreButton.isEnabled());
+        }
+        scoreButton.setEnabled(false);
+        ResultPageWindow result(QStringLiteral("人物分析"), QUrl(QStringLiteral("http://127.0.0.1:9/x.htm")), nullptr);
+        QCOMPARE(result.windowTitle(), QStringLiteral("人物分析"));
+        result.show();
+        result.close();
+        QVERIFY(!scoreButton.isEnabled());
+    }
+
+private:
+    void shot(QWidget *w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("LUMIO_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(1500); // let the engine paint the page
+        w->grab().save(dir + QLatin1Char('/') + name);
+    }
+
+    QTemporaryDir m_dir;
+    RecordingPrompts m_prompts;
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestScoringWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_scoringwindow.moc"
