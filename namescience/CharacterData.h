@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lumio {
 
@@ -14,6 +17,42 @@ struct CharacterInfo
     QString traditional;
 };
 
+/// The carried table texts, each in its record format.
+struct CharacterTableTexts
+{
+    QList<int> simplifiedStrokes; // 6,768 counts in GB2312 code order
+    QString kangxiPlain;          // "√健|11|" entries
+    QString kangxiVariant;        // "√轩|軒|10|" entries
+    QString strokeList;           // "啊11 " entries
+    QString elementTable;         // the "汉字五行属性" section
+    QString pinyinTable;          // "zhang1 张章..." lines
+    QString platformPinyin;       // "zhang 张章..." lines: the first reading of every character, no tone
+};
+
+/// The character tables indexed once; lookups give what a search of the texts in their order would give.
+class CharacterTables
+{
+public:
+    explicit CharacterTables(const CharacterTableTexts &texts);
+
+    /// Counts from the tables alone (no corrections).
+    int simplifiedStrokes(const QString &c) const;
+    int kangxiStrokes(const QString &c) const;
+    QString fiveElement(const QString &c) const;
+    QString pinyin(const QString &c) const;
+    QString plainPinyin(const QString &c) const;
+
+private:
+    QHash<QString, int> m_simplified;
+    QHash<char32_t, int> m_kangxi;
+    QHash<char32_t, QChar> m_element;
+    QHash<char32_t, QString> m_pinyin;
+    QHash<char32_t, QString> m_platformPinyin;
+};
+
+/// The tables carried in the program, loaded on first use (thread-safe).
+const CharacterTables &builtinCharacterTables();
+
 /// Stroke count in simplified writing; -1 outside GB2312 levels 1 and 2, 0 at its five unassigned codes.
 int simplifiedStrokes(const QString &c);
 /// Kangxi stroke count used by all numerology; 0 when no source knows the character.
@@ -22,18 +61,28 @@ int kangxiStrokes(const QString &c);
 QString fiveElement(const QString &c);
 /// All readings, tone-marked, joined by ","; empty for an empty input.
 QString pinyin(const QString &c);
-/// First reading without tone (the platform pinyin).
+/// First reading without tone (the platform pinyin); "v" stands for ü.
 QString plainPinyin(const QString &c);
-/// Traditional form (钟 gives 鍾).
+/// Traditional form (钟 gives 鍾); a longer text is converted character by character.
 QString traditional(const QString &c);
+/// All five facts of one character.
 CharacterInfo characterInfo(const QString &c);
 
-/// The i-th (1-based) symbol of the "符号" section.
+/// A numbered syllable ("zhang1", "lv5") with its tone mark ("zhāng", "lü"); "m2" and other vowel-less items stay.
+QString toneMarked(const QString &numbered);
+/// The characters of a text, surrogate pairs kept together.
+QStringList textCharacters(const QString &text);
+
+/// The i-th (1-based) symbol of the "符号" section; symbol 12 is the content server base when one is set.
 QString symbolAt(int i);
 /// Text of a named section of the symbol table.
 QString sectionText(const QString &name);
+/// Replaces the content server base address (symbol 12, no trailing "/"); an empty text restores the carried one.
+void setContentServerBase(const QString &base);
+/// The content server base address in force (symbol 12).
+QString contentServerBase();
 
-/// Replaces the Kangxi corrections ("字-数/" entries from the remote configuration).
+/// Replaces the Kangxi corrections ("字-数/" entries from the remote configuration value "kang").
 void setKangxiCorrections(const QString &text);
 
 } // namespace lumio

@@ -24,12 +24,18 @@ using StrokeSource = std::function<int(const QString &c)>;
 
 /// The five grids of surname + given name, from any stroke source (Kangxi lookup by default).
 FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &strokes = {});
-/// The five grids from stroke counts directly (empty lists for absent characters; sizes 1 or 2).
+/// The five grids from stroke counts directly (s2 and g2 are ignored for one-character parts).
 FiveGrids fiveGridsFromStrokes(int s1, int s2, bool twoCharSurname, int g1, int g2, bool twoCharGiven);
 /// Element of a grid number by its last digit; 未 for negative numbers.
 QString gridElement(int n);
+/// The element of a grid number as 0..4 in the order 木 火 土 金 水; -1 for negative numbers.
+int gridElementIndex(int n);
 /// Elements of 天格, 人格 and 地格 concatenated.
 QString threeTalents(int heaven, int person, int earth);
+/// The triple of three grid numbers as 0..124 (天 × 25 + 人 × 5 + 地 by element index); -1 for a negative number.
+int threeTalentsIndex(int heaven, int person, int earth);
+/// The triple text of an index of `threeTalentsIndex`; empty outside 0..124.
+QString threeTalentsText(int index);
 /// 大吉, 吉, 半吉, 凶, 大凶, or empty outside 1..81.
 QString luckClass(int n);
 

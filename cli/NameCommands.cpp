@@ -1,0 +1,113 @@
+#include "app/DataFolders.h"
+#include "app/GbkText.h"
+#include "app/GenerationParameters.h"
+#include "cli/CliCommand.h"
+#include "namescience/CharacterData.h"
+#include "namescience/NameScore.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+using namespace lumio;
+
+/// A JSON value as compact text (a one-element array serialises any value; its brackets are cut off).
+QString jsonText(const QJsonValue &value)
+{
+    const QByteArray a = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+/// One JSON object per line, keys in the given order.
+void printJson(QTextStream &out, const QList<std::pair<QString, QJsonValue>> &fields)
+{
+    QStringList parts;
+    for (const auto &[key, value] : fields)
+        parts.append(jsonText(key) + QLatin1Char(':') + jsonText(value));
+    out << QLatin1Char('{') << parts.join(QLatin1Char(',')) << "}\n";
+}
+
+/// A name part as the score report reads it: cleaned, at most two characters.
+QString namePart(const QString &arg) { return gbkLeft(cleanNamePart(arg), 4); }
+
+const bool charsRegistered = cli::registerCommand({
+    "chars",
+    "<text>",
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        if (args.size() != 1) {
+            err << "usage: lumio-cli chars <text>\n";
+            return 2;
+        }
+        for (const QString &c : textCharacters(args.first())) {
+            const CharacterInfo info = characterInfo(c);
+            printJson(out, {{QStringLiteral("char"), c},
+                            {QStringLiteral("simplified"), info.simplifiedStrokes},
+                            {QStringLiteral("kangxi"), info.kangxiStrokes},
+                            {QStringLiteral("element"), info.fiveElement},
+                            {QStringLiteral("pinyin"), info.pinyin},
+                            {QStringLiteral("traditional"), info.traditional}});
+        }
+        return 0;
+    },
+});
+
+const bool scoreRegistered = cli::registerCommand({
+    "score",
+    "<surname> <given>",
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        if (args.size() != 2) {
+            err << "usage: lumio-cli score <surname> <given>\n";
+            return 2;
+        }
+        const QString surname = namePart(args.at(0));
+        const QString given = namePart(args.at(1));
+        if (surname.isEmpty() || given.isEmpty()) {
+            err << "lumio-cli score: the surname and the given name need one or two Chinese characters each\n";
+            return 2;
+        }
+        const FiveGrids g = fiveGrids(surname, given);
+        const QString triple = threeTalents(g.heaven, g.person, g.earth);
+        printJson(out, {{QStringLiteral("name"), QString(surname + given)},
+                        {QStringLiteral("grids"), QJsonArray{g.heaven, g.person, g.earth, g.total, g.outer}},
+                        {QStringLiteral("talents"), triple},
+                        {QStringLiteral("score"), scoreText(nameScore(g, triple))}});
+        return 0;
+    },
+});
+
+const bool reportRegistered = cli::registerCommand({
+    "report",
+    "<surname> <given> [YYYY-MM-DD]",
+    [](const QStringList &args, QTextStream &out, QTextStream &err) {
+        if (args.size() != 2 && args.size() != 3) {
+            err << "usage: lumio-cli report <surname> <given> [YYYY-MM-DD]\n";
+            return 2;
+        }
+        QDate date;
+        if (args.size() == 3) {
+            date = QDate::fromString(args.at(2), Qt::ISODate);
+            if (!date.isValid()) {
+                err << "lumio-cli report: not a date: " << args.at(2) << '\n';
+                return 2;
+            }
+        }
+        loadGenerationParameters();
+        const ScoreReport r = buildScoreReport(dataDirectory(), args.at(0), args.at(1), date.isValid() ? date.year() : 0,
+                                               date.isValid() ? date.month() : 0, date.isValid() ? date.day() : 0);
+        if (r.page.isEmpty()) {
+            err << "lumio-cli report: no report for this name"
+                << (r.message.isEmpty() ? QString() : QStringLiteral(": ") + r.message) << '\n';
+            return 1;
+        }
+        if (!r.filesWritten) {
+            err << "lumio-cli report: could not write the report files into " << dataDirectory() << '\n';
+            return 1;
+        }
+        out << QString(r.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return 0;
+    },
+});
+
+} // namespace

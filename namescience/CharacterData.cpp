@@ -1,0 +1,456 @@
+#include "namescience/CharacterData.h"
+
+#include "app/GbkText.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <opencc/SimpleConverter.hpp>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace lumio {
+namespace {
+
+const QString kElements = QStringLiteral("金木水火土");
+const QChar kUnknownElement = QChar(0x672A); // 未
+
+/// The code point of a one-character text; 0 for an empty or longer text.
+char32_t codePoint(const QString &c)
+{
+    if (c.size() == 1 && !c.at(0).isSurrogate())
+        return c.at(0).unicode();
+    if (c.size() == 2 && c.at(0).isHighSurrogate() && c.at(1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c.at(0), c.at(1));
+    return 0;
+}
+
+/// Reads a leading decimal number as the old text-to-number conversion did: spaces skipped, digits until the
+/// first other character, 0 when there are none.
+int leadingNumber(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    int n = 0;
+    for (; i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 0x80; ++i)
+        n = n * 10 + (text.at(i).unicode() - '0');
+    return n;
+}
+
+bool isStructural(char32_t cp)
+{
+    // ASCII, the quotation marks, the full-width colon and space of the element table's layout.
+    return cp < 0x80 || cp == 0x201C || cp == 0x201D || cp == 0xFF1A || cp == 0x3000;
+}
+
+/// Walks the code points of a text: f(code point, index of its first UTF-16 unit).
+template<typename F>
+void forEachCodePoint(const QString &text, F f)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            f(QChar::surrogateToUcs4(c, text.at(i + 1)), i);
+            ++i;
+        } else {
+            f(char32_t(c.unicode()), i);
+        }
+    }
+}
+
+/// Entries "√key|...": calls f(key code point, fields after the key) for each entry whose key is one character.
+template<typename F>
+void forEachKeyedEntry(const QString &text, F f)
+{
+    qsizetype pos = text.indexOf(QChar(0x221A));
+    while (pos >= 0) {
+        const qsizetype bar = text.indexOf(QLatin1Char('|'), pos + 1);
+        if (bar < 0)
+            break;
+        const char32_t key = codePoint(text.mid(pos + 1, bar - pos - 1));
+        if (key)
+            f(key, QStringView(text).mid(bar + 1));
+        pos = text.indexOf(QChar(0x221A), bar + 1);
+    }
+}
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+const QString &symbolTableText()
+{
+    static const QString text = readResource(QStringLiteral(":/data/namescience/symbol_table.txt"));
+    return text;
+}
+
+QString extractSection(const QString &text, const QString &name)
+{
+    const QString open = name + QStringLiteral("_1[");
+    const qsizetype start = text.indexOf(open);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + open.size();
+    const qsizetype end = text.indexOf(QLatin1Char(']') + name + QStringLiteral("_2"), from);
+    if (end < 0)
+        return {};
+    return text.mid(from, end - from);
+}
+
+struct Globals
+{
+    std::mutex mutex;
+    std::shared_ptr<const QHash<char32_t, int>> corrections;
+    std::atomic_bool hasCorrections{false};
+    QString contentServerBase;
+    QHash<QString, QString> sections;
+};
+
+Globals &globals()
+{
+    static Globals g;
+    return g;
+}
+
+class TraditionalConverter
+{
+public:
+    TraditionalConverter()
+    {
+        try {
+            m_converter = std::make_unique<opencc::SimpleConverter>("s2t.json");
+        } catch (...) {
+            // Without OpenCC's data every character stays as it is.
+        }
+    }
+
+    QString convert(char32_t cp)
+    {
+        if (cp == 0x949F) // 钟: the bell and the surname both take 鍾
+            return QString(QChar(0x937E));
+        const QString c = QString::fromUcs4(&cp, 1);
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_cache.constFind(cp); it != m_cache.cend())
+            return *it;
+        QString out = c;
+        if (m_converter) {
+            try {
+                const QString t = QString::fromStdString(m_converter->Convert(c.toStdString()));
+                if (codePoint(t)) // only a one-to-one mapping is a traditional form
+                    out = t;
+            } catch (...) {
+            }
+        }
+        m_cache.insert(cp, out);
+        return out;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<opencc::SimpleConverter> m_converter;
+    QHash<char32_t, QString> m_cache;
+};
+
+TraditionalConverter &traditionalConverter()
+{
+    static TraditionalConverter converter;
+    return converter;
+}
+
+CharacterTableTexts builtinTexts()
+{
+    CharacterTableTexts t;
+    const QString strokes = readResource(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
+    const auto lines = QStringView(strokes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    t.simplifiedStrokes.reserve(lines.size());
+    for (const auto line : lines)
+        t.simplifiedStrokes.append(line.trimmed().toInt());
+    t.kangxiPlain = readResource(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
+    t.kangxiVariant = readResource(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
+    t.strokeList = readResource(QStringLiteral(":/data/namescience/stroke_list.txt"));
+    t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
+    t.pinyinTable = readResource(QStringLiteral(":/data/namescience/pinyin.txt"));
+    t.platformPinyin = readResource(QStringLiteral(":/data/namescience/platform_pinyin.txt"));
+    return t;
+}
+
+} // namespace
+
+CharacterTables::CharacterTables(const CharacterTableTexts &texts)
+{
+    // Simplified strokes: every GB2312 level 1 and 2 code, keyed by the character it decodes to.
+    QStringDecoder decoder("GB18030");
+    for (qsizetype i = 0; i < texts.simplifiedStrokes.size() && i < 6768; ++i) {
+        const char bytes[2] = {char(0xB0 + i / 94), char(0xA1 + i % 94)};
+        const QString c = decoder.decode(QByteArrayView(bytes, 2));
+        if (codePoint(c) && c != QChar(QChar::ReplacementCharacter) && toGbk(c) == QByteArray(bytes, 2))
+            m_simplified.insert(c, texts.simplifiedStrokes.at(i));
+    }
+
+    // Kangxi sources in lookup order; within a source the first entry wins, and an earlier source wins.
+    const auto add = [this](char32_t cp, int n) {
+        if (!m_kangxi.contains(cp))
+            m_kangxi.insert(cp, n);
+    };
+    QHash<char32_t, int> source;
+    forEachKeyedEntry(texts.kangxiPlain, [&source](char32_t key, QStringView rest) {
+        if (!source.contains(key))
+            source.insert(key, leadingNumber(rest));
+    });
+    for (auto it = source.cbegin(); it != source.cend(); ++it)
+        add(it.key(), it.value());
+    source.clear();
+    forEachKeyedEntry(texts.kangxiVariant, [&source](char32_t key, QStringView rest) {
+        const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+        if (!source.contains(key))
+            source.insert(key, bar < 0 ? 0 : leadingNumber(rest.mid(bar + 1)));
+    });
+    for (auto it = source.cbegin(); it != source.cend(); ++it)
+        add(it.key(), it.value());
+    source.clear();
+    forEachCodePoint(texts.strokeList, [&](char32_t cp, qsizetype i) {
+        if (isStructural(cp) || source.contains(cp))
+            return;
+        const qsizetype after = i + (cp > 0xFFFF ? 2 : 1);
+        QString count = texts.strokeList.mid(after, 2);
+        count.remove(QLatin1Char(' '));
+        source.insert(cp, leadingNumber(count));
+    });
+    for (auto it = source.cbegin(); it != source.cend(); ++it)
+        add(it.key(), it.value());
+
+    // Element table: the group of a character is the header before its first occurrence, its element the
+    // element character that last occurs before it.
+    const QString &table = texts.elementTable;
+    int group = 0;
+    QChar lastElement;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const QChar ch = table.at(i);
+        if (ch == QLatin1Char('{')) {
+            const qsizetype close = table.indexOf(QLatin1Char('}'), i + 1);
+            if (close < 0)
+                break;
+            group = leadingNumber(QStringView(table).mid(i + 1, close - i - 1));
+            i = close;
+            continue;
+        }
+        char32_t cp = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < table.size() && table.at(i + 1).isLowSurrogate())
+            cp = QChar::surrogateToUcs4(ch, table.at(++i));
+        if (isStructural(cp))
+            continue;
+        add(cp, group);
+        if (!m_element.contains(cp) && !lastElement.isNull())
+            m_element.insert(cp, lastElement);
+        if (cp <= 0xFFFF && kElements.contains(QChar(char16_t(cp))))
+            lastElement = QChar(char16_t(cp));
+    }
+
+    // Pinyin: every line holding a character adds its syllable (empty for a line without a space).
+    QHash<char32_t, QStringList> readings;
+    for (const QString &rawLine : texts.pinyinTable.split(QLatin1Char('\n'))) {
+        QString line = rawLine;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        const QString syllable = space < 0 ? QString() : line.left(space);
+        QSet<char32_t> seen;
+        forEachCodePoint(line, [&](char32_t cp, qsizetype) {
+            if (cp >= 0x80 && !seen.contains(cp)) {
+                seen.insert(cp);
+                readings[cp].append(syllable);
+            }
+        });
+    }
+    for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+        QStringList marked;
+        for (const QString &s : it.value())
+            marked.append(toneMarked(s));
+        m_pinyin.insert(it.key(), marked.join(QLatin1Char(',')));
+    }
+
+    for (const QString &line : texts.platformPinyin.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        if (space < 0)
+            continue;
+        const QString syllable = line.left(space);
+        forEachCodePoint(line.mid(space + 1), [&](char32_t cp, qsizetype) {
+            if (cp >= 0x80 && !m_platformPinyin.contains(cp))
+                m_platformPinyin.insert(cp, syllable);
+        });
+    }
+}
+
+int CharacterTables::simplifiedStrokes(const QString &c) const { return m_simplified.value(c, -1); }
+
+int CharacterTables::kangxiStrokes(const QString &c) const { return m_kangxi.value(codePoint(c), 0); }
+
+QString CharacterTables::fiveElement(const QString &c) const
+{
+    if (c.size() == 1 && kElements.contains(c.at(0)))
+        return c;
+    return QString(m_element.value(codePoint(c), kUnknownElement));
+}
+
+QString CharacterTables::pinyin(const QString &c) const
+{
+    if (c.isEmpty())
+        return {};
+    const char32_t cp = codePoint(c);
+    if (const auto it = m_pinyin.constFind(cp); it != m_pinyin.cend())
+        return *it;
+    return m_platformPinyin.value(cp);
+}
+
+QString CharacterTables::plainPinyin(const QString &c) const { return m_platformPinyin.value(codePoint(c)); }
+
+const CharacterTables &builtinCharacterTables()
+{
+    static const CharacterTables tables(builtinTexts());
+    return tables;
+}
+
+int simplifiedStrokes(const QString &c) { return builtinCharacterTables().simplifiedStrokes(c); }
+
+int kangxiStrokes(const QString &c)
+{
+    Globals &g = globals();
+    if (g.hasCorrections.load(std::memory_order_acquire)) {
+        std::shared_ptr<const QHash<char32_t, int>> corrections;
+        {
+            std::lock_guard lock(g.mutex);
+            corrections = g.corrections;
+        }
+        if (corrections) {
+            if (const auto it = corrections->constFind(codePoint(c)); it != corrections->cend())
+                return *it;
+        }
+    }
+    return builtinCharacterTables().kangxiStrokes(c);
+}
+
+QString fiveElement(const QString &c) { return builtinCharacterTables().fiveElement(c); }
+
+QString pinyin(const QString &c) { return builtinCharacterTables().pinyin(c); }
+
+QString plainPinyin(const QString &c) { return builtinCharacterTables().plainPinyin(c); }
+
+QString traditional(const QString &c)
+{
+    QString out;
+    forEachCodePoint(c, [&out](char32_t cp, qsizetype) { out += traditionalConverter().convert(cp); });
+    return out;
+}
+
+CharacterInfo characterInfo(const QString &c)
+{
+    return {simplifiedStrokes(c), kangxiStrokes(c), fiveElement(c), pinyin(c), traditional(c)};
+}
+
+QString toneMarked(const QString &numbered)
+{
+    if (numbered.size() < 2 || numbered.back() < QLatin1Char('1') || numbered.back() > QLatin1Char('5'))
+        return numbered;
+    const int tone = numbered.back().unicode() - '0';
+    QString s = numbered.left(numbered.size() - 1);
+    const bool hasV = s.contains(QLatin1Char('v'));
+    if (tone == 5 && !hasV)
+        return s;
+
+    static const QHash<QChar, QString> marks{
+        {QLatin1Char('a'), QStringLiteral("āáǎàa")}, {QLatin1Char('o'), QStringLiteral("ōóǒòo")},
+        {QLatin1Char('e'), QStringLiteral("ēéěèe")}, {QLatin1Char('i'), QStringLiteral("īíǐìi")},
+        {QLatin1Char('u'), QStringLiteral("ūúǔùu")}, {QLatin1Char('v'), QStringLiteral("ǖǘǚǜü")},
+    };
+    const auto mark = [tone](QChar vowel) { return marks.value(vowel).at(tone - 1); };
+    const QString vowels = QStringLiteral("aoeuiv");
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (!vowels.contains(c))
+            continue;
+        const QChar next = i + 1 < s.size() ? s.at(i + 1) : QChar();
+        if (c == QLatin1Char('u') && QStringLiteral("aieo").contains(next) && !next.isNull())
+            s[i + 1] = mark(next);
+        else if (c == QLatin1Char('i') && QStringLiteral("aueo").contains(next) && !next.isNull())
+            s[i + 1] = mark(next);
+        else if (c == QLatin1Char('v') && next == QLatin1Char('e'))
+            s.replace(i, 2, QChar(0x00FC) + QString(mark(next)));
+        else
+            s[i] = mark(c);
+        return s;
+    }
+    return numbered; // no vowel: "m2", "ng3" stay as they are
+}
+
+QStringList textCharacters(const QString &text)
+{
+    QStringList out;
+    forEachCodePoint(text, [&](char32_t cp, qsizetype i) { out.append(text.mid(i, cp > 0xFFFF ? 2 : 1)); });
+    return out;
+}
+
+QString sectionText(const QString &name)
+{
+    Globals &g = globals();
+    std::lock_guard lock(g.mutex);
+    if (const auto it = g.sections.constFind(name); it != g.sections.cend())
+        return *it;
+    const QString text = extractSection(symbolTableText(), name);
+    g.sections.insert(name, text);
+    return text;
+}
+
+QString symbolAt(int i)
+{
+    if (i == 12) {
+        Globals &g = globals();
+        std::lock_guard lock(g.mutex);
+        if (!g.contentServerBase.isEmpty())
+            return g.contentServerBase;
+    }
+    const QStringList symbols = sectionText(QStringLiteral("符号")).split(QLatin1Char(','));
+    return i >= 1 && i <= symbols.size() ? symbols.at(i - 1) : QString();
+}
+
+void setContentServerBase(const QString &base)
+{
+    Globals &g = globals();
+    std::lock_guard lock(g.mutex);
+    g.contentServerBase = base;
+}
+
+QString contentServerBase() { return symbolAt(12); }
+
+void setKangxiCorrections(const QString &text)
+{
+    // The first "字-" of each character decides, as a search of the text from its start would.
+    auto index = std::make_shared<QHash<char32_t, int>>();
+    for (qsizetype pos = text.indexOf(QLatin1Char('-')); pos >= 0; pos = text.indexOf(QLatin1Char('-'), pos + 1)) {
+        if (pos == 0)
+            continue;
+        qsizetype keyStart = pos - 1;
+        if (text.at(keyStart).isLowSurrogate() && keyStart > 0 && text.at(keyStart - 1).isHighSurrogate())
+            --keyStart;
+        const char32_t key = codePoint(text.mid(keyStart, pos - keyStart));
+        if (key && !index->contains(key)) {
+            const qsizetype slash = text.indexOf(QLatin1Char('/'), pos + 1);
+            index->insert(key, leadingNumber(QStringView(text).mid(pos + 1, slash < 0 ? -1 : slash - pos - 1)));
+        }
+    }
+    Globals &g = globals();
+    std::lock_guard lock(g.mutex);
+    g.corrections = index->isEmpty() ? nullptr : std::move(index);
+    g.hasCorrections.store(g.corrections != nullptr, std::memory_order_release);
+}
+
+} // namespace lumio

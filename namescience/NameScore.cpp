@@ -1,0 +1,298 @@
+#include "namescience/NameScore.h"
+
+#include "app/DataFolders.h"
+#include "app/GbkText.h"
+#include "app/GenerationParameters.h"
+#include "app/Identity.h"
+#include "namescience/CharacterData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <utility>
+
+namespace lumio {
+namespace {
+
+/// Every deduction by table index, built once from the class tables and the carried score constants.
+struct Deductions
+{
+    std::array<std::array<double, 82>, 5> grid{}; // 天 人 地 总 外, by grid number 0..81
+    std::array<double, 125> talents{};
+    std::array<std::array<double, 10>, 10> relations{};
+
+    Deductions()
+    {
+        // The constants are fixed parts of the carried parameter text, loaded or not.
+        const GenerationParameters p = parseGenerationParameters(generationParameterText());
+        const double small = p.smallDeduction.toDouble();
+        const double medium = p.mediumDeduction.toDouble();
+        const double large = p.largeDeduction.toDouble();
+
+        // Deduction for 半吉, 凶 and 大凶 of each grid; 大吉 and 吉 deduct nothing.
+        const double byGrid[5][3] = {{0, 1, 1}, {5, 15, 15}, {1, 10, 10}, {5, 15, 15}, {1, 2, 2}};
+        for (int g = 0; g < 5; ++g) {
+            for (int n = 1; n <= 81; ++n) {
+                const QString c = luckClass(n);
+                grid[g][n] = c == QStringLiteral("半吉") ? byGrid[g][0]
+                    : c == QStringLiteral("凶")          ? byGrid[g][1]
+                    : c == QStringLiteral("大凶")        ? byGrid[g][2]
+                                                         : 0;
+            }
+        }
+        const auto by = [](const QString &c, double fair, double bad) {
+            return c == QStringLiteral("平") ? fair : c == QStringLiteral("凶") ? bad : 0.0;
+        };
+        for (int i = 0; i < 125; ++i) {
+            const TalentClasses t = talentClasses(threeTalentsText(i));
+            talents[i] = by(t.overall, small, large) + by(t.base, 0.5, medium) + by(t.success, 0.5, medium);
+        }
+        for (int p = 0; p < 10; ++p) {
+            for (int o = 0; o < 10; ++o)
+                relations[p][o] = by(relationClass(p, o), 0.5, small);
+        }
+    }
+};
+
+const Deductions &deductions()
+{
+    static const Deductions d;
+    return d;
+}
+
+int tripleIndex(const QString &triple)
+{
+    static const QString order = QStringLiteral("木火土金水");
+    if (triple.size() != 3)
+        return -1;
+    const qsizetype a = order.indexOf(triple.at(0)), b = order.indexOf(triple.at(1)), c = order.indexOf(triple.at(2));
+    return a < 0 || b < 0 || c < 0 ? -1 : int(a * 25 + b * 5 + c);
+}
+
+struct ReportSettings
+{
+    std::mutex mutex;
+    ZodiacAnimalSource animalSource;
+    bool extrasEnabled = false;
+};
+
+ReportSettings &reportSettings()
+{
+    static ReportSettings s;
+    return s;
+}
+
+QString readTemplate(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString withCrLf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+bool writeGbk(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(toGbk(text));
+    return file.commit();
+}
+
+using Placeholders = QList<std::pair<QString, QString>>;
+
+QString fill(QString text, const Placeholders &values)
+{
+    for (const auto &[key, value] : values)
+        text.replace(key, value);
+    return text;
+}
+
+} // namespace
+
+double nameScore(const FiveGrids &grids, int tripleIndex)
+{
+    const Deductions &d = deductions();
+    const auto grid = [&d](int g, int n) { return n >= 1 && n <= 81 ? d.grid[g][n] : 0.0; };
+    double total = grid(0, grids.heaven) + grid(1, grids.person) + grid(2, grids.earth) + grid(3, grids.total)
+        + grid(4, grids.outer);
+    if (tripleIndex >= 0 && tripleIndex < 125)
+        total += d.talents[tripleIndex];
+    total += d.relations[std::abs(grids.person) % 10][std::abs(grids.outer) % 10];
+    return std::round((100.0 - total) * 10.0) / 10.0;
+}
+
+double nameScore(const FiveGrids &grids, const QString &triple) { return nameScore(grids, tripleIndex(triple)); }
+
+QString scoreText(double score)
+{
+    QString s = QString::number(score, 'f', 1);
+    if (s.endsWith(QStringLiteral(".0")))
+        s.chop(2);
+    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+}
+
+bool meetsThreshold(double x, double threshold) { return x - threshold >= -0.0000001; }
+
+QString scoreVerdict(double score)
+{
+    if (!meetsThreshold(score, 60))
+        return QStringLiteral("你的名字可能不是很好。强烈建议你换个名字试试，也许人生会因此而改变的。");
+    if (!meetsThreshold(score, 70))
+        return QStringLiteral("你的名字可能不太好，如果可能的话，不妨尝试改变一下，也许会有事半功倍之效。");
+    if (!meetsThreshold(score, 80))
+        return QStringLiteral(
+            "你的名字可能不太理想，要想赢得成功，必须比别人付出更多的艰辛和汗水。如果有条件，改个名字也未尝不可。");
+    if (!meetsThreshold(score, 90))
+        return QStringLiteral("你的名字取得不错，如果与命理搭配得当，相信它会助你一生顺利的，祝你好运！");
+    return QStringLiteral("你的名字取得非常棒，成功与惊喜将会伴随你的一生。但千万注意不要失去上进心。");
+}
+
+void setZodiacAnimalSource(ZodiacAnimalSource source)
+{
+    ReportSettings &s = reportSettings();
+    std::lock_guard lock(s.mutex);
+    s.animalSource = std::move(source);
+}
+
+void setScoreReportExtrasEnabled(bool enabled)
+{
+    ReportSettings &s = reportSettings();
+    std::lock_guard lock(s.mutex);
+    s.extrasEnabled = enabled;
+}
+
+QString birthYearSection(const QString &animal)
+{
+    static const QStringList animals = QStringLiteral("鼠 牛 虎 兔 龙 蛇 马 羊 猴 鸡 狗 猪").split(QLatin1Char(' '));
+    static const QStringList guardians = QStringLiteral("千手观音菩萨 虚空藏菩萨 虚空藏菩萨 文殊菩萨 普贤菩萨 普贤菩萨 "
+                                                        "大势至菩萨 大日如来 大日如来 不动尊菩萨 阿弥陀佛 阿弥陀佛")
+                                             .split(QLatin1Char(' '));
+    const qsizetype i = animal.isEmpty() ? -1 : animals.indexOf(animal);
+    if (i < 0)
+        return {};
+    const QString &guardian = guardians.at(i);
+    const QString link = contentServerBase() + QStringLiteral("/bmf/index.asp?id=") + QString::number(i + 1);
+    return QStringLiteral("<table width=\"100%\"><tr><td>【本命佛┈您的终身守护佛】生肖为") + animal
+        + QStringLiteral("的宝宝本命佛是<b><font color=\"#FF0000\">") + guardian
+        + QStringLiteral("</font></b>　<a href=\"") + link + QStringLiteral("\" target=\"_blank\">查看『") + guardian
+        + QStringLiteral("』的相关介绍>></a></td></tr></table>");
+}
+
+ScoreReport buildScoreReport(const QString &directory, const QString &surname, const QString &givenName, int year,
+                             int month, int day)
+{
+    ScoreReport report;
+    const GenerationParameters &params = generationParameters();
+    if (params.fieldSeparator.isEmpty()) {
+        report.message = QStringLiteral("初始化暂未完成,请稍后重试!");
+        return report;
+    }
+
+    const QStringList s = textCharacters(gbkLeft(cleanNamePart(surname), 4));
+    const QStringList g = textCharacters(gbkLeft(cleanNamePart(givenName), 4));
+    if (s.isEmpty() || g.isEmpty())
+        return report;
+    const QString c[4] = {s.value(0), s.value(1), g.value(0), g.value(1)};
+
+    const FiveGrids grids = fiveGrids(s.join(QString()), g.join(QString()));
+    const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
+    const double score = nameScore(grids, triple);
+
+    Placeholders values;
+    const QString suffixes[4] = {QStringLiteral("1"), QStringLiteral("1B"), QStringLiteral("2"), QStringLiteral("3")};
+    for (int i = 0; i < 4; ++i) {
+        const bool present = !c[i].isEmpty();
+        const auto key = [&](const char *name) -> QString {
+            return QStringLiteral("{/") + QLatin1String(name) + suffixes[i] + QLatin1Char('}');
+        };
+        values.append({key("name"), c[i]});
+        values.append({key("fanti"), present ? traditional(c[i]) : QString()});
+        values.append({key("py"), present ? pinyin(c[i]) : QString()});
+        values.append({key("bihua"), present ? QString::number(kangxiStrokes(c[i])) : QString()});
+        values.append({key("wuxing"), present ? fiveElement(c[i]) : QString()});
+    }
+
+    // 天格, 人格 and 地格 are spelled with the parameters' grid suffix, as the program always wrote them.
+    const QString suffix = params.gridSuffix;
+    const std::pair<QString, int> gridList[5] = {{QStringLiteral("天") + suffix, grids.heaven},
+                                                 {QStringLiteral("人") + suffix, grids.person},
+                                                 {QStringLiteral("地") + suffix, grids.earth},
+                                                 {QStringLiteral("总格"), grids.total},
+                                                 {QStringLiteral("外格"), grids.outer}};
+    for (const auto &[name, n] : gridList) {
+        const QString open = QStringLiteral("{/") + name;
+        const NumberRecord r = numberRecord(n);
+        values.append({open + QStringLiteral("}"), QString::number(n)});
+        values.append({open + QStringLiteral("w}"), gridElement(n)});
+        values.append({open + QStringLiteral("评价1}"), r.shortVerdict});
+        values.append({open + QStringLiteral("凶吉}"), r.luckClass.isEmpty() ? luckClass(n) : r.luckClass});
+        values.append({open + QStringLiteral("评价2}"), r.longVerdict});
+        values.append({open + QStringLiteral("暗示}"), r.hint});
+    }
+
+    const TalentRecord t = talentRecord(triple);
+    const TalentClasses tc = talentClasses(triple);
+    const auto orClass = [](const QString &text, const QString &fallback) { return text.isEmpty() ? fallback : text; };
+    values.append({QStringLiteral("{/三才评价1}"), t.shortVerdict});
+    values.append({QStringLiteral("{/三才凶吉}"), orClass(t.overallClass, tc.overall)});
+    values.append({QStringLiteral("{/三才评价2}"), t.longVerdict});
+    values.append({QStringLiteral("{/基础运}"), t.baseText});
+    values.append({QStringLiteral("{/基础运凶吉}"), orClass(t.baseClass, tc.base)});
+    values.append({QStringLiteral("{/成功运}"), t.successText});
+    values.append({QStringLiteral("{/成功运凶吉}"), orClass(t.successClass, tc.success)});
+    values.append({QStringLiteral("{/人际关系}"), relationText(grids.person, grids.outer)});
+    values.append({QStringLiteral("{/人际关系凶吉}"), relationClass(grids.person, grids.outer)});
+    values.append({QStringLiteral("{/性格}"), personalityText(grids.person)});
+    values.append({QStringLiteral("{/评分}"), scoreText(score)});
+    values.append({QStringLiteral("{/好不好}"), scoreVerdict(score)});
+    values.append({QStringLiteral("{/programName}"), programName()});
+
+    const QString marker = QStringLiteral("<!--{/bmf}-->");
+    QString page = withCrLf(fill(readTemplate(QStringLiteral(":/data/namescience/score_report.htm")), values));
+
+    QString section;
+    if (year != 0 && month != 0 && day != 0) {
+        ZodiacAnimalSource source;
+        bool enabled = false;
+        {
+            ReportSettings &rs = reportSettings();
+            std::lock_guard lock(rs.mutex);
+            source = rs.animalSource;
+            enabled = rs.extrasEnabled;
+        }
+        if (enabled && source)
+            section = birthYearSection(source(year, month, day));
+    }
+
+    QString text = withCrLf(fill(readTemplate(QStringLiteral(":/data/namescience/score_report.txt")), values));
+    static const QRegularExpression breaks(QStringLiteral("<br>|<br />|</br>|<p>|</p>"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    text.replace(breaks, QStringLiteral(" "));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+
+    const QString dir = directory.isEmpty() ? dataDirectory() : directory;
+    QDir().mkpath(dir);
+    const bool pageWritten = writeGbk(QDir(dir).filePath(QStringLiteral("NamePf2011.htm")), QString(page).remove(marker));
+    page.replace(marker, section);
+    const bool textWritten = writeGbk(QDir(dir).filePath(QStringLiteral("NamePf.txt")), text);
+
+    report.page = page;
+    report.text = text;
+    report.filesWritten = pageWritten && textWritten;
+    return report;
+}
+
+} // namespace lumio
