@@ -1,54 +1,296 @@
 #include "app/MainWindow.h"
 
+#include "app/Clock.h"
+#include "app/DesktopGui.h"
+#include "app/GbkText.h"
 #include "app/GenerationParameters.h"
 #include "app/Identity.h"
+#include "app/PageViewer.h"
+#include "app/Prompts.h"
+#include "app/RepairDialog.h"
+#include "app/StartupTask.h"
 
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QThread>
-#include <QVBoxLayout>
 
 namespace lumio {
+namespace {
+
+// How a list's selection defaults when its key is absent.
+enum class IndexDefault { Fixed, CurrentYear, CurrentMonth, CurrentDay };
+
+struct IndexKey
+{
+    const char16_t *key;
+    const char16_t *control;
+    IndexDefault kind;
+    int fixed;
+};
+
+// The stored text boxes (key, control) and lists of the main window, in the order they are restored and written.
+// Several keys name a control by an older number than it has now; the keys are what is stored.
+const std::pair<const char16_t *, const char16_t *> kTextKeys[] = {
+    {u"编辑框1.内容", u"姓式编辑框"}, {u"编辑框4.内容", u"编辑框4"},   {u"编辑框5.内容", u"编辑框5"},
+    {u"编辑框9.内容", u"编辑框9"},     {u"编辑框10.内容", u"编辑框10"}, {u"编辑框11.内容", u"编辑框11"},
+    {u"编辑框3.内容", u"编辑框3"},
+};
+
+const IndexKey kIndexKeys[] = {
+    {u"组合框1.现行选中项", u"组合框1", IndexDefault::Fixed, 0},
+    {u"组合框2.现行选中项", u"组合框2", IndexDefault::Fixed, 68}, // 1981
+    {u"组合框3.现行选中项", u"组合框3", IndexDefault::Fixed, 0},
+    {u"组合框4.现行选中项", u"组合框4", IndexDefault::Fixed, 0},
+    {u"组合框7.现行选中项", u"组合框7", IndexDefault::Fixed, 0},
+    {u"组合框8.现行选中项", u"组合框8", IndexDefault::Fixed, 0},
+    {u"组合框9.现行选中项", u"组合框9", IndexDefault::Fixed, 0},
+    {u"组合框10.现行选中项", u"组合框_年", IndexDefault::CurrentYear, 0},
+    {u"组合框11.现行选中项", u"组合框_月", IndexDefault::CurrentMonth, 0},
+    {u"组合框13.现行选中项", u"组合框_日", IndexDefault::CurrentDay, 0},
+    {u"组合框14.现行选中项", u"组合框_时", IndexDefault::Fixed, 0},
+    {u"组合框18.现行选中项", u"组合框18", IndexDefault::CurrentYear, 0},
+    {u"组合框21.现行选中项", u"组合框21", IndexDefault::CurrentMonth, 0},
+    {u"组合框22.现行选中项", u"组合框22", IndexDefault::CurrentDay, 0},
+    {u"组合框23.现行选中项", u"组合框23", IndexDefault::Fixed, 0},
+    {u"组合框15.现行选中项", u"组合框15", IndexDefault::Fixed, 68}, // 1981
+    {u"组合框16.现行选中项", u"组合框16", IndexDefault::Fixed, 0},
+    {u"组合框17.现行选中项", u"组合框17", IndexDefault::Fixed, 0},
+    {u"组合框19.现行选中项", u"组合框19", IndexDefault::Fixed, 0},
+    {u"组合框20.现行选中项", u"组合框20", IndexDefault::Fixed, 0},
+};
+
+const QString kBoyKey = QStringLiteral("单选框1.选中");
+const QString kTwoCharsKey = QStringLiteral("单选框4.选中");
+const QString kModeNoticesKey = QStringLiteral("二字名提示模式");
+const QString kDisplayStateKey = QStringLiteral("窗口位置");
+
+const char16_t *const kModeHelp[] = {
+    u"经典模式:高速生成,好听为主",
+    u"高分模式:10分钟生成20000个99-100分的高分名字",
+    u"诗词模式:收录4800多位诗人共10万多首诗词用于取名",
+    u"组合模式:将您自行输入的字进行组合产生名字",
+    u"小名，又称'乳名'，主要侧重好听、易记、叫起来顺口。",
+    u"宝宝不单要有中文名，还要起个英文名，赢在起跑线上！",
+};
+
+int defaultIndex(const IndexKey &k, const QComboBox *box)
+{
+    const QDate today = clock::now().date();
+    switch (k.kind) {
+    case IndexDefault::CurrentYear:
+        return box->findText(QString::number(today.year())); // -1 outside the list: no selection
+    case IndexDefault::CurrentMonth:
+        return today.month() - 1;
+    case IndexDefault::CurrentDay:
+        return today.day() - 1;
+    case IndexDefault::Fixed:
+        break;
+    }
+    return k.fixed;
+}
+
+void selectIndex(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colour);
+    widget->setPalette(p);
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_folders(chooseDataFolders())
     , m_settings(m_folders.settingsFile)
 {
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(programName());
+    buildMenus();
+    buildToolBar();
+    buildPages();
+    buildStatusBar();
+    installBuiltInCommands();
+
+    m_pages->setCurrentIndex(0);
+    m_funPages->setCurrentIndex(0);
+    m_rollUp->setCurrentRow(0);
+    move(50, 50);
     resize(721, 508);
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    m_startButton = new QPushButton(QStringLiteral("生成"), central);
-    m_startButton->setObjectName(QStringLiteral("生成按钮OLD"));
-    m_startButton->setEnabled(false);
-    m_generateButton = new QPushButton(QStringLiteral("生成"), central);
-    m_generateButton->setObjectName(QStringLiteral("生成按钮"));
-    m_generateButton->setEnabled(false);
-    layout->addWidget(m_startButton);
-    layout->addWidget(m_generateButton);
-    setCentralWidget(central);
-    statusBar()->setObjectName(QStringLiteral("状态条1"));
-    connect(this, &MainWindow::parametersLoaded, this, &MainWindow::onParametersLoaded, Qt::QueuedConnection);
+    setTextColour(m_marker, QColor(192, 192, 192));
+
+    restoreSettings(this);
+    m_surname->setFocus();
+    connectInputs();
+    onBirthKindChanged();
     startStartupTask();
 }
 
 MainWindow::~MainWindow()
 {
+    shutdown();
     if (m_startupTask) {
         m_startupTask->wait();
         delete m_startupTask;
     }
 }
 
-void MainWindow::showAtStart() { show(); }
+void MainWindow::restoreSettings(QWidget *scope)
+{
+    if (scope == this) {
+        for (const auto &[key, control] : kTextKeys) {
+            if (auto *box = findChild<QLineEdit *>(QString::fromUtf16(control)))
+                box->setText(m_settings.read(QString::fromUtf16(key), box->text()));
+        }
+        const bool boy = m_settings.readState(kBoyKey, true);
+        m_boy->setChecked(boy);
+        m_girl->setChecked(!boy);
+        const bool two = m_settings.readState(kTwoCharsKey, false);
+        m_twoChars->setChecked(two);
+        m_threeChars->setChecked(!two);
+        m_length->setCurrentIndex(two ? 0 : 1);
+    }
+    for (const IndexKey &k : kIndexKeys) {
+        auto *box = scope->findChild<QComboBox *>(QString::fromUtf16(k.control));
+        if (box)
+            selectIndex(box, m_settings.readIndex(QString::fromUtf16(k.key), defaultIndex(k, box)));
+    }
+    if (scope == this)
+        m_modeNotices->setChecked(m_settings.readState(kModeNoticesKey, true));
+}
+
+void MainWindow::saveSettings()
+{
+    for (const auto &[key, control] : kTextKeys) {
+        if (auto *box = findChild<QLineEdit *>(QString::fromUtf16(control)))
+            m_settings.write(QString::fromUtf16(key), box->text());
+    }
+    m_settings.writeState(kBoyKey, m_boy->isChecked());
+    m_settings.writeState(kTwoCharsKey, m_twoChars->isChecked());
+    for (const IndexKey &k : kIndexKeys) {
+        if (auto *box = findChild<QComboBox *>(QString::fromUtf16(k.control)))
+            m_settings.writeIndex(QString::fromUtf16(k.key), box->currentIndex());
+    }
+    m_settings.write(kDisplayStateKey, QString::number(displayState()));
+}
+
+void MainWindow::connectInputs()
+{
+    connect(m_surname, &QLineEdit::textChanged, this, [this] { refreshAfterInputChange(false); });
+    for (QRadioButton *radio : {m_boy, m_girl, m_twoChars, m_threeChars})
+        connect(radio, &QRadioButton::clicked, this, [this] { refreshAfterInputChange(false); });
+    connect(m_length, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index == 0 || index == 1) {
+            m_twoChars->setChecked(index == 0);
+            m_threeChars->setChecked(index == 1);
+        }
+        refreshAfterInputChange(true);
+    });
+    for (QComboBox *box : {m_year, m_month, m_day, m_hour})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { refreshAfterInputChange(true); });
+    connect(m_birthKind, &QComboBox::currentIndexChanged, this, &MainWindow::onBirthKindChanged);
+
+    connect(m_modes, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && id >= 0 && id < 6)
+            setStatusText(1, QString::fromUtf16(kModeHelp[id]));
+    });
+    connect(m_startButton, &QPushButton::clicked, this, &MainWindow::onStartClicked);
+    m_marker->installEventFilter(this);
+
+    connect(m_pages, &QStackedWidget::currentChanged, this,
+            [this](int index) { emit pageShown(static_cast<MainPage>(index)); });
+    connect(m_rollUp, &QListWidget::currentRowChanged, this, &MainWindow::showFunTool);
+    connect(m_rollUp, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        // A click on the current item runs its preparation again.
+        const int row = m_rollUp->row(item);
+        if (row == m_funPages->currentIndex())
+            emit funToolShown(row);
+    });
+    connect(m_modeNotices, &QAction::toggled, this, &MainWindow::toggleModeNotices);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_marker && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        runCommand(QStringLiteral("设置辈份字"));
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::installBuiltInCommands()
+{
+    setCommand(QStringLiteral("模式选择"), [this] { selectMode(); });
+    setCommand(QStringLiteral("生辰八字"), [this] { showPage(MainPage::Bazi); });
+    setCommand(QStringLiteral("名字评分"), [this] { showPage(MainPage::Scoring); });
+    setCommand(QStringLiteral("趣味工具"), [this] { prepareFunTools(); });
+    setCommand(QStringLiteral("退出程序"), [this] { close(); });
+    setCommand(QStringLiteral("其他打印"), [this] {
+        prompts().information(this, QStringLiteral("提示"),
+                              QStringLiteral("需要打印各类文章时,只要在文章上点鼠标右键,就有打印按钮"));
+    });
+    setCommand(QStringLiteral("修复软件"), [this] { askRepair(); });
+    setCommand(QStringLiteral("计算器"), [] { desktop::startCalculator(); });
+    setCommand(QStringLiteral("记事本"), [] { desktop::startTextEditor(); });
+    setCommand(QStringLiteral("联系客服"), [this] { openContentPage(QStringLiteral("/help/")); });
+    setCommand(QStringLiteral("使用帮助"), [this] { openContentPage(QStringLiteral("/help/")); });
+    setCommand(QStringLiteral("版权声明"), [this] { openContentPage(QStringLiteral("/notice/")); });
+    setCommand(QStringLiteral("软件主页"), [this] { openContentPage(QStringLiteral("/")); });
+    setCommand(QStringLiteral("在线算命"), [this] { openContentPage(QStringLiteral("/suanming/")); });
+    setCommand(QStringLiteral("表格菜单/复制此名"), [this] { copySelectedName(); });
+    setCommand(QStringLiteral("表格菜单/查看自选"), [this] { runCommand(QStringLiteral("自选列表")); });
+}
+
+void MainWindow::setCommand(const QString &name, Command handler)
+{
+    if (handler)
+        m_commands.insert(name, std::move(handler));
+    else
+        m_commands.remove(name);
+}
+
+bool MainWindow::runCommand(const QString &name)
+{
+    const auto it = m_commands.constFind(name);
+    if (it == m_commands.cend())
+        return false;
+    const Command handler = it.value(); // a copy: the handler may replace itself
+    handler();
+    return true;
+}
 
 void MainWindow::startStartupTask()
 {
     m_startupTask = QThread::create([this] {
-        loadGenerationParameters();
-        emit parametersLoaded();
+        const RemoteConfiguration config = runStartupTask(
+            [this] { QMetaObject::invokeMethod(this, &MainWindow::onParametersLoaded, Qt::QueuedConnection); });
+        QMetaObject::invokeMethod(
+            this, [this, config] { applyRemoteConfiguration(config); }, Qt::QueuedConnection);
     });
+    m_startupTask->setObjectName(QStringLiteral("StartupTask"));
     m_startupTask->start();
 }
 
@@ -57,7 +299,316 @@ void MainWindow::onParametersLoaded()
     setWindowTitle(fullTitle());
     m_generateButton->setEnabled(true);
     m_startButton->setEnabled(true);
-    statusBar()->clearMessage();
+    setStatusText(1, {});
+    emit parametersLoaded();
+}
+
+void MainWindow::applyRemoteConfiguration(const RemoteConfiguration &config)
+{
+    if (config.babyEntertainment == 1)
+        m_songMenu->menuAction()->setVisible(true);
+    if (config.networkIssueA == 1) {
+        for (const QString &name : {QStringLiteral("人物分析"), QStringLiteral("事业分析"), QStringLiteral("其他分析")}) {
+            if (auto *b = findChild<QPushButton *>(name))
+                b->hide();
+        }
+    }
+    if (config.received)
+        m_settings.write(QStringLiteral("显示帮助链接"), config.showHelpLinks);
+    emit remoteConfigurationApplied();
+}
+
+void MainWindow::showAtStart()
+{
+    QCoreApplication::processEvents();
+    showPage(MainPage::Start);
+    switch (m_settings.readIndex(kDisplayStateKey, 0)) {
+    case 3:
+        showMaximized();
+        break;
+    case 2:
+        showMinimized();
+        break;
+    case 1:
+        if (const QScreen *s = screen())
+            move(s->availableGeometry().center() - rect().center());
+        show();
+        break;
+    default:
+        show();
+        break;
+    }
+}
+
+int MainWindow::displayState() const
+{
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        return 2;
+    if (state & Qt::WindowMaximized)
+        return 3;
+    return 0;
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    shutdown();
+    event->accept();
+    emit closed();
+}
+
+void MainWindow::shutdown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    saveSettings();
+    for (const auto &stop : m_hooks.workerStops) {
+        if (stop)
+            stop();
+    }
+}
+
+// Pages.
+
+void MainWindow::showPage(MainPage page) { m_pages->setCurrentIndex(static_cast<int>(page)); }
+
+MainPage MainWindow::currentPage() const { return static_cast<MainPage>(m_pages->currentIndex()); }
+
+QWidget *MainWindow::page(MainPage page) const { return m_pages->widget(static_cast<int>(page)); }
+
+void MainWindow::setBaziPage(QWidget *baziPage)
+{
+    const int index = static_cast<int>(MainPage::Bazi);
+    QWidget *old = m_pages->widget(index);
+    const bool current = m_pages->currentIndex() == index;
+    {
+        const QSignalBlocker block(m_pages);
+        m_pages->insertWidget(index, baziPage);
+        m_pages->removeWidget(old);
+        if (current)
+            m_pages->setCurrentIndex(index);
+    }
+    old->deleteLater();
+    restoreSettings(baziPage);
+}
+
+void MainWindow::showFunTool(int index)
+{
+    if (index < 0 || index >= m_funPages->count())
+        return;
+    m_funPages->setCurrentIndex(index);
+    if (m_rollUp->currentRow() != index) {
+        const QSignalBlocker block(m_rollUp);
+        m_rollUp->setCurrentRow(index);
+    }
+    emit funToolShown(index);
+}
+
+// Inputs.
+
+QString MainWindow::surname() const { return m_surname->text(); }
+
+bool MainWindow::isBoy() const { return m_boy->isChecked(); }
+
+bool MainWindow::isThreeCharacterName() const { return m_length->currentIndex() == 1; }
+
+BirthInfo MainWindow::namingTimeBirth() const
+{
+    BirthInfo info;
+    info.kind = m_birthKind->currentIndex();
+    info.year = m_year->currentText();
+    info.month = m_month->currentText();
+    info.day = m_day->currentText();
+    info.hour = m_hour->currentText();
+    return info;
+}
+
+bool MainWindow::modeNoticesEnabled() const { return m_modeNotices->isChecked(); }
+
+void MainWindow::refreshAfterInputChange(bool focusSurname)
+{
+    if (!generationParametersLoaded())
+        return;
+    for (const QString &name :
+         {QStringLiteral("按钮5"), QStringLiteral("按钮8"), QStringLiteral("按钮20"), QStringLiteral("按钮22")}) {
+        if (auto *b = findChild<QPushButton *>(name))
+            b->hide();
+    }
+    m_startButton->show();
+    const bool marked = isThreeCharacterName() && m_hooks.generationCharacterSet && m_hooks.generationCharacterSet();
+    setTextColour(m_marker, marked ? QColor(255, 128, 0) : QColor(192, 192, 192));
+    if (focusSurname)
+        m_surname->setFocus();
+}
+
+void MainWindow::onBirthKindChanged()
+{
+    const int kind = m_birthKind->currentIndex();
+    if (kind >= 0 && kind <= 2) {
+        for (QComboBox *box : {m_year, m_month, m_day})
+            box->setEnabled(kind != 2);
+        m_hour->setEnabled(kind == 0);
+    }
+    emit birthKindChanged();
+    refreshAfterInputChange(true);
+}
+
+// Commands.
+
+void MainWindow::onStartClicked()
+{
+    const QString cleaned = cleanNamePart(m_surname->text());
+    m_surname->setText(cleaned);
+    const qsizetype bytes = gbkLength(cleaned);
+    QString problem;
+    if (cleaned.isEmpty())
+        problem = QStringLiteral("请输入姓氏");
+    else if (bytes > 4 || bytes < 2)
+        problem = QStringLiteral("姓氏长度不对");
+    if (!problem.isEmpty()) {
+        prompts().information(this, QStringLiteral("提示"), problem);
+        showPage(MainPage::Start);
+        m_surname->setFocus();
+        return;
+    }
+    dispatchMode();
+}
+
+void MainWindow::dispatchMode()
+{
+    switch (m_modes->checkedId()) {
+    case 0: // 经典模式
+        if (!hasCommand(QStringLiteral("经典模式")))
+            return;
+        if (auto *origin = findChild<QPushButton *>(QStringLiteral("按钮20")))
+            origin->setText(surname() + QStringLiteral("的姓氏起源"));
+        m_startButton->setEnabled(false);
+        m_progress->setValue(0);
+        m_progress->show();
+        runCommand(QStringLiteral("经典模式"));
+        break;
+    case 1: // 高分模式: the results page's own button runs it
+        showPage(MainPage::HighScore);
+        QCoreApplication::processEvents();
+        m_generateButton->click();
+        break;
+    case 2:
+        runCommand(QStringLiteral("诗词模式"));
+        break;
+    case 3: { // 组合模式: the input window is modal; its buttons wait for it
+        if (!hasCommand(QStringLiteral("组合模式")))
+            return;
+        showPage(MainPage::Combination);
+        auto *run = findChild<QPushButton *>(QStringLiteral("生成按钮zh"));
+        auto *exportButton = findChild<QPushButton *>(QStringLiteral("导出按钮zh"));
+        run->setEnabled(false);
+        exportButton->setEnabled(false);
+        runCommand(QStringLiteral("组合模式"));
+        run->setEnabled(true);
+        exportButton->setEnabled(true);
+        break;
+    }
+    case 4:
+        runCommand(QStringLiteral("起小名"));
+        break;
+    case 5:
+        runCommand(QStringLiteral("起英文名"));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::selectMode()
+{
+    if (m_generateButton->text() == QStringLiteral("暂停"))
+        m_generateButton->click();
+    if (m_hooks.stopCombinationRun && m_hooks.stopCombinationRun()) {
+        auto *run = findChild<QPushButton *>(QStringLiteral("生成按钮zh"));
+        run->setText(QStringLiteral("输入自定义汉字"));
+        run->setEnabled(true);
+        if (auto *list = findChild<QTableView *>(QStringLiteral("超级列表框2")); list && list->model())
+            list->model()->removeRows(0, list->model()->rowCount());
+    }
+    showPage(MainPage::Start);
+    m_progress->hide();
+    setStatusText(2, {});
+    setStatusText(3, {});
+    m_startButton->show();
+}
+
+void MainWindow::prepareFunTools()
+{
+    static const char16_t animals[] = u"鼠牛虎兔龙蛇马羊猴鸡狗猪";
+    auto *fortunes = findChild<QComboBox *>(QStringLiteral("组合框12"));
+    fortunes->clear();
+    for (int i = 0; i < 12; ++i)
+        fortunes->addItem(QStringLiteral("生肖") + QChar(animals[i]) + QStringLiteral("的2012年运程"));
+    fortunes->setCurrentIndex(0);
+    findChild<QPlainTextEdit *>(QStringLiteral("编辑框6"))->setPlainText(m_auspiciousDays);
+    m_rollUp->item(5)->setText(QStringLiteral("2012年十二生肖运程"));
+    findChild<QLabel *>(QStringLiteral("透明标签26"))->setText(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
+    showPage(MainPage::FunTools);
+}
+
+void MainWindow::toggleModeNotices(bool checked) { m_settings.writeState(kModeNoticesKey, checked); }
+
+void MainWindow::askRepair()
+{
+    if (!prompts().question(this, QStringLiteral("询问"),
+                            QStringLiteral("当软件发生错误时,使用此选项可检测修复软件,是否使用？")))
+        return;
+    auto *dialog = new RepairDialog(this, m_hooks.fetchRootPage, m_hooks.deleteWorkDatabase, [this] { close(); });
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void MainWindow::copySelectedName()
+{
+    const QItemSelectionModel *selection = m_resultView->selectionModel();
+    if (!selection || !m_resultView->model())
+        return;
+    const QModelIndexList rows = selection->selectedRows(1);
+    const QModelIndex current = rows.isEmpty() ? selection->currentIndex() : rows.first();
+    if (!current.isValid())
+        return;
+    QGuiApplication::clipboard()->setText(m_resultView->model()->index(current.row(), 1).data().toString());
+}
+
+// Status bar and viewers.
+
+void MainWindow::setStatusText(int part, const QString &text)
+{
+    if (part >= 1 && part <= 3)
+        m_statusParts[part - 1]->setText(text);
+}
+
+QString MainWindow::statusText(int part) const
+{
+    return part >= 1 && part <= 3 ? m_statusParts[part - 1]->text() : QString();
+}
+
+PageViewer *MainWindow::openPageViewer(const QString &title, const QString &address)
+{
+    return PageViewer::open(this, title, address);
+}
+
+bool MainWindow::openContentPage(const QString &path)
+{
+    const QString base = m_hooks.contentServer ? m_hooks.contentServer() : QString();
+    if (base.isEmpty())
+        return false;
+    QString address = base;
+    if (address.endsWith(QLatin1Char('/')) && path.startsWith(QLatin1Char('/')))
+        address.chop(1);
+    return desktop::openInBrowser(address + path);
+}
+
+void MainWindow::setAuspiciousDaysText(const QString &text)
+{
+    m_auspiciousDays = text;
+    findChild<QPlainTextEdit *>(QStringLiteral("编辑框6"))->setPlainText(text);
 }
 
 } // namespace lumio

@@ -1,0 +1,153 @@
+#include "app/BrowserView.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace lumio {
+
+// Reports followed links and keeps pages that ask for a new window in this one.
+class BrowserView::Page final : public QWebEnginePage
+{
+public:
+    explicit Page(BrowserView *owner)
+        : QWebEnginePage(owner)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (type == NavigationTypeLinkClicked)
+            return m_owner->acceptLink(url);
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+    QWebEnginePage *createWindow(WebWindowType) override { return this; }
+
+private:
+    BrowserView *m_owner;
+};
+
+BrowserView::BrowserView(QWidget *parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+}
+
+BrowserView::~BrowserView() = default;
+
+QUrl BrowserView::addressUrl(const QString &address)
+{
+    if (QFileInfo(address).isAbsolute())
+        return QUrl::fromLocalFile(address);
+    return QUrl::fromUserInput(address);
+}
+
+QWebEngineView *BrowserView::engine()
+{
+    if (m_view)
+        return m_view;
+    m_view = new QWebEngineView(this);
+    m_view->setPage(new Page(this));
+    m_layout->addWidget(m_view);
+    connect(m_view, &QWebEngineView::loadFinished, this, &BrowserView::loadFinished);
+    connect(m_view, &QWebEngineView::urlChanged, this, &BrowserView::urlChanged);
+    connect(m_view, &QWebEngineView::titleChanged, this, &BrowserView::titleChanged);
+    connect(m_view->page(), &QWebEnginePage::linkHovered, this, &BrowserView::linkHovered);
+    connect(m_view, &QWebEngineView::printRequested, this, &BrowserView::print);
+    connect(m_view, &QWebEngineView::printFinished, this, [this](bool ok) {
+        m_printing = false;
+        emit printFinished(ok);
+    });
+    return m_view;
+}
+
+void BrowserView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    engine();
+}
+
+void BrowserView::navigate(const QString &address) { navigate(addressUrl(address)); }
+
+void BrowserView::navigate(const QUrl &url) { engine()->setUrl(url); }
+
+void BrowserView::setHtml(const QString &html, const QUrl &baseUrl) { engine()->setHtml(html, baseUrl); }
+
+void BrowserView::back()
+{
+    if (m_view)
+        m_view->back();
+}
+
+void BrowserView::forward()
+{
+    if (m_view)
+        m_view->forward();
+}
+
+void BrowserView::reload()
+{
+    if (m_view)
+        m_view->reload();
+}
+
+QUrl BrowserView::url() const { return m_view ? m_view->url() : QUrl(); }
+
+bool BrowserView::canGoBack() const { return m_view && m_view->history()->canGoBack(); }
+
+bool BrowserView::canGoForward() const { return m_view && m_view->history()->canGoForward(); }
+
+bool BrowserView::acceptLink(const QUrl &url)
+{
+    emit linkFollowed(url);
+    return !(m_linkHandler && m_linkHandler(url));
+}
+
+void BrowserView::printOn(QPrinter *printer, bool waitForIt)
+{
+    m_printing = true;
+    QEventLoop loop;
+    QMetaObject::Connection done;
+    if (waitForIt)
+        done = connect(this, &BrowserView::printFinished, &loop, &QEventLoop::quit);
+    engine()->print(printer);
+    if (waitForIt) {
+        if (m_printing)
+            loop.exec();
+        disconnect(done);
+    }
+}
+
+void BrowserView::print()
+{
+    if (m_printing)
+        return;
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printOn(m_printer.get(), false);
+}
+
+void BrowserView::printPreview()
+{
+    if (m_printing)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    // The preview paints synchronously, so wait for the engine's asynchronous print of each request.
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { printOn(p, true); });
+    preview.exec();
+}
+
+} // namespace lumio

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QVBoxLayout;
+class QWebEngineView;
+
+namespace lumio {
+
+/// The one embedded browser of the program: a thin wrapper over QWebEngineView that creates the engine view only
+/// when it is first needed, so windows holding browsers open fast.
+class BrowserView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BrowserView)
+
+public:
+    explicit BrowserView(QWidget *parent = nullptr);
+    ~BrowserView() override;
+
+    /// An address as the program gives it: an absolute local file path or a URL.
+    static QUrl addressUrl(const QString &address);
+
+    void navigate(const QString &address);
+    void navigate(const QUrl &url);
+    void setHtml(const QString &html, const QUrl &baseUrl = {});
+    void back();
+    void forward();
+    void reload();
+    /// The print dialog, then the shown page on the chosen printer.
+    void print();
+    /// A print preview of the shown page.
+    void printPreview();
+
+    QUrl url() const;
+    bool canGoBack() const;
+    bool canGoForward() const;
+    /// Whether the engine view exists yet (it is created on first use).
+    bool hasEngine() const { return m_view != nullptr; }
+    /// The engine view, created on demand.
+    QWebEngineView *engine();
+
+    /// Decides about followed links before they load: returning true keeps the current page.
+    void setLinkHandler(std::function<bool(const QUrl &)> handler) { m_linkHandler = std::move(handler); }
+
+signals:
+    /// The user followed a link to `url` (emitted before the page loads).
+    void linkFollowed(const QUrl &url);
+    void loadFinished(bool ok);
+    void urlChanged(const QUrl &url);
+    void titleChanged(const QString &title);
+    void linkHovered(const QString &url);
+    void printFinished(bool ok);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    class Page;
+    bool acceptLink(const QUrl &url);
+    void printOn(QPrinter *printer, bool waitForIt);
+
+    QVBoxLayout *m_layout = nullptr;
+    QWebEngineView *m_view = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    std::function<bool(const QUrl &)> m_linkHandler;
+    bool m_printing = false;
+};
+
+} // namespace lumio
