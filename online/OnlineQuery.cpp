@@ -1,0 +1,207 @@
+#include "online/OnlineQuery.h"
+
+#include "app/GbkText.h"
+#include "app/Identity.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace lumio {
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+QMutex g_limitsLock;
+OnlineLimits g_limits;
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Sink
+{
+    QByteArray body;
+    qint64 cap = 0;
+    bool overflow = false;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const qint64 n = qint64(size * count);
+    if (sink->body.size() + n > sink->cap) {
+        sink->overflow = true;
+        return 0; // makes curl abort the transfer
+    }
+    sink->body.append(data, n);
+    return size_t(n);
+}
+
+// Values are inserted into addresses as GBK text; bytes a URL cannot carry are escaped, the rest is kept.
+QByteArray addressBytes(const QString &address)
+{
+    const QByteArray gbk = toGbk(address.trimmed());
+    QByteArray out;
+    out.reserve(gbk.size());
+    for (const char c : gbk) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b >= 0x7f) {
+            out += '%';
+            out += hexDigits[b >> 4];
+            out += hexDigits[b & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool isLoopbackHost(const QByteArray &url)
+{
+    const QString host = QUrl(QString::fromLatin1(url)).host();
+    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1")
+           || ipv4Loopback.match(host).hasMatch();
+}
+
+struct CurlDeleter
+{
+    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+};
+struct ListDeleter
+{
+    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+};
+
+QByteArray perform(const QString &address, const QByteArray *postBody, const QString &referer)
+{
+    initCurlOnce();
+    const OnlineLimits limits = OnlineQuery::limits();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return {};
+    CURL *c = curl.get();
+    const QByteArray url = addressBytes(address);
+    const QByteArray agent = (programName() + QLatin1Char('/') + versionText()).toLatin1();
+    const QByteArray refererBytes = addressBytes(referer);
+    Sink sink;
+    sink.cap = limits.maxAnswerBytes;
+
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    const auto addHeader = [&headers](const char *h) { headers.reset(curl_slist_append(headers.release(), h)); };
+    addHeader("Content-Type: application/x-www-form-urlencoded");
+    addHeader("Expect:"); // no 100-continue round trip for larger forms
+
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limits.totalTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxAnswerBytes));
+    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    if (isLoopbackHost(url))
+        curl_easy_setopt(c, CURLOPT_NOPROXY, "*"); // the bundled server is never behind a proxy
+    if (!referer.isEmpty())
+        curl_easy_setopt(c, CURLOPT_REFERER, refererBytes.constData());
+    if (postBody) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        addHeader("Connection: close");
+    }
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+
+    if (curl_easy_perform(c) != CURLE_OK || sink.overflow)
+        return {};
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status >= 400)
+        return {};
+    return sink.body;
+}
+
+} // namespace
+
+QByteArray OnlineQuery::postForm(const QString &address, const QString &referer, const QString &body, int kind)
+{
+    // Kinds stand for the request objects of the original platform; one client serves them all, and a kind
+    // beyond the last names no object, so nothing is sent.
+    if (kind > 4)
+        return {};
+    const QByteArray bytes = toGbk(body);
+    return perform(address, &bytes, referer);
+}
+
+QByteArray OnlineQuery::getPage(const QString &address)
+{
+    return perform(address, nullptr, QString());
+}
+
+QString OnlineQuery::responseText(const QByteArray &bytes)
+{
+    return fromGbk(bytes);
+}
+
+QString OnlineQuery::urlEncodeBytes(const QString &text)
+{
+    QString out;
+    for (const char c : toGbk(text)) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '*'
+                           || b == ',' || b == '-' || b == '.' || b == '/' || b == '@' || b == '_';
+        if (plain) {
+            out += QLatin1Char(c);
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hexDigits[b >> 4]);
+            out += QLatin1Char(hexDigits[b & 0xf]);
+        }
+    }
+    return out;
+}
+
+QString OnlineQuery::extractFirstGroup(const QString &text, const QString &pattern, const QString &remove1,
+                                       const QString &remove2, const QString &remove3)
+{
+    const QRegularExpression re(pattern, QRegularExpression::CaseInsensitiveOption);
+    if (!re.isValid())
+        return {};
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return {};
+    QString group = m.captured(1);
+    for (const QString *r : {&remove1, &remove2, &remove3}) {
+        if (!r->isEmpty())
+            group.remove(*r, Qt::CaseInsensitive);
+    }
+    return group;
+}
+
+OnlineLimits OnlineQuery::limits()
+{
+    QMutexLocker locker(&g_limitsLock);
+    return g_limits;
+}
+
+void OnlineQuery::setLimits(const OnlineLimits &limits)
+{
+    QMutexLocker locker(&g_limitsLock);
+    g_limits = limits;
+}
+
+} // namespace lumio

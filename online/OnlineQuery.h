@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+namespace lumio {
+
+/// Bounds of every request: a silent or endless server must not hold a caller for ever.
+struct OnlineLimits
+{
+    std::chrono::milliseconds connectTimeout{10'000};
+    std::chrono::milliseconds totalTimeout{30'000};
+    qint64 maxAnswerBytes = 32 * 1024 * 1024;
+};
+
+/// The one HTTP client of the program. Requests are synchronous and block the calling thread, so they must
+/// never run on the UI thread. Every failure (no connection, time-out, HTTP error status, oversized or
+/// broken answer) gives empty bytes and reports nothing.
+class OnlineQuery final
+{
+public:
+    OnlineQuery() = delete;
+
+    /// POST of a form body (sent as GBK bytes) with an optional referer; kinds 1 to 4 (lower counts as 1).
+    static QByteArray postForm(const QString &address, const QString &referer, const QString &body, int kind);
+    /// GET of an address; the raw answer body.
+    static QByteArray getPage(const QString &address);
+    /// Answer bytes as text (GBK via GB18030).
+    static QString responseText(const QByteArray &bytes);
+    /// Percent-encodes the GBK bytes of `text`, keeping only * , - . / digits @ letters _ as they are.
+    static QString urlEncodeBytes(const QString &text);
+    /// Capture group 1 of the first case-insensitive match of `pattern`, with every occurrence of the given
+    /// texts removed (case-insensitive); empty when nothing matches or the pattern is invalid.
+    static QString extractFirstGroup(const QString &text, const QString &pattern, const QString &remove1 = {},
+                                     const QString &remove2 = {}, const QString &remove3 = {});
+
+    /// The limits applied to requests started from now on (process-wide).
+    static OnlineLimits limits();
+    static void setLimits(const OnlineLimits &limits);
+};
+
+} // namespace lumio

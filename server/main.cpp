@@ -1,0 +1,53 @@
+// lumio-content-server: serves the content tree over HTTP, standalone.
+#include "online/ContentHandler.h"
+#include "online/EmbeddedContentServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lumio-content-server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Serves the Lumio content tree over HTTP."));
+    parser.addHelpOption();
+    const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("Content tree to serve."),
+                                        QStringLiteral("DIR"));
+    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+                                        QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({rootOption, hostOption, portOption});
+    parser.process(app);
+
+    QTextStream err(stderr);
+    const QString root = parser.isSet(rootOption) ? parser.value(rootOption) : lumio::bundledContentDirectory();
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        err << "invalid port: " << parser.value(portOption) << '\n';
+        return 2;
+    }
+    if (root.isEmpty() || !lumio::ContentHandler(root).hasRoot()) {
+        err << "no content tree at: " << root << '\n';
+        return 2;
+    }
+
+    lumio::EmbeddedContentServer server;
+    if (!server.start(root, parser.value(hostOption), quint16(port))) {
+        err << "cannot listen on " << parser.value(hostOption) << ':' << port << '\n';
+        return 1;
+    }
+    // The first line of standard output is the base address, for scripts that start the server on port 0.
+    QTextStream out(stdout);
+    out << server.baseUrl() << Qt::endl;
+    err << "serving " << root << '\n';
+    err.flush();
+    server.wait();
+    return 0;
+}
