@@ -4,7 +4,7 @@
 Run from the repository root after building lumio-cli:
     /usr/bin/python3 datagen/charpages.py [path/to/lumio-cli]
 
-Inputs: the character tables of data/namescience/ (which characters exist), lumio-cli's `character-table` and
+Inputs: the character tables of data/namescience/ (which characters exist), lumio-cli's `chars` and
 `heaven-grid` (strokes, element, readings, traditional form and 天格 exactly as the program computes them),
 Unihan of the Debian package unicode-data (the English gloss kDefinition and the Kangxi radical), and
 datagen/surnames.py (the surname list and origins, written by us).
@@ -17,6 +17,7 @@ Outputs (deterministic; old pages are removed first):
 
 import bz2
 import html
+import json
 import os
 import subprocess
 import sys
@@ -49,13 +50,13 @@ def table_characters():
 
 
 def character_rows(cli, chars):
-    out = subprocess.run([cli, 'character-table'], input=''.join(chars), capture_output=True, text=True,
-                         encoding='utf-8', check=True).stdout
+    out = subprocess.run([cli, 'chars', ''.join(chars)], capture_output=True, text=True, encoding='utf-8',
+                         check=True).stdout
     rows = {}
     for line in out.splitlines():
-        c, simplified, kangxi, element, readings, traditional = line.split('\t')
-        rows[c] = {'simplified': int(simplified), 'kangxi': int(kangxi), 'element': element,
-                   'readings': [r for r in readings.split(',') if r], 'traditional': traditional or c}
+        r = json.loads(line)
+        rows[r['char']] = {'simplified': r['simplified'], 'kangxi': r['kangxi'], 'element': r['element'],
+                           'readings': [x for x in r['pinyin'].split(',') if x], 'traditional': r['traditional'] or r['char']}
     missing = [c for c in chars if c not in rows]
     if missing:
         sys.exit('lumio-cli gave no row for: ' + ''.join(missing[:20]))
@@ -212,9 +213,13 @@ def build_pinyin_index(chars, rows, pages):
             if s[0] != s:
                 ids.insert(0, s[0])
         anchors = ''.join(f'<a id="{i}"></a>' for i in ids[:-1])
-        links = ''.join(f'<a href="../html3/{pages[c]}">{c}</a>' for c in groups[s])
+        # Common (GB2312) characters first, each part by strokes.
+        ordered = sorted(groups[s], key=lambda c: (rows[c]['simplified'] <= 0,
+                                                   rows[c]['simplified'] if rows[c]['simplified'] > 0
+                                                   else rows[c]['kangxi'], ord(c)))
+        links = ''.join(f'<a href="../html3/{pages[c]}">{c}</a>' for c in ordered)
         out.append(f'<tr><th id="{ids[-1]}">{anchors}{s or "其他"}</th><td>{links}</td></tr>\n')
-    out.append('</table>\n<p class="note">每个汉字按第一个读音排列；点击汉字查看它的读音、笔画、康熙笔画、五行和英文释义。</p>\n')
+    out.append('</table>\n<p class="note">每个汉字按第一个读音排列，常用字在前，按笔画排序；点击汉字查看它的读音、笔画、康熙笔画、五行和英文释义。</p>\n')
     write_page(os.path.join(FOLDER, 'html2', 'index.htm'), page('汉字拼音索引', ''.join(out)))
 
 

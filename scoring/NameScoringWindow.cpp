@@ -1,30 +1,26 @@
 #include "scoring/NameScoringWindow.h"
 
+#include "app/BrowserView.h"
 #include "app/DataFolders.h"
 #include "app/GbkText.h"
-#include "app/GenerationParameters.h"
 #include "app/Prompts.h"
 #include "namescience/NameScore.h"
+#include "online/ServerAddresses.h"
 #include "scoring/ScoringIndex.h"
 
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace lumio {
 namespace {
 
 const QString kDash = QStringLiteral("-");
-
-QUrl contentAddress(const QString &path) { return QUrl(QStringLiteral("http://127.0.0.1:8080") + path); }
 
 bool writeGbkFile(const QString &path, const QString &text)
 {
@@ -33,20 +29,6 @@ bool writeGbkFile(const QString &path, const QString &text)
         return false;
     file.write(toGbk(text));
     return file.commit();
-}
-
-// Prints the page a box shows through the print dialog; the printer lives until the page has been printed.
-void printBox(QWebEngineView *box, QWidget *parent)
-{
-    auto *printer = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dialog(printer, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        delete printer;
-        return;
-    }
-    QObject::connect(box, &QWebEngineView::printFinished, box, [printer](bool) { delete printer; },
-                     Qt::SingleShotConnection);
-    box->print(printer);
 }
 
 } // namespace
@@ -68,7 +50,7 @@ NameScoringWindow::NameScoringWindow(const ScoreRequest &request, QWidget *owner
         auto *page = new QWidget(m_tabs);
         auto *pageLayout = new QVBoxLayout(page);
         pageLayout->setContentsMargins(0, 0, 0, 0);
-        m_boxes[i] = new QWebEngineView(page);
+        m_boxes[i] = new BrowserView(page);
         m_boxes[i]->setObjectName(QStringLiteral("超文本浏览框%1").arg(i + 1));
         pageLayout->addWidget(m_boxes[i]);
         m_tabs->addTab(page, designNames[i]);
@@ -106,16 +88,14 @@ NameScoringWindow::NameScoringWindow(const ScoreRequest &request, QWidget *owner
 
 void NameScoringWindow::writeReport()
 {
-    QString page;
-    if (!generationParametersLoaded()) {
-        prompts().information(this, QStringLiteral("提示"), QStringLiteral("初始化暂未完成,请稍后重试!"));
-    } else {
-        page = buildScoreReport(dataDirectory(), m_request.surname, m_request.givenName, m_request.year,
-                                m_request.month, m_request.day)
-                   .page;
-    }
-    const QString path = dataDirectory() + QStringLiteral("NamePf.htm");
-    writeGbkFile(path, page);
+    const QString directory = dataDirectory();
+    const ScoreReport report = buildScoreReport(directory, m_request.surname, m_request.givenName, m_request.year,
+                                                m_request.month, m_request.day);
+    if (report.page.isEmpty() && !report.message.isEmpty())
+        prompts().information(this, QStringLiteral("提示"), report.message);
+    // Without a report the tab shows an empty page rather than an old report of another name.
+    const QString path = directory + QStringLiteral("NamePf.htm");
+    writeGbkFile(path, report.page);
     load(0, QUrl::fromLocalFile(path));
     emit reportShown();
 }
@@ -123,7 +103,7 @@ void NameScoringWindow::writeReport()
 void NameScoringWindow::load(int tab, const QUrl &address)
 {
     m_addresses[tab] = address;
-    m_boxes[tab]->load(address);
+    m_boxes[tab]->navigate(address);
 }
 
 void NameScoringWindow::onTabChanged(int index)
@@ -138,22 +118,21 @@ void NameScoringWindow::onTabChanged(int index)
     if (index == 0 || !m_addresses[index].isEmpty())
         return;
     if (index <= 4)
-        load(index, contentAddress(characterPagePath(m_tabs->tabText(index))));
+        load(index, QUrl(contentAddress(characterPagePath(m_tabs->tabText(index)))));
     else
-        load(index, contentAddress(surnamePagePath(m_request.surname)));
+        load(index, QUrl(contentAddress(surnamePagePath(m_request.surname))));
 }
 
 void NameScoringWindow::printCurrentTab()
 {
-    QWebEngineView *box = m_boxes[m_tabs->currentIndex()];
+    BrowserView *box = m_boxes[m_tabs->currentIndex()];
     const QString printable = dataDirectory() + QStringLiteral("NamePf2011.htm");
     if (m_tabs->currentIndex() != 0 || !QFile::exists(printable)) {
-        printBox(box, this);
+        box->print();
         return;
     }
     // The printable report has no birth-year section; the box keeps showing it afterwards.
-    connect(box, &QWebEngineView::loadFinished, this, [this, box](bool) { printBox(box, this); },
-            Qt::SingleShotConnection);
+    connect(box, &BrowserView::loadFinished, this, [box](bool) { box->print(); }, Qt::SingleShotConnection);
     load(0, QUrl::fromLocalFile(printable));
 }
 

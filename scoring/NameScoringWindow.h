@@ -9,9 +9,10 @@
 
 class QPushButton;
 class QTabWidget;
-class QWebEngineView;
 
 namespace lumio {
+
+class BrowserView;
 
 /// "姓名评分": the score report of one name and the content-server pages of its characters and surname.
 class NameScoringWindow final : public QWidget
@@ -42,7 +43,7 @@ private:
 
     ScoreRequest m_request;
     QTabWidget *m_tabs = nullptr;
-    std::array<QWebEngineView *, kTabCount> m_boxes{};
+    std::array<BrowserView *, kTabCount> m_boxes{};
     std::array<QUrl, kTabCount> m_addresses{};
     int m_shownTab = 0;
 };

@@ -1,12 +1,11 @@
 #include "scoring/ResultPageWindow.h"
 
+#include "app/BrowserView.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace lumio {
 
@@ -19,7 +18,7 @@ ResultPageWindow::ResultPageWindow(const QString &caption, const QUrl &address, 
     setModal(true);
     resize(800, 600);
 
-    m_box = new QWebEngineView(this);
+    m_box = new BrowserView(this);
     m_box->setObjectName(QStringLiteral("超文本浏览框1"));
     m_label = new QLabel(QStringLiteral("正在载入..."), this);
     m_label->setObjectName(QStringLiteral("标签1"));
@@ -34,25 +33,12 @@ ResultPageWindow::ResultPageWindow(const QString &caption, const QUrl &address, 
     layout->addWidget(m_box, 1);
     layout->addLayout(bottom);
 
-    connect(printButton, &QPushButton::clicked, this, &ResultPageWindow::print);
-    connect(m_box, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    connect(printButton, &QPushButton::clicked, m_box, &BrowserView::print);
+    connect(m_box, &BrowserView::loadFinished, this, [this](bool ok) {
         m_label->setText(ok ? QString() : QStringLiteral("页面无法显示"));
     });
     setWindowState(windowState() | Qt::WindowMaximized);
-    m_box->load(m_address);
-}
-
-void ResultPageWindow::print()
-{
-    auto *printer = new QPrinter(QPrinter::HighResolution);
-    QPrintDialog dialog(printer, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        delete printer;
-        return;
-    }
-    connect(m_box, &QWebEngineView::printFinished, this, [printer](bool) { delete printer; },
-            Qt::SingleShotConnection);
-    m_box->print(printer);
+    m_box->navigate(m_address);
 }
 
 } // namespace lumio

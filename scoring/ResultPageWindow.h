@@ -4,9 +4,10 @@
 #include <QUrl>
 
 class QLabel;
-class QWebEngineView;
 
 namespace lumio {
+
+class BrowserView;
 
 /// "评分结果": a modal viewer of one result page with a print button.
 class ResultPageWindow : public QDialog
@@ -21,10 +22,8 @@ public:
     QUrl address() const { return m_address; }
 
 private:
-    void print();
-
     QUrl m_address;
-    QWebEngineView *m_box = nullptr;
+    BrowserView *m_box = nullptr;
     QLabel *m_label = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/GbkText.h"
 #include "app/Identity.h"
+#include "namescience/CharacterData.h"
 
 #include <QFile>
 #include <QHash>
@@ -54,23 +55,11 @@ const QHash<QString, QString> &surnameIndex()
     return index;
 }
 
-// Characters by code point, so a character outside the BMP stays whole.
-QStringList characters(const QString &text)
-{
-    QStringList out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        out += text.mid(i, n);
-        i += n - 1;
-    }
-    return out;
-}
-
 QStringList partTabNames(const QString &part)
 {
     if (gbkLength(part) == 2)
         return {part, QStringLiteral("-")};
-    const QStringList chars = characters(part);
+    const QStringList chars = textCharacters(part);
     return {chars.value(0), chars.size() > 1 ? chars[1] : QStringLiteral("-")};
 }
 

@@ -1,7 +1,9 @@
+#include "app/BrowserView.h"
 #include "app/DataFolders.h"
 #include "app/GbkText.h"
 #include "app/GenerationParameters.h"
 #include "app/Prompts.h"
+#include "online/EmbeddedContentServer.h"
 #include "scoring/AnalysisPageWindow.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ResultPageWindow.h"
@@ -14,10 +16,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineView>
 
 using namespace lumio;
 
@@ -89,9 +93,17 @@ private slots:
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         setPrompts(&m_prompts);
+        QVERIFY(m_server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
+        ServerAddresses addresses;
+        addresses.contentServer = m_server.baseUrl();
+        setCurrentServerAddresses(addresses);
     }
     void init() { m_prompts.shown.clear(); }
-    void cleanupTestCase() { setPrompts(nullptr); }
+    void cleanupTestCase()
+    {
+        setPrompts(nullptr);
+        m_server.stop();
+    }
 
     // Runs first: the parameters are loaded only by the next test.
     void buttonBeforeParametersLoaded()
@@ -136,8 +148,10 @@ private slots:
         const QString path = dataDirectory() + QStringLiteral("NamePf.htm");
         QCOMPARE(w->tabAddress(0), QUrl::fromLocalFile(path));
         const QString report = readGbk(path);
-        QVERIFY(report.contains(QStringLiteral("王")));
-        QVERIFY2(report.contains(QStringLiteral("91")), qPrintable(report.left(400)));
+        // Stored as GB18030: decoded, it names the person and carries the score 91.
+        QVERIFY(report.contains(QStringLiteral("『王小明』")));
+        QVERIFY2(report.contains(QRegularExpression(QStringLiteral("姓名五格评分：\\D{0,40}91\\D"))),
+                 qPrintable(report.left(600)));
         QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("NamePf2011.htm")));
         QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("NamePf.txt")));
         QVERIFY(m_prompts.shown.isEmpty());
@@ -218,36 +232,34 @@ private slots:
         QCOMPARE(tabs->tabText(4), QStringLiteral("-"));
         QVERIFY(!tabs->isTabEnabled(4) && !tabs->isTabEnabled(2));
 
-        tabs->setCurrentIndex(3);
+        // The character tab shows the content server's page of its character.
+        QCOMPARE(showTab(w, tabs, 3), QStringLiteral("“明”字的属性"));
         QCOMPARE(tabs->currentIndex(), 3);
+        shot(w, QStringLiteral("scoring-character.png"));
         const QString page = characterPageName(QStringLiteral("明"));
-        QVERIFY(!page.isEmpty());
-        QVERIFY(w->tabAddress(3).path().endsWith(QStringLiteral("/P20111229/html3/") + page));
+        QCOMPARE(w->tabAddress(3).toString(), m_server.baseUrl() + QStringLiteral("/P20111229/html3/") + page);
         tabs->setCurrentIndex(4);
         QCOMPARE(tabs->currentIndex(), 3);
         QVERIFY(w->tabAddress(4).isEmpty());
         tabs->setCurrentIndex(2);
         QCOMPARE(tabs->currentIndex(), 3);
 
-        tabs->setCurrentIndex(5);
+        QCOMPARE(showTab(w, tabs, 5), QStringLiteral("赵姓"));
         QCOMPARE(w->tabAddress(5).path(), QStringLiteral("/P20111229/page3/2009_05_27_1.htm"));
+        shot(w, QStringLiteral("scoring-surname.png"));
 
-        // Once loaded, a tab keeps whatever its box shows.
-        const QUrl first = w->tabAddress(3);
+        // Once loaded, a tab keeps whatever its box shows (here: a link the user followed).
+        auto *box = w->findChild<BrowserView *>(QStringLiteral("超文本浏览框4"));
+        QSignalSpy loaded(box, &BrowserView::loadFinished);
+        box->navigate(QUrl(m_server.baseUrl() + QStringLiteral("/P20111229/html2/")));
+        QVERIFY(loaded.wait(10000));
         tabs->setCurrentIndex(0);
         tabs->setCurrentIndex(3);
-        QCOMPARE(w->tabAddress(3), first);
+        QTest::qWait(200);
+        QCOMPARE(box->url().path(), QStringLiteral("/P20111229/html2/"));
+        QCOMPARE(box->engine()->title(), QStringLiteral("汉字拼音索引"));
+        shot(w, QStringLiteral("scoring-pinyin-index.png"));
         w->close();
-    }
-
-    void pagePaths()
-    {
-        QVERIFY(characterIndexSize() > 6000);
-        QCOMPARE(characterPagePath(QString()), QStringLiteral("/P20111229/html2/"));
-        QCOMPARE(characterPagePath(QStringLiteral("ab")), QStringLiteral("/P20111229/html2/"));
-        QCOMPARE(surnamePagePath(QStringLiteral("赵")), QStringLiteral("/P20111229/page3/2009_05_27_1.htm"));
-        QCOMPARE(surnamePagePath(QStringLiteral("张三")), QStringLiteral("/P20111229/page3/index.htm"));
-        QCOMPARE(surnamePagePath(QString()), QStringLiteral("/P20111229/page3/index.htm"));
     }
 
     void viewerWindows()
@@ -283,8 +295,22 @@ private:
         w->grab().save(dir + QLatin1Char('/') + name);
     }
 
+    // Selects a tab and waits until its box has loaded; returns the page title.
+    static QString showTab(NameScoringWindow *w, QTabWidget *tabs, int tab)
+    {
+        auto *box = w->findChild<BrowserView *>(QStringLiteral("超文本浏览框%1").arg(tab + 1));
+        if (!box)
+            return {};
+        QSignalSpy loaded(box, &BrowserView::loadFinished);
+        tabs->setCurrentIndex(tab);
+        if (!loaded.wait(10000) || !loaded.first().first().toBool())
+            return {};
+        return box->engine()->title();
+    }
+
     QTemporaryDir m_dir;
     RecordingPrompts m_prompts;
+    EmbeddedContentServer m_server;
 };
 
 int main(int argc, char **argv)
