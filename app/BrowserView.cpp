@@ -77,11 +77,20 @@ void BrowserView::showEvent(QShowEvent *event)
     engine();
 }
 
-void BrowserView::navigate(const QString &address) { navigate(addressUrl(address)); }
+void BrowserView::navigate(const QString &address)
+{
+    navigate(addressUrl(address));
+}
 
-void BrowserView::navigate(const QUrl &url) { engine()->setUrl(url); }
+void BrowserView::navigate(const QUrl &url)
+{
+    engine()->setUrl(url);
+}
 
-void BrowserView::setHtml(const QString &html, const QUrl &baseUrl) { engine()->setHtml(html, baseUrl); }
+void BrowserView::setHtml(const QString &html, const QUrl &baseUrl)
+{
+    engine()->setHtml(html, baseUrl);
+}
 
 void BrowserView::back()
 {
@@ -101,11 +110,20 @@ void BrowserView::reload()
         m_view->reload();
 }
 
-QUrl BrowserView::url() const { return m_view ? m_view->url() : QUrl(); }
+QUrl BrowserView::url() const
+{
+    return m_view ? m_view->url() : QUrl();
+}
 
-bool BrowserView::canGoBack() const { return m_view && m_view->history()->canGoBack(); }
+bool BrowserView::canGoBack() const
+{
+    return m_view && m_view->history()->canGoBack();
+}
 
-bool BrowserView::canGoForward() const { return m_view && m_view->history()->canGoForward(); }
+bool BrowserView::canGoForward() const
+{
+    return m_view && m_view->history()->canGoForward();
+}
 
 bool BrowserView::acceptLink(const QUrl &url)
 {

@@ -35,7 +35,10 @@ bool openInBrowser(const QString &address)
     return url.isValid() && QDesktopServices::openUrl(url);
 }
 
-bool openFile(const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool openFile(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 bool startCalculator()
 {
@@ -48,8 +51,8 @@ bool startTextEditor(const QString &path)
 {
     const QStringList args = path.isEmpty() ? QStringList() : QStringList{path};
     if (startFirst({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-                    QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"), QStringLiteral("xed"),
-                    QStringLiteral("featherpad"), QStringLiteral("leafpad")},
+                    QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
+                    QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad")},
                    args))
         return true;
     return !path.isEmpty() && openFile(path);

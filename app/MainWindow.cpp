@@ -50,7 +50,7 @@ struct IndexKey
 // Several keys name a control by an older number than it has now; the keys are what is stored.
 const std::pair<const char16_t *, const char16_t *> kTextKeys[] = {
     {u"编辑框1.内容", u"姓式编辑框"}, {u"编辑框4.内容", u"编辑框4"},   {u"编辑框5.内容", u"编辑框5"},
-    {u"编辑框9.内容", u"编辑框9"},     {u"编辑框10.内容", u"编辑框10"}, {u"编辑框11.内容", u"编辑框11"},
+    {u"编辑框9.内容", u"编辑框9"},    {u"编辑框10.内容", u"编辑框10"}, {u"编辑框11.内容", u"编辑框11"},
     {u"编辑框3.内容", u"编辑框3"},
 };
 
@@ -233,8 +233,8 @@ void MainWindow::connectInputs()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_marker && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == m_marker && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         runCommand(QStringLiteral("设置辈份字"));
         return true;
     }
@@ -308,7 +308,8 @@ void MainWindow::applyRemoteConfiguration(const RemoteConfiguration &config)
     if (config.babyEntertainment == 1)
         m_songMenu->menuAction()->setVisible(true);
     if (config.networkIssueA == 1) {
-        for (const QString &name : {QStringLiteral("人物分析"), QStringLiteral("事业分析"), QStringLiteral("其他分析")}) {
+        for (const QString &name :
+             {QStringLiteral("人物分析"), QStringLiteral("事业分析"), QStringLiteral("其他分析")}) {
             if (auto *b = findChild<QPushButton *>(name))
                 b->hide();
         }
@@ -371,11 +372,20 @@ void MainWindow::shutdown()
 
 // Pages.
 
-void MainWindow::showPage(MainPage page) { m_pages->setCurrentIndex(static_cast<int>(page)); }
+void MainWindow::showPage(MainPage page)
+{
+    m_pages->setCurrentIndex(static_cast<int>(page));
+}
 
-MainPage MainWindow::currentPage() const { return static_cast<MainPage>(m_pages->currentIndex()); }
+MainPage MainWindow::currentPage() const
+{
+    return static_cast<MainPage>(m_pages->currentIndex());
+}
 
-QWidget *MainWindow::page(MainPage page) const { return m_pages->widget(static_cast<int>(page)); }
+QWidget *MainWindow::page(MainPage page) const
+{
+    return m_pages->widget(static_cast<int>(page));
+}
 
 void MainWindow::setBaziPage(QWidget *baziPage)
 {
@@ -407,11 +417,20 @@ void MainWindow::showFunTool(int index)
 
 // Inputs.
 
-QString MainWindow::surname() const { return m_surname->text(); }
+QString MainWindow::surname() const
+{
+    return m_surname->text();
+}
 
-bool MainWindow::isBoy() const { return m_boy->isChecked(); }
+bool MainWindow::isBoy() const
+{
+    return m_boy->isChecked();
+}
 
-bool MainWindow::isThreeCharacterName() const { return m_length->currentIndex() == 1; }
+bool MainWindow::isThreeCharacterName() const
+{
+    return m_length->currentIndex() == 1;
+}
 
 BirthInfo MainWindow::namingTimeBirth() const
 {
@@ -424,7 +443,10 @@ BirthInfo MainWindow::namingTimeBirth() const
     return info;
 }
 
-bool MainWindow::modeNoticesEnabled() const { return m_modeNotices->isChecked(); }
+bool MainWindow::modeNoticesEnabled() const
+{
+    return m_modeNotices->isChecked();
+}
 
 void MainWindow::refreshAfterInputChange(bool focusSurname)
 {
@@ -548,11 +570,15 @@ void MainWindow::prepareFunTools()
     fortunes->setCurrentIndex(0);
     findChild<QPlainTextEdit *>(QStringLiteral("编辑框6"))->setPlainText(m_auspiciousDays);
     m_rollUp->item(5)->setText(QStringLiteral("2012年十二生肖运程"));
-    findChild<QLabel *>(QStringLiteral("透明标签26"))->setText(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
+    findChild<QLabel *>(QStringLiteral("透明标签26"))
+        ->setText(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
     showPage(MainPage::FunTools);
 }
 
-void MainWindow::toggleModeNotices(bool checked) { m_settings.writeState(kModeNoticesKey, checked); }
+void MainWindow::toggleModeNotices(bool checked)
+{
+    m_settings.writeState(kModeNoticesKey, checked);
+}
 
 void MainWindow::askRepair()
 {

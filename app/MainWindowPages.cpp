@@ -24,8 +24,7 @@
 namespace lumio {
 namespace {
 
-template<class W>
-W *named(W *widget, const QString &name)
+template <class W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
     return widget;
@@ -76,9 +75,9 @@ QPlainTextEdit *textBox(const QString &name, bool readOnly = true)
 // A list view over the eight columns of the results list; the owning feature replaces the model.
 QTableView *resultTable(const QString &name)
 {
-    static const QStringList headers = {QStringLiteral("编号"), QStringLiteral("姓名"),    QStringLiteral("简体笔画"),
-                                        QStringLiteral("康熙笔画"), QStringLiteral("五行"), QStringLiteral("五格"),
-                                        QStringLiteral("三才"), QStringLiteral("评分(双击查看)")};
+    static const QStringList headers = {
+        QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("简体笔画"), QStringLiteral("康熙笔画"),
+        QStringLiteral("五行"), QStringLiteral("五格"), QStringLiteral("三才"),     QStringLiteral("评分(双击查看)")};
     static const int widths[] = {55, 80, 80, 80, 75, 100, 75, 120};
     auto *view = named(new QTableView, name);
     auto *model = new QStandardItemModel(0, int(headers.size()), view);
@@ -187,8 +186,8 @@ QWidget *MainWindow::buildStartPage()
     lengthGroup->setLayout(lengthRow);
 
     auto *birthGroup = named(new QGroupBox(QStringLiteral("宝宝生日")), QStringLiteral("分组框_宝宝生日"));
-    m_birthKind = textList(QStringLiteral("组合框9"),
-                           {QStringLiteral("生日"), QStringLiteral("预产期"), QStringLiteral("未知")});
+    m_birthKind =
+        textList(QStringLiteral("组合框9"), {QStringLiteral("生日"), QStringLiteral("预产期"), QStringLiteral("未知")});
     m_year = numberList(QStringLiteral("组合框_年"), 1970, 2030);
     m_month = numberList(QStringLiteral("组合框_月"), 1, 12);
     m_day = numberList(QStringLiteral("组合框_日"), 1, 31);
@@ -234,11 +233,11 @@ QWidget *MainWindow::buildStartPage()
 
     m_modes = new QButtonGroup(this);
     auto *modes = new QGridLayout;
-    const char16_t *modeNames[][2] = {{u"单选框7", u"经典模式"}, {u"单选框8", u"高分模式"}, {u"单选框9", u"诗词模式"},
-                                      {u"单选框10", u"组合模式"}, {u"单选框11", u"起小名"},   {u"单选框12", u"起英文名"}};
+    const char16_t *modeNames[][2] = {{u"单选框7", u"经典模式"}, {u"单选框8", u"高分模式"},
+                                      {u"单选框9", u"诗词模式"}, {u"单选框10", u"组合模式"},
+                                      {u"单选框11", u"起小名"},  {u"单选框12", u"起英文名"}};
     for (int i = 0; i < 6; ++i) {
-        auto *radio =
-            named(new QRadioButton(QString::fromUtf16(modeNames[i][1])), QString::fromUtf16(modeNames[i][0]));
+        auto *radio = named(new QRadioButton(QString::fromUtf16(modeNames[i][1])), QString::fromUtf16(modeNames[i][0]));
         m_modes->addButton(radio, i);
         modes->addWidget(radio, i / 3, i % 3);
     }
@@ -349,7 +348,8 @@ QWidget *MainWindow::buildHighScorePage()
     filterButton->hide();
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(label(QStringLiteral("高分模式只生成评分高的名字,分数低的自动过滤不显示"), QStringLiteral("透明标签48")));
+    bottom->addWidget(
+        label(QStringLiteral("高分模式只生成评分高的名字,分数低的自动过滤不显示"), QStringLiteral("透明标签48")));
     bottom->addStretch(1);
     bottom->addWidget(filterButton);
     bottom->addWidget(exportButton);
@@ -366,7 +366,8 @@ QWidget *MainWindow::buildCombinationPage()
     QPushButton *exportButton = button(QStringLiteral("导出按钮zh"), QStringLiteral("导出名字"));
     exportButton->hide(); // shown when a run has finished
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(label(QStringLiteral("比如您输入'天佑诚'，将组合成天佑、天诚、诚佑等9个名字"), QStringLiteral("透明标签70")));
+    bottom->addWidget(
+        label(QStringLiteral("比如您输入'天佑诚'，将组合成天佑、天诚、诚佑等9个名字"), QStringLiteral("透明标签70")));
     bottom->addStretch(1);
     bottom->addWidget(exportButton);
     bottom->addWidget(button(QStringLiteral("生成按钮zh"), QStringLiteral("输入自定义汉字")));
@@ -379,10 +380,10 @@ QWidget *MainWindow::buildCombinationPage()
 
 QWidget *MainWindow::buildFunToolsPage()
 {
-    static const char16_t *items[] = {u"黄道吉日",       u"节日大全",     u"生男生女",           u"血型配对",
-                                      u"手机吉凶",       u"2012年十二生肖运程", u"十二生肖纪年对照表", u"民俗预测",
-                                      u"运势分析",       u"英文名分析",   u"星座查询与分析",     u"查询汉字的五行属性",
-                                      u"查询汉字康熙笔画数", u"宝宝年龄计算器"};
+    static const char16_t *items[] = {
+        u"黄道吉日",           u"节日大全",           u"生男生女",           u"血型配对",      u"手机吉凶",
+        u"2012年十二生肖运程", u"十二生肖纪年对照表", u"民俗预测",           u"运势分析",      u"英文名分析",
+        u"星座查询与分析",     u"查询汉字的五行属性", u"查询汉字康熙笔画数", u"宝宝年龄计算器"};
     m_rollUp = named(new QListWidget, QStringLiteral("卷帘式菜单1"));
     for (const char16_t *item : items)
         m_rollUp->addItem(QString::fromUtf16(item));
@@ -406,7 +407,8 @@ QWidget *MainWindow::buildFunToolsPage()
         form->addRow(QStringLiteral("怀孕月份"), numberList(QStringLiteral("组合框8"), 1, 12));
         form->addRow(QString(), button(QStringLiteral("生男生女_查询"), QStringLiteral("查询")));
         auto *layout = new QVBoxLayout;
-        layout->addWidget(note(QStringLiteral("根据《中国古代生男生女示意表》，由母亲的年龄和怀孕月份推测宝宝的性别，仅供参考。")));
+        layout->addWidget(
+            note(QStringLiteral("根据《中国古代生男生女示意表》，由母亲的年龄和怀孕月份推测宝宝的性别，仅供参考。")));
         layout->addLayout(form);
         layout->addStretch(1);
         m_funPages->addWidget(pageWith(layout));
@@ -437,7 +439,8 @@ QWidget *MainWindow::buildFunToolsPage()
     // 5 2012年十二生肖运程
     {
         auto *layout = new QVBoxLayout;
-        layout->addWidget(label(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"), QStringLiteral("透明标签26")));
+        layout->addWidget(
+            label(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"), QStringLiteral("透明标签26")));
         layout->addLayout(row({named(new QComboBox, QStringLiteral("组合框12"))}));
         layout->addWidget(textBox(QStringLiteral("编辑框12")), 1);
         m_funPages->addWidget(pageWith(layout));
@@ -454,8 +457,10 @@ QWidget *MainWindow::buildFunToolsPage()
     // 7 民俗预测
     {
         auto *grid = new QGridLayout;
-        const char16_t *omens[][2] = {
-            {u"面热预测", u"组合框10"}, {u"心惊预测", u"组合框11"}, {u"眼跳预测", u"组合框13"}, {u"耳鸣预测", u"组合框14"}};
+        const char16_t *omens[][2] = {{u"面热预测", u"组合框10"},
+                                      {u"心惊预测", u"组合框11"},
+                                      {u"眼跳预测", u"组合框13"},
+                                      {u"耳鸣预测", u"组合框14"}};
         for (int i = 0; i < 4; ++i) {
             const QString omen = QString::fromUtf16(omens[i][0]);
             auto *group = named(new QGroupBox(omen), QStringLiteral("分组框_") + omen);
@@ -518,9 +523,10 @@ QWidget *MainWindow::buildFunToolsPage()
     // 10 星座查询与分析
     {
         auto *layout = new QVBoxLayout;
-        layout->addLayout(row({label(QStringLiteral("生日")), numberList(QStringLiteral("组合框19"), 1, 12),
-                               label(QStringLiteral("月")), numberList(QStringLiteral("组合框20"), 1, 31),
-                               label(QStringLiteral("日")), button(QStringLiteral("星座查询_分析"), QStringLiteral("分析"))}));
+        layout->addLayout(
+            row({label(QStringLiteral("生日")), numberList(QStringLiteral("组合框19"), 1, 12),
+                 label(QStringLiteral("月")), numberList(QStringLiteral("组合框20"), 1, 31),
+                 label(QStringLiteral("日")), button(QStringLiteral("星座查询_分析"), QStringLiteral("分析"))}));
         layout->addStretch(1);
         m_funPages->addWidget(pageWith(layout));
     }
@@ -529,9 +535,9 @@ QWidget *MainWindow::buildFunToolsPage()
     for (const auto &q : queries) {
         auto *layout = new QVBoxLayout;
         layout->addWidget(note(kCharacterQueryHint));
-        layout->addLayout(row({named(new QLineEdit, QString::fromUtf16(q[0])),
-                               button(QString::fromUtf16(q[1]), QStringLiteral("查询"))},
-                              false));
+        layout->addLayout(row(
+            {named(new QLineEdit, QString::fromUtf16(q[0])), button(QString::fromUtf16(q[1]), QStringLiteral("查询"))},
+            false));
         layout->addWidget(textBox(QString::fromUtf16(q[2])), 1);
         m_funPages->addWidget(pageWith(layout));
     }
@@ -552,9 +558,10 @@ QWidget *MainWindow::buildFunToolsPage()
         QPushButton *remove = button(QStringLiteral("按钮37"), QStringLiteral("删除"));
         change->setEnabled(false); // only while a row is selected
         remove->setEnabled(false);
-        auto *line = row({label(QStringLiteral("姓名")), edit(QStringLiteral("编辑框18"), 100), label(QStringLiteral("生日")),
-                          edit(QStringLiteral("编辑框19"), 50), label(QStringLiteral("年")), edit(QStringLiteral("编辑框20"), 34),
-                          label(QStringLiteral("月")), edit(QStringLiteral("编辑框21"), 34), label(QStringLiteral("日"))});
+        auto *line = row(
+            {label(QStringLiteral("姓名")), edit(QStringLiteral("编辑框18"), 100), label(QStringLiteral("生日")),
+             edit(QStringLiteral("编辑框19"), 50), label(QStringLiteral("年")), edit(QStringLiteral("编辑框20"), 34),
+             label(QStringLiteral("月")), edit(QStringLiteral("编辑框21"), 34), label(QStringLiteral("日"))});
         line->addWidget(button(QStringLiteral("按钮36"), QStringLiteral("添加")));
         line->addWidget(change);
         line->addWidget(remove);

@@ -29,7 +29,8 @@ RepairDialog::RepairDialog(QWidget *parent, std::function<QString()> fetchRootPa
     m_repair->setEnabled(bool(m_deleteWorkDatabase));
 
     auto *layout = new QVBoxLayout(this);
-    auto *hint = new QLabel(QStringLiteral("软件运行出错时，可先检测网络是否正常；高分模式出错时，可修复它的数据库。"), this);
+    auto *hint =
+        new QLabel(QStringLiteral("软件运行出错时，可先检测网络是否正常；高分模式出错时，可修复它的数据库。"), this);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     layout->addWidget(m_check);

@@ -10,12 +10,12 @@ namespace lumio {
 /// The values of the remote configuration ("/ver/ver.txt", section "Lumio") that the program uses.
 struct RemoteConfiguration
 {
-    bool received = false;       // an answer arrived; otherwise every value keeps its default
-    QString kangxiCorrections;   // "kang"
-    int scoreReportExtra = 0;    // "评分附加信息": non-zero adds the birth-year section to the report
-    int babyEntertainment = 0;   // "宝宝娱乐": 1 shows the song menu
-    int networkIssueA = 0;       // "网络异常a": 1 hides the scoring page's three analysis buttons
-    QString showHelpLinks;       // "显示帮助链接": copied into the settings file
+    bool received = false;     // an answer arrived; otherwise every value keeps its default
+    QString kangxiCorrections; // "kang"
+    int scoreReportExtra = 0;  // "评分附加信息": non-zero adds the birth-year section to the report
+    int babyEntertainment = 0; // "宝宝娱乐": 1 shows the song menu
+    int networkIssueA = 0;     // "网络异常a": 1 hides the scoring page's three analysis buttons
+    QString showHelpLinks;     // "显示帮助链接": copied into the settings file
 };
 
 /// Reads the configuration keys from the answer bytes (GBK INI text); an empty answer gives the defaults.

@@ -1,0 +1,181 @@
+#include "calendar/BaziPage.h"
+
+#include "app/Clock.h"
+#include "app/DataFolders.h"
+#include "app/SettingsStore.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace lumio {
+namespace {
+
+const QString kYearKey = QStringLiteral("组合框18.现行选中项");
+const QString kMonthKey = QStringLiteral("组合框21.现行选中项");
+const QString kDayKey = QStringLiteral("组合框22.现行选中项");
+const QString kHourKey = QStringLiteral("组合框23.现行选中项");
+
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 2030;
+
+// A stored index outside the list leaves it without a selection.
+void selectIndex(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+} // namespace
+
+BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTimeBirth, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_namingTimeBirth(std::move(namingTimeBirth))
+    , m_folder(chooseDataRoot())
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *sourceRow = new QHBoxLayout;
+    m_namingTimeSource = new QRadioButton(QStringLiteral("使用取名时生日"), this);
+    m_namingTimeSource->setObjectName(QStringLiteral("单选框1"));
+    m_namingTimeSource->setChecked(true);
+    m_birthLabel = new QLabel(QStringLiteral("取名时的生日信息"), this);
+    m_birthLabel->setObjectName(QStringLiteral("透明标签53"));
+    sourceRow->addWidget(m_namingTimeSource);
+    sourceRow->addWidget(m_birthLabel, 1);
+    layout->addLayout(sourceRow);
+
+    auto *manualRow = new QHBoxLayout;
+    m_manualSource = new QRadioButton(QStringLiteral("手工输入生日"), this);
+    m_manualSource->setObjectName(QStringLiteral("单选框2"));
+    manualRow->addWidget(m_manualSource);
+    const auto addLabelled = [this, manualRow](QComboBox *box, const QString &unit) {
+        manualRow->addWidget(box);
+        manualRow->addWidget(new QLabel(unit, this));
+    };
+    m_year = addSelector(QStringLiteral("组合框18"), kFirstYear, kLastYear);
+    m_month = addSelector(QStringLiteral("组合框21"), 1, 12);
+    m_day = addSelector(QStringLiteral("组合框22"), 1, 31);
+    m_hour = addSelector(QStringLiteral("组合框23"), 0, 23);
+    addLabelled(m_year, QStringLiteral("年"));
+    addLabelled(m_month, QStringLiteral("月"));
+    addLabelled(m_day, QStringLiteral("日"));
+    addLabelled(m_hour, QStringLiteral("时"));
+    manualRow->addStretch(1);
+    layout->addLayout(manualRow);
+
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("外形框2"));
+    m_frame->setFrameShape(QFrame::StyledPanel);
+    auto *frameLayout = new QVBoxLayout(m_frame);
+    m_text = new QPlainTextEdit(m_frame);
+    m_text->setObjectName(QStringLiteral("八字编辑框"));
+    m_text->setReadOnly(true);
+    frameLayout->addWidget(m_text);
+    layout->addWidget(m_frame, 1);
+
+    auto *buttons = new QHBoxLayout;
+    m_nayinButton = new QPushButton(QStringLiteral("甲子纳音"), this);
+    m_nayinButton->setObjectName(QStringLiteral("按钮26"));
+    buttons->addWidget(m_nayinButton);
+    const QStringList onlineTools{QStringLiteral("生日密码"), QStringLiteral("星座密码"), QStringLiteral("属相密码"),
+                                  QStringLiteral("万年历"), QStringLiteral("历史上的今天")};
+    for (const QString &caption : onlineTools) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(caption);
+        connect(button, &QPushButton::clicked, this, [this, caption] { emit onlineToolRequested(caption); });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    restoreSettings();
+    updateSelectorsEnabled();
+    refreshBirthLabel();
+
+    // Connected after the restore, so filling and restoring run no analysis.
+    for (QComboBox *box : {m_year, m_month, m_day, m_hour})
+        connect(box, &QComboBox::currentIndexChanged, this, &BaziPage::analyse);
+    connect(m_namingTimeSource, &QRadioButton::clicked, this, &BaziPage::analyse);
+    connect(m_manualSource, &QRadioButton::clicked, this, &BaziPage::analyse);
+    connect(m_nayinButton, &QPushButton::clicked, this, &BaziPage::openNayinPage);
+}
+
+QComboBox *BaziPage::addSelector(const QString &name, int first, int last)
+{
+    auto *box = new QComboBox(this);
+    box->setObjectName(name);
+    for (int i = first; i <= last; ++i)
+        box->addItem(QString::number(i));
+    return box;
+}
+
+void BaziPage::restoreSettings()
+{
+    const QDate today = clock::now().date();
+    const int yearDefault = today.year() >= kFirstYear && today.year() <= kLastYear ? today.year() - kFirstYear : -1;
+    selectIndex(m_year, m_settings.readIndex(kYearKey, yearDefault));
+    selectIndex(m_month, m_settings.readIndex(kMonthKey, today.month() - 1));
+    selectIndex(m_day, m_settings.readIndex(kDayKey, today.day() - 1));
+    selectIndex(m_hour, m_settings.readIndex(kHourKey, 0));
+}
+
+void BaziPage::saveSettings()
+{
+    m_settings.writeIndex(kYearKey, m_year->currentIndex());
+    m_settings.writeIndex(kMonthKey, m_month->currentIndex());
+    m_settings.writeIndex(kDayKey, m_day->currentIndex());
+    m_settings.writeIndex(kHourKey, m_hour->currentIndex());
+}
+
+void BaziPage::updateSelectorsEnabled()
+{
+    const bool manual = m_manualSource->isChecked();
+    for (QComboBox *box : {m_year, m_month, m_day, m_hour})
+        box->setEnabled(manual);
+}
+
+void BaziPage::refreshBirthLabel()
+{
+    m_birthLabel->setText(m_namingTimeBirth().labelText());
+}
+
+void BaziPage::analyse()
+{
+    updateSelectorsEnabled();
+    QString year, month, day, hour;
+    if (m_manualSource->isChecked()) {
+        year = m_year->currentText();
+        month = m_month->currentText();
+        day = m_day->currentText();
+        hour = m_hour->currentText();
+    } else {
+        // A disabled naming-time selector still gives its value.
+        const BirthInfo birth = m_namingTimeBirth();
+        year = birth.year;
+        month = birth.month;
+        day = birth.day;
+        hour = birth.hour;
+    }
+    refreshBirthLabel();
+    const QString text = m_analysis.run(year, month, day, hour);
+    m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // A failed write is not reported: the print window then shows whatever file is there.
+    if (m_analysis.lastRunSucceeded())
+        m_analysis.writePrintablePage(pageFolder());
+}
+
+void BaziPage::openNayinPage()
+{
+    const QString folder = pageFolder();
+    m_analysis.writeNayinPage(folder);
+    emit openPage(QStringLiteral("甲子纳音"), folder + BaziAnalysis::nayinFileName());
+}
+
+} // namespace lumio

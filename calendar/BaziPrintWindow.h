@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+class QPushButton;
+class QWebEngineView;
+
+namespace lumio {
+
+class BaziPage;
+
+/// The BaZi print window: runs the analysis when it opens and shows the printable page "生辰八字.htm".
+class BaziPrintWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BaziPrintWindow)
+
+public:
+    /// Runs `page`'s analysis and loads the page it wrote; `parent` owns the window.
+    explicit BaziPrintWindow(BaziPage &page, QWidget *parent = nullptr);
+    ~BaziPrintWindow() override;
+
+    /// The file shown in the browser.
+    QString shownFile() const;
+
+private:
+    void print();
+
+    QWebEngineView *m_view = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    std::unique_ptr<QPrinter> m_printer; // alive until the browser has finished printing
+};
+
+} // namespace lumio

@@ -1,0 +1,110 @@
+#include "calendar/BaziAnalysis.h"
+#include "calendar/CalendarService.h"
+#include "cli/CliCommand.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+using lumio::CalendarService;
+
+QString json(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// "2008-09-10" as a valid date.
+std::optional<QDate> isoDate(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2})$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.size() != 2) {
+        err << "usage: lumio-cli bazi <YYYY-MM-DD> <hour>\n";
+        return 2;
+    }
+    const auto date = isoDate(args[0]);
+    bool hourOk = false;
+    const int hour = args[1].toInt(&hourOk);
+    if (!date || (!hourOk && args[1] != QStringLiteral("未知"))) {
+        err << "lumio-cli bazi: expected a date YYYY-MM-DD and an hour 0-23\n";
+        return 2;
+    }
+    // The texts as the selectors show them: no leading zeros.
+    lumio::BaziAnalysis analysis;
+    const QString text = analysis.run(QString::number(date->year()), QString::number(date->month()),
+                                      QString::number(date->day()), hourOk ? QString::number(hour) : args[1]);
+    if (!analysis.lastRunSucceeded()) {
+        err << text << '\n';
+        return 1;
+    }
+    const auto &p = analysis.profile();
+    QJsonArray nayin;
+    for (const auto &n : analysis.nayin())
+        nayin.append(n.name);
+    const QJsonObject o{
+        {QStringLiteral("pillars"), QJsonArray{p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar}},
+        {QStringLiteral("lunar"), p.lunarDate},
+        {QStringLiteral("springFestival"), analysis.springFestival()},
+        {QStringLiteral("nayin"), nayin},
+        {QStringLiteral("pairs"), QJsonArray::fromStringList(analysis.pairs())},
+        {QStringLiteral("missing"), analysis.missing()},
+        {QStringLiteral("animal"), p.animal},
+        {QStringLiteral("text"), text},
+    };
+    out << json(o) << '\n';
+    return 0;
+}
+
+int lunar(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const auto date = args.size() == 1 ? isoDate(args[0]) : std::nullopt;
+    if (!date) {
+        err << "usage: lumio-cli lunar <YYYY-MM-DD>\n";
+        return 2;
+    }
+    const auto l = CalendarService::solarToLunar(*date);
+    if (!l) {
+        err << "lumio-cli lunar: dates from 1901-02-19 to 2048-12-31 only\n";
+        return 1;
+    }
+    out << json({{QStringLiteral("year"), l->year},
+                 {QStringLiteral("month"), l->month},
+                 {QStringLiteral("day"), l->day},
+                 {QStringLiteral("leap"), l->leap}})
+        << '\n';
+    return 0;
+}
+
+int terms(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    bool ok = false;
+    const int year = args.size() == 1 ? args[0].toInt(&ok) : 0;
+    if (!ok || !CalendarService::solarTermMoment(year, 1)) {
+        err << "usage: lumio-cli terms <year 1880-2079>\n";
+        return 2;
+    }
+    for (int n = 1; n <= 24; ++n) {
+        const QDateTime m = *CalendarService::solarTermMoment(year, n);
+        out << json({{QStringLiteral("term"), CalendarService::solarTermName(n)},
+                     {QStringLiteral("moment"), m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}})
+            << '\n';
+    }
+    return 0;
+}
+
+const bool registered = lumio::cli::registerCommand({"bazi", "<YYYY-MM-DD> <hour>", bazi}) &&
+                        lumio::cli::registerCommand({"lunar", "<YYYY-MM-DD>", lunar}) &&
+                        lumio::cli::registerCommand({"terms", "<year>", terms});
+
+} // namespace

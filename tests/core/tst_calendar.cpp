@@ -1,0 +1,379 @@
+#include "app/Clock.h"
+#include "app/GbkText.h"
+#include "calendar/BaziAnalysis.h"
+#include "calendar/CalendarService.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lumio;
+using CS = CalendarService;
+
+namespace {
+
+QDateTime at(int y, int m, int d, int h, int min = 0, int s = 0)
+{
+    return CS::civil(QDate(y, m, d), QTime(h, min, s));
+}
+
+QString pillarsText(const std::optional<FourPillars> &p)
+{
+    return p ? QStringList{p->year, p->month, p->day, p->hour}.join(u' ') : QStringLiteral("none");
+}
+
+const QString kFullExample = QStringLiteral("公历：2008年9月10日15时(星期三)\r\n\r\n"
+                                            "农历：戊子年八月十一日申时\r\n\r\n"
+                                            "春节：2月7日\r\n\r\n"
+                                            "天运五行：火\r\n\r\n"
+                                            "纳音：霹雳火 石榴木 桑怀木 石榴木\r\n\r\n"
+                                            "八字：戊子 辛酉 癸丑 庚申\r\n\r\n"
+                                            "五行：土水 金金 水土 金金 (五行缺木火)\r\n\r\n"
+                                            "生肖：鼠\r\n");
+
+} // namespace
+
+class TestCalendar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { clock::setNow({}); }
+
+    void parseDateText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("form"); // text form of the result; "100年1月1日" is failure
+        QTest::newRow("chosen") << u"2008年9月10日15时"_qs << u"2008年9月10日15时0分0秒"_qs;
+        QTest::newRow("midnight") << u"2008年9月10日0时"_qs << u"2008年9月10日"_qs;
+        QTest::newRow("date only") << u"2008年9月10日"_qs << u"2008年9月10日"_qs;
+        QTest::newRow("separators") << u"2008-09-10 15:30:20"_qs << u"2008年9月10日15时30分20秒"_qs;
+        QTest::newRow("all words") << u"2008年9月10日15时30分20秒"_qs << u"2008年9月10日15时30分20秒"_qs;
+        QTest::newRow("full width") << u"２００８／９．１０"_qs << u"2008年9月10日"_qs;
+        QTest::newRow("short year") << u"8/1/2"_qs << u"8年1月2日"_qs;
+        QTest::newRow("leap day") << u"2008年2月29日0时"_qs << u"2008年2月29日"_qs;
+        QTest::newRow("no leap day") << u"2009年2月29日0时"_qs << u"100年1月1日"_qs;
+        QTest::newRow("31 April") << u"2008年4月31日15时"_qs << u"100年1月1日"_qs;
+        QTest::newRow("hour 24") << u"2008年9月10日24时"_qs << u"100年1月1日"_qs;
+        QTest::newRow("minute 60") << u"2008-9-10 1:60"_qs << u"100年1月1日"_qs;
+        QTest::newRow("unknown hour") << u"2008年9月10日未知时"_qs << u"100年1月1日"_qs;
+        QTest::newRow("no day") << u"2008年9月"_qs << u"100年1月1日"_qs;
+        QTest::newRow("five-digit year") << u"20081年1月1日"_qs << u"100年1月1日"_qs;
+        QTest::newRow("three-digit month") << u"2008年009月1日"_qs << u"100年1月1日"_qs;
+        QTest::newRow("trailing text") << u"2008年9月10日15时x"_qs << u"100年1月1日"_qs;
+        QTest::newRow("after seconds") << u"2008-9-10 1:2:3:"_qs << u"100年1月1日"_qs;
+        QTest::newRow("two spaces") << u"2008-9-10  1"_qs << u"100年1月1日"_qs;
+        QTest::newRow("year zero") << u"0-1-1"_qs << u"100年1月1日"_qs;
+        QTest::newRow("empty") << QString() << u"100年1月1日"_qs;
+    }
+    void parseDateText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, form);
+        QCOMPARE(CS::textForm(CS::parseDateText(text)), form);
+    }
+
+    void weekdays()
+    {
+        QCOMPARE(CS::weekday(QDate(2008, 9, 10)), 4);
+        QCOMPARE(CS::weekdayName(QDate(2008, 9, 10)), u"星期三"_qs);
+        QCOMPARE(CS::weekday(QDate(2008, 9, 7)), 1);
+        QCOMPARE(CS::weekdayName(QDate(2008, 9, 7)), u"星期日"_qs);
+        QCOMPARE(CS::weekdayName(QDate(2008, 9, 13)), u"星期六"_qs);
+    }
+
+    void fourPillars_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("pillars");
+        QTest::newRow("before 立春") << at(2008, 2, 4, 19) << u"丁亥 癸丑 甲戌 甲戌"_qs;
+        QTest::newRow("after 立春") << at(2008, 2, 4, 20) << u"戊子 甲寅 甲戌 甲戌"_qs;
+        QTest::newRow("before 小寒") << at(2000, 1, 1, 12) << u"己卯 丙子 戊午 戊午"_qs;
+        QTest::newRow("23 belongs to next day") << at(2000, 1, 1, 23) << u"己卯 丙子 己未 甲子"_qs;
+        QTest::newRow("example") << at(2008, 9, 10, 15) << u"戊子 辛酉 癸丑 庚申"_qs;
+        QTest::newRow("day 癸亥") << at(1901, 4, 15, 22) << u"辛丑 壬辰 癸亥 癸亥"_qs;
+        QTest::newRow("day index wraps") << at(1901, 4, 15, 23) << u"辛丑 壬辰 甲子 甲子"_qs;
+        QTest::newRow("first day") << at(1901, 2, 19, 0) << u"辛丑 庚寅 戊辰 壬子"_qs;
+        QTest::newRow("last day") << at(2048, 12, 31, 23) << u"戊辰 甲子 丙子 戊子"_qs;
+        QTest::newRow("too early") << at(1901, 2, 18, 12) << u"none"_qs;
+        QTest::newRow("too late") << at(2049, 1, 1, 0) << u"none"_qs;
+    }
+    void fourPillars()
+    {
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, pillars);
+        QCOMPARE(pillarsText(CS::fourPillars(moment)), pillars);
+    }
+
+    void termMomentToTheSecond()
+    {
+        // A birth at the very second of 立春 is after it; one second earlier is before.
+        const QDateTime term = *CS::solarTermMoment(2008, 3);
+        QCOMPARE(term.date(), QDate(2008, 2, 4));
+        QVERIFY(term.time() > QTime(19, 0) && term.time() < QTime(19, 1));
+        QCOMPARE(CS::fourPillars(term)->year, u"戊子"_qs);
+        QCOMPARE(CS::fourPillars(term.addSecs(-1))->year, u"丁亥"_qs);
+        QCOMPARE(CS::fourPillars(term.addSecs(-1))->month, u"癸丑"_qs);
+        QCOMPARE(CS::solarTermName(3), u"立春"_qs);
+        QCOMPARE(CS::solarTermMoment(2008, 24)->date(), QDate(2008, 12, 21));
+        QVERIFY(CS::solarTermMoment(1880, 1));
+        QVERIFY(CS::solarTermMoment(2079, 24));
+        QVERIFY(!CS::solarTermMoment(1879, 24));
+        QVERIFY(!CS::solarTermMoment(2080, 1));
+        // Every year's terms run in order within the year.
+        for (int y = 1880; y <= 2079; ++y) {
+            QCOMPARE(CS::solarTermMoment(y, 1)->date().month(), 1);
+            for (int n = 2; n <= 24; ++n)
+                QVERIFY2(*CS::solarTermMoment(y, n - 1) < *CS::solarTermMoment(y, n), qPrintable(QString::number(y)));
+        }
+    }
+
+    void lunarConversion()
+    {
+        QCOMPARE(*CS::solarToLunar(QDate(2008, 9, 10)), (LunarDate{2008, 8, 11, false}));
+        QCOMPARE(*CS::solarToLunar(QDate(1901, 2, 19)), (LunarDate{1901, 1, 1, false}));
+        QCOMPARE(*CS::solarToLunar(QDate(2023, 3, 22)), (LunarDate{2023, 2, 1, true}));
+        QVERIFY(!CS::solarToLunar(QDate(1901, 2, 18)));
+        QVERIFY(!CS::solarToLunar(QDate(2049, 1, 1)));
+        QCOMPARE(CS::lunarToSolar(2008, 1, 1, false), QDate(2008, 2, 7));
+        QCOMPARE(CS::lunarToSolar(2023, 2, 1, true), QDate(2023, 3, 22));
+        QCOMPARE(CS::lunarToSolar(2023, 2, 1, false), QDate(2023, 2, 20));
+        // A leap flag on a month that is not leap is ignored.
+        QCOMPARE(CS::lunarToSolar(2008, 8, 11, true), QDate(2008, 9, 10));
+        QCOMPARE(CS::leapMonth(2023), 2);
+        QCOMPARE(CS::leapMonth(2008), 0);
+        QVERIFY(CS::lunarToSolar(2049, 12, 1, false));
+        QVERIFY(!CS::lunarToSolar(1900, 1, 1, false));
+        QVERIFY(!CS::lunarToSolar(2050, 1, 1, false));
+        QVERIFY(!CS::lunarToSolar(2008, 13, 1, false));
+        // 正月 of 2008 has 30 days, 二月 29: day 30 of 二月 does not exist.
+        QCOMPARE(CS::lunarToSolar(2008, 1, 30, false), QDate(2008, 3, 7));
+        QVERIFY(!CS::lunarToSolar(2008, 2, 30, false));
+    }
+
+    void lunarRoundTrips()
+    {
+        QRandomGenerator random(20080910);
+        const qint64 first = QDate(1901, 2, 19).toJulianDay();
+        const qint64 last = QDate(2048, 12, 31).toJulianDay();
+        for (int i = 0; i < 2000; ++i) {
+            const QDate d = QDate::fromJulianDay(first + qint64(random.bounded(quint64(last - first + 1))));
+            const LunarDate l = *CS::solarToLunar(d);
+            QCOMPARE(CS::lunarToSolar(l.year, l.month, l.day, l.leap), d);
+            // The next day is the next lunar day, or day 1 of the next month after day 29 or 30.
+            if (d.toJulianDay() == last)
+                continue;
+            const LunarDate n = *CS::solarToLunar(d.addDays(1));
+            if (n.day == 1)
+                QVERIFY(l.day == 29 || l.day == 30);
+            else
+                QCOMPARE(n, (LunarDate{l.year, l.month, l.day + 1, l.leap}));
+        }
+    }
+
+    void formatLunar_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("default") << at(2008, 9, 10, 15) << CS::defaultLunarPattern()
+                                 << u"戊子年(鼠)八月十一 2008-9-10"_qs;
+        QTest::newRow("day 20") << at(2008, 9, 19, 0) << u"%M%D"_qs << u"八月廿十"_qs;
+        QTest::newRow("day 30") << at(2008, 3, 7, 0) << u"%M%D"_qs << u"正月三十"_qs;
+        QTest::newRow("冬月") << at(2000, 1, 1, 12) << u"%Y年%M%D"_qs << u"己卯年冬月廿五"_qs;
+        QTest::newRow("leap month") << at(2023, 3, 22, 0) << u"%M%D日"_qs << u"闰二月初一日"_qs;
+        // Between 立春 and New Year: the new year's pillar with the old year's 腊月.
+        QTest::newRow("after 立春") << at(2008, 2, 5, 0) << u"%Y年%M%D %S"_qs << u"戊子年腊月廿九 鼠"_qs;
+        QTest::newRow("before 立春") << at(2008, 2, 4, 19) << u"%Y年(%S)"_qs << u"丁亥年(猪)"_qs;
+    }
+    void formatLunar()
+    {
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QCOMPARE(CS::formatLunar(moment, pattern), text);
+    }
+
+    void lunarNames()
+    {
+        const QStringList months{u"正月"_qs, u"二月"_qs, u"三月"_qs, u"四月"_qs, u"五月"_qs, u"六月"_qs,
+                                 u"七月"_qs, u"八月"_qs, u"九月"_qs, u"十月"_qs, u"冬月"_qs, u"腊月"_qs};
+        for (int m = 1; m <= 12; ++m)
+            QCOMPARE(CS::lunarMonthName(m, false), months[m - 1]);
+        QCOMPARE(CS::lunarMonthName(4, true), u"闰四月"_qs);
+        const QStringList days =
+            QStringLiteral("初一 初二 初三 初四 初五 初六 初七 初八 初九 初十 十一 十二 十三 十四 十五 "
+                           "十六 十七 十八 十九 廿十 廿一 廿二 廿三 廿四 廿五 廿六 廿七 廿八 廿九 三十")
+                .split(u' ');
+        for (int d = 1; d <= 30; ++d)
+            QCOMPARE(CS::lunarDayName(d), days[d - 1]);
+    }
+
+    void constellations_data()
+    {
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("1-19") << 1 << 19 << u"摩羯座"_qs;
+        QTest::newRow("1-20") << 1 << 20 << u"水瓶座"_qs;
+        QTest::newRow("2-18") << 2 << 18 << u"水瓶座"_qs;
+        QTest::newRow("2-19") << 2 << 19 << u"双鱼座"_qs;
+        QTest::newRow("3-20") << 3 << 20 << u"双鱼座"_qs;
+        QTest::newRow("3-21") << 3 << 21 << u"白羊座"_qs;
+        QTest::newRow("9-10") << 9 << 10 << u"处女座"_qs;
+        QTest::newRow("10-23") << 10 << 23 << u"天秤座"_qs;
+        QTest::newRow("10-24") << 10 << 24 << u"天蝎座"_qs;
+        QTest::newRow("12-21") << 12 << 21 << u"射手座"_qs;
+        QTest::newRow("12-22") << 12 << 22 << u"摩羯座"_qs;
+    }
+    void constellations()
+    {
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(QString, name);
+        QCOMPARE(CS::constellationOf(month, day), name);
+    }
+
+    void constellationNumberUsesTheClock()
+    {
+        clock::setNow([] { return QDateTime(QDate(2008, 6, 1), QTime(12, 0)); });
+        QCOMPARE(CS::constellationNumber(3, 21), 1);
+        QCOMPARE(CS::constellationNumber(2, 29), 12);
+        QCOMPARE(CS::constellationNumber(1, 19), 10);
+        QCOMPARE(CS::constellationNumber(1, 20), 11);
+        // In a year without 29 February the date does not parse: the failure date 1 January is 摩羯座.
+        clock::setNow([] { return QDateTime(QDate(2009, 6, 1), QTime(12, 0)); });
+        QCOMPARE(CS::constellationNumber(2, 29), 10);
+    }
+
+    void hourBranches()
+    {
+        const QString expected = QStringLiteral("子丑丑寅寅卯卯辰辰巳巳午午未未申申酉酉戌戌亥亥子");
+        for (int h = 0; h < 24; ++h)
+            QCOMPARE(CS::hourBranch(h), QString(expected[h]));
+        QCOMPARE(CS::hourBranch(24), u"未知"_qs);
+        QCOMPARE(CS::hourBranch(-1), u"未知"_qs);
+    }
+
+    void pillarTexts()
+    {
+        QCOMPARE(CS::pillarText(1), u"甲子"_qs);
+        QCOMPARE(CS::pillarText(16), u"己卯"_qs);
+        QCOMPARE(CS::pillarText(38), u"辛丑"_qs);
+        QCOMPARE(CS::pillarText(60), u"癸亥"_qs);
+        QVERIFY(CS::pillarText(61).isEmpty());
+    }
+
+    void nayinTable()
+    {
+        const QStringList entries = nayinTableText().split(u'，');
+        QCOMPARE(entries.size(), 31); // the last entry's separator leaves an empty tail
+        QVERIFY(nayinTableText().startsWith(u"甲子乙丑海中金，丙寅丁卯炉中火，\r\n\r\n戊辰己巳大林木，"_qs));
+        for (int i = 1; i <= 60; ++i) {
+            const auto n = nayinOf(CS::pillarText(i));
+            QVERIFY(n);
+            QCOMPARE(n->entry, entries[(i - 1) / 2].trimmed());
+            QCOMPARE(n->name, n->entry.right(3));
+            QCOMPARE(n->element, n->entry.right(1));
+        }
+        QCOMPARE(nayinOf(u"戊子"_qs)->entry, u"戊子己丑霹雳火"_qs);
+        QCOMPARE(nayinOf(u"癸丑"_qs)->name, u"桑怀木"_qs);
+        QVERIFY(!nayinOf(u"甲丑"_qs));
+    }
+
+    void elementsAndMissing()
+    {
+        QCOMPARE(elementPair(u"戊子"_qs), u"土水"_qs);
+        QCOMPARE(elementPair(u"辛酉"_qs), u"金金"_qs);
+        QCOMPARE(elementPair(u"丙午"_qs), u"火火"_qs);
+        QCOMPARE(elementPair(u"甲寅"_qs), u"木木"_qs);
+        const QStringList pairs{u"土水"_qs, u"金金"_qs, u"水土"_qs, u"金金"_qs};
+        QCOMPARE(missingElementNote(pairs), u" (五行缺木火)"_qs);
+        QCOMPARE(missingElementNote({u"木水"_qs, u"火火"_qs, u"土金"_qs, u"金金"_qs}), QString());
+        QCOMPARE(missingElements({u"土土"_qs, u"土土"_qs, u"土土"_qs, u"土土"_qs}), u"金木水火"_qs);
+    }
+
+    void baziFullExample()
+    {
+        BaziAnalysis a;
+        QCOMPARE(a.run(u"2008"_qs, u"9"_qs, u"10"_qs, u"15"_qs), kFullExample);
+        QVERIFY(a.lastRunSucceeded());
+        QCOMPARE(a.profile().fields(), (QStringList{u"2008"_qs, u"9"_qs, u"10"_qs, u"15"_qs, u"处女座"_qs, u"鼠"_qs,
+                                                    u"戊子年八月十一日申时"_qs, u"戊子年"_qs, u"八月"_qs, u"十一日"_qs,
+                                                    u"申时"_qs, u"2008年9月10日15时"_qs, u"戊子 辛酉 癸丑 庚申"_qs,
+                                                    u"戊子"_qs, u"辛酉"_qs, u"癸丑"_qs, u"庚申"_qs}));
+        QCOMPARE(a.nayin()[0].entry, u"戊子己丑霹雳火"_qs);
+        QCOMPARE(a.nayin()[3].element, u"木"_qs);
+    }
+
+    void baziAroundSpringStart()
+    {
+        BaziAnalysis a;
+        const QString before = a.run(u"2008"_qs, u"2"_qs, u"4"_qs, u"19"_qs);
+        QVERIFY(before.contains(u"\r\n八字：丁亥 癸丑 "_qs));
+        QVERIFY(before.endsWith(u"生肖：猪\r\n"_qs));
+        // The Spring Festival line names the chosen year's festival, though the birth lies before it.
+        QVERIFY(before.contains(u"\r\n春节：2月7日\r\n"_qs));
+        const QString after = a.run(u"2008"_qs, u"2"_qs, u"4"_qs, u"20"_qs);
+        QVERIFY(after.contains(u"\r\n八字：戊子 甲寅 "_qs));
+        QVERIFY(after.endsWith(u"生肖：鼠\r\n"_qs));
+    }
+
+    void baziNothingMissing()
+    {
+        BaziAnalysis a;
+        const QString text = a.run(u"2008"_qs, u"3"_qs, u"1"_qs, u"9"_qs);
+        QVERIFY(text.contains(u"八字：戊子 甲寅 庚子 辛巳\r\n"_qs));
+        QVERIFY2(text.contains(u"\r\n五行：土水 木木 金水 金火\r\n\r\n生肖："_qs), qPrintable(text));
+        QVERIFY(a.missing().isEmpty());
+    }
+
+    void baziFailureKeepsPrevious()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        BaziAnalysis a;
+        QCOMPARE(a.run(u"2008"_qs, u"9"_qs, u"10"_qs, u"未知"_qs), BaziAnalysis::failureText());
+        QVERIFY(!a.hasResult());
+        // Before any success the NaYin page has every placeholder emptied.
+        const QString empty = a.nayinHtml();
+        QVERIFY(!empty.contains(u"{替换"_qs));
+        QVERIFY(!empty.contains(u"纳音五行_"_qs));
+        QVERIFY(empty.contains(u"<title>六十甲子纳音五行</title>"_qs));
+        QVERIFY(empty.contains(u">公历：</td>"_qs));
+
+        a.run(u"2008"_qs, u"9"_qs, u"10"_qs, u"15"_qs);
+        QVERIFY(a.writePrintablePage(folder));
+        const QStringList good = a.profile().fields();
+        QCOMPARE(a.run(u"2008"_qs, u"4"_qs, u"31"_qs, u"15"_qs), BaziAnalysis::failureText());
+        QVERIFY(!a.lastRunSucceeded());
+        QCOMPARE(a.profile().fields().mid(0, 4), (QStringList{u"2008"_qs, u"4"_qs, u"31"_qs, u"15"_qs}));
+        QCOMPARE(a.profile().fields().mid(4), good.mid(4));
+        QCOMPARE(a.analysisText(), kFullExample);
+
+        // The pages still show the last success.
+        QVERIFY(a.writeNayinPage(folder));
+        QFile nayin(folder + u"jzny.htm"_qs);
+        QVERIFY(nayin.open(QIODevice::ReadOnly));
+        const QString html = fromGbk(nayin.readAll());
+        for (const QString &part : {u">公历：2008年9月10日15时</td>"_qs, u">农历：戊子年八月十一日申时</td>"_qs,
+                                    u">八字：戊子 辛酉 癸丑 庚申</td>"_qs, u">戊子年</td>"_qs, u">申时</td>"_qs,
+                                    u">庚申</td>"_qs, u">庚申辛酉石榴木</td>"_qs, u">桑怀木</td>"_qs, u">木</td>"_qs})
+            QVERIFY2(html.contains(part), qPrintable(part));
+        QVERIFY(!html.contains(u"{替换"_qs) && !html.contains(u"纳音五行_"_qs));
+
+        QFile page(folder + u"生辰八字.htm"_qs);
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QByteArray bytes = page.readAll();
+        QVERIFY(bytes.contains("charset=gb2312"));
+        QVERIFY(bytes.contains(toGbk(u"<title>生辰八字信息</title>"_qs)));
+        QVERIFY(
+            bytes.contains(toGbk(u"<p>公历：2008年9月10日15时(星期三)<br><br>农历：戊子年八月十一日申时<br><br>"_qs)));
+        QVERIFY(bytes.contains(toGbk(u"生肖：鼠<br></p>"_qs)));
+        QVERIFY(!fromGbk(bytes).contains(u"替换"_qs));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCalendar)
+#include "tst_calendar.moc"
