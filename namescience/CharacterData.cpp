@@ -297,9 +297,13 @@ int CharacterTables::kangxiStrokes(const QString &c) const { return m_kangxi.val
 
 QString CharacterTables::fiveElement(const QString &c) const
 {
+    // Shared texts: a lookup copies a reference, never allocates.
+    static const QString names[6] = {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"),
+                                     QStringLiteral("火"), QStringLiteral("土"), QStringLiteral("未")};
     if (c.size() == 1 && kElements.contains(c.at(0)))
         return c;
-    return QString(m_element.value(codePoint(c), kUnknownElement));
+    const qsizetype i = kElements.indexOf(m_element.value(codePoint(c), kUnknownElement));
+    return names[i < 0 ? 5 : i];
 }
 
 QString CharacterTables::pinyin(const QString &c) const

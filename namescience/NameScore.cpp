@@ -19,23 +19,25 @@
 namespace lumio {
 namespace {
 
-/// Every deduction by table index, built once from the class tables and the carried score constants.
+/// Every deduction in tenths of a point by table index, built once from the class tables and the carried score
+/// constants; the score is then 100 minus a sum of whole tenths, which is its rounding to one decimal.
 struct Deductions
 {
-    std::array<std::array<double, 82>, 5> grid{}; // 天 人 地 总 外, by grid number 0..81
-    std::array<double, 125> talents{};
-    std::array<std::array<double, 10>, 10> relations{};
+    std::array<std::array<int, 82>, 5> grid{}; // 天 人 地 总 外, by grid number 0..81
+    std::array<int, 125> talents{};
+    std::array<std::array<int, 10>, 10> relations{};
 
     Deductions()
     {
         // The constants are fixed parts of the carried parameter text, loaded or not.
         const GenerationParameters p = parseGenerationParameters(generationParameterText());
-        const double small = p.smallDeduction.toDouble();
-        const double medium = p.mediumDeduction.toDouble();
-        const double large = p.largeDeduction.toDouble();
+        const auto tenths = [](double points) { return int(std::lround(points * 10)); };
+        const int small = tenths(p.smallDeduction.toDouble());
+        const int medium = tenths(p.mediumDeduction.toDouble());
+        const int large = tenths(p.largeDeduction.toDouble());
 
         // Deduction for 半吉, 凶 and 大凶 of each grid; 大吉 and 吉 deduct nothing.
-        const double byGrid[5][3] = {{0, 1, 1}, {5, 15, 15}, {1, 10, 10}, {5, 15, 15}, {1, 2, 2}};
+        const int byGrid[5][3] = {{0, 10, 10}, {50, 150, 150}, {10, 100, 100}, {50, 150, 150}, {10, 20, 20}};
         for (int g = 0; g < 5; ++g) {
             for (int n = 1; n <= 81; ++n) {
                 const QString c = luckClass(n);
@@ -45,16 +47,16 @@ struct Deductions
                                                          : 0;
             }
         }
-        const auto by = [](const QString &c, double fair, double bad) {
-            return c == QStringLiteral("平") ? fair : c == QStringLiteral("凶") ? bad : 0.0;
+        const auto by = [](const QString &c, int fair, int bad) {
+            return c == QStringLiteral("平") ? fair : c == QStringLiteral("凶") ? bad : 0;
         };
         for (int i = 0; i < 125; ++i) {
             const TalentClasses t = talentClasses(threeTalentsText(i));
-            talents[i] = by(t.overall, small, large) + by(t.base, 0.5, medium) + by(t.success, 0.5, medium);
+            talents[i] = by(t.overall, small, large) + by(t.base, 5, medium) + by(t.success, 5, medium);
         }
         for (int p = 0; p < 10; ++p) {
             for (int o = 0; o < 10; ++o)
-                relations[p][o] = by(relationClass(p, o), 0.5, small);
+                relations[p][o] = by(relationClass(p, o), 5, small);
         }
     }
 };
@@ -125,13 +127,14 @@ QString fill(QString text, const Placeholders &values)
 double nameScore(const FiveGrids &grids, int tripleIndex)
 {
     const Deductions &d = deductions();
-    const auto grid = [&d](int g, int n) { return n >= 1 && n <= 81 ? d.grid[g][n] : 0.0; };
-    double total = grid(0, grids.heaven) + grid(1, grids.person) + grid(2, grids.earth) + grid(3, grids.total)
+    // Numbers outside 1..81 have no class; index 0 of each row deducts nothing.
+    const auto grid = [&d](int g, int n) { return d.grid[g][unsigned(n) <= 81u ? n : 0]; };
+    int total = grid(0, grids.heaven) + grid(1, grids.person) + grid(2, grids.earth) + grid(3, grids.total)
         + grid(4, grids.outer);
-    if (tripleIndex >= 0 && tripleIndex < 125)
+    if (unsigned(tripleIndex) < 125u)
         total += d.talents[tripleIndex];
     total += d.relations[std::abs(grids.person) % 10][std::abs(grids.outer) % 10];
-    return std::round((100.0 - total) * 10.0) / 10.0;
+    return (1000 - total) / 10.0;
 }
 
 double nameScore(const FiveGrids &grids, const QString &triple) { return nameScore(grids, tripleIndex(triple)); }

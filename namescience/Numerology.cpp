@@ -160,29 +160,6 @@ FiveGrids fiveGrids(const QString &surname, const QString &givenName, const Stro
     return r;
 }
 
-FiveGrids fiveGridsFromStrokes(int s1, int s2, bool twoCharSurname, int g1, int g2, bool twoCharGiven)
-{
-    if (!twoCharSurname)
-        s2 = 0;
-    if (!twoCharGiven)
-        g2 = 0;
-    FiveGrids r;
-    r.heaven = twoCharSurname ? s1 + s2 : s1 + 1;
-    r.person = (twoCharSurname ? s2 : s1) + g1;
-    r.earth = twoCharGiven ? g1 + g2 : g1 + 1;
-    r.total = s1 + s2 + g1 + g2;
-    r.outer = r.total - r.person + (twoCharSurname ? 0 : 1) + (twoCharGiven ? 0 : 1);
-    return r;
-}
-
-int gridElementIndex(int n)
-{
-    if (n < 0)
-        return -1;
-    const int d = n > 9 ? n % 10 : n;
-    return (d + 9) % 10 / 2; // 1,2 木; 3,4 火; 5,6 土; 7,8 金; 9,0 水
-}
-
 QString gridElement(int n)
 {
     const int i = gridElementIndex(n);
@@ -192,14 +169,6 @@ QString gridElement(int n)
 QString threeTalents(int heaven, int person, int earth)
 {
     return gridElement(heaven) + gridElement(person) + gridElement(earth);
-}
-
-int threeTalentsIndex(int heaven, int person, int earth)
-{
-    const int a = gridElementIndex(heaven), b = gridElementIndex(person), c = gridElementIndex(earth);
-    if (a < 0 || b < 0 || c < 0)
-        return -1;
-    return a * 25 + b * 5 + c;
 }
 
 QString threeTalentsText(int index)

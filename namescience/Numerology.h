@@ -25,15 +25,38 @@ using StrokeSource = std::function<int(const QString &c)>;
 /// The five grids of surname + given name, from any stroke source (Kangxi lookup by default).
 FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &strokes = {});
 /// The five grids from stroke counts directly (s2 and g2 are ignored for one-character parts).
-FiveGrids fiveGridsFromStrokes(int s1, int s2, bool twoCharSurname, int g1, int g2, bool twoCharGiven);
+inline FiveGrids fiveGridsFromStrokes(int s1, int s2, bool twoCharSurname, int g1, int g2, bool twoCharGiven)
+{
+    if (!twoCharSurname)
+        s2 = 0;
+    if (!twoCharGiven)
+        g2 = 0;
+    FiveGrids r;
+    r.heaven = twoCharSurname ? s1 + s2 : s1 + 1;
+    r.person = (twoCharSurname ? s2 : s1) + g1;
+    r.earth = twoCharGiven ? g1 + g2 : g1 + 1;
+    r.total = s1 + s2 + g1 + g2;
+    r.outer = r.total - r.person + (twoCharSurname ? 0 : 1) + (twoCharGiven ? 0 : 1);
+    return r;
+}
 /// Element of a grid number by its last digit; 未 for negative numbers.
 QString gridElement(int n);
 /// The element of a grid number as 0..4 in the order 木 火 土 金 水; -1 for negative numbers.
-int gridElementIndex(int n);
+inline int gridElementIndex(int n)
+{
+    if (n < 0)
+        return -1;
+    return (n % 10 + 9) % 10 / 2; // 1,2 木; 3,4 火; 5,6 土; 7,8 金; 9,0 水
+}
 /// Elements of 天格, 人格 and 地格 concatenated.
 QString threeTalents(int heaven, int person, int earth);
 /// The triple of three grid numbers as 0..124 (天 × 25 + 人 × 5 + 地 by element index); -1 for a negative number.
-int threeTalentsIndex(int heaven, int person, int earth);
+inline int threeTalentsIndex(int heaven, int person, int earth)
+{
+    if (heaven < 0 || person < 0 || earth < 0)
+        return -1;
+    return gridElementIndex(heaven) * 25 + gridElementIndex(person) * 5 + gridElementIndex(earth);
+}
 /// The triple text of an index of `threeTalentsIndex`; empty outside 0..124.
 QString threeTalentsText(int index);
 /// 大吉, 吉, 半吉, 凶, 大凶, or empty outside 1..81.

@@ -1,0 +1,101 @@
+#include "app/GbkText.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The built lumio-cli driven as a user would, with its data directory in a temporary folder.
+class TestNameCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList &args)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli"), args);
+        if (!p.waitForFinished(30000))
+            return {};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(QFile::exists(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli")), "lumio-cli not built"); }
+
+    void score_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("王小明") << QStringLiteral("王") << QStringLiteral("小明")
+                             << QStringLiteral(R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
+        QTest::newRow("欧阳锋") << QStringLiteral("欧阳") << QStringLiteral("锋")
+                             << QStringLiteral(R"({"name":"欧阳锋","grids":[32,32,16,47,16],"talents":"木木土","score":"99"})");
+        QTest::newRow("张伟") << QStringLiteral("张") << QStringLiteral("伟")
+                            << QStringLiteral(R"({"name":"张伟","grids":[12,22,12,22,2],"talents":"木木木","score":"56.5"})");
+        QTest::newRow("cleaned surname") << QStringLiteral("王 1") << QStringLiteral("小明")
+                                         << QStringLiteral(R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
+    }
+    void score()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, line);
+        const Run r = run({QStringLiteral("score"), surname, given});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, line + QLatin1Char('\n'));
+    }
+
+    void chars()
+    {
+        const Run r = run({QStringLiteral("chars"), QStringLiteral("泽钟")});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), QStringLiteral(R"({"char":"泽","simplified":8,"kangxi":17,"element":"水","pinyin":"zé","traditional":"澤"})"));
+        const QJsonObject zhong = QJsonDocument::fromJson(lines.at(1).toUtf8()).object();
+        QCOMPARE(zhong.value(QStringLiteral("traditional")).toString(), QStringLiteral("鍾"));
+        QCOMPARE(zhong.value(QStringLiteral("kangxi")).toInt(), 17);
+    }
+
+    void report()
+    {
+        const Run r = run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-08-08")});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.at(0), QString(33, QChar(0x2508)));
+        QCOMPARE(lines.at(1), QStringLiteral("『王小明』姓名五格评分：91 分"));
+        const QString dir = m_home.filePath(QStringLiteral("Namora/Lumio/"));
+        QFile txt(dir + QStringLiteral("NamePf.txt"));
+        QVERIFY(txt.open(QIODevice::ReadOnly));
+        QCOMPARE(lumio::fromGbk(txt.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), r.out);
+        QVERIFY(QFile::exists(dir + QStringLiteral("NamePf2011.htm")));
+    }
+
+    void usageErrors()
+    {
+        QCOMPARE(run({QStringLiteral("score"), QStringLiteral("王")}).exitCode, 2);
+        QCOMPARE(run({QStringLiteral("score"), QStringLiteral("12"), QStringLiteral("小明")}).exitCode, 2);
+        QCOMPARE(run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-13-01")}).exitCode, 2);
+        const Run none = run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("12")});
+        QCOMPARE(none.exitCode, 1);
+        QVERIFY(none.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNameCli)
+#include "tst_namecli.moc"
