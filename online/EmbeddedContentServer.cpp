@@ -13,6 +13,8 @@
 #include <chrono>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace lumio {
 
 struct EmbeddedContentServer::Private
@@ -23,6 +25,7 @@ struct EmbeddedContentServer::Private
     std::atomic_bool serving{false};
     QString host;
     quint16 port = 0;
+    int listeningSocket = -1;
 };
 
 namespace {
@@ -82,6 +85,13 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
     s.Put(".*", route);
     s.Delete(".*", route);
     s.Options(".*", route);
+    // The library's default also sets SO_REUSEPORT, which lets a second server share a port in use.
+    d->listeningSocket = -1;
+    s.set_socket_options([p = d.get()](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        p->listeningSocket = sock;
+    });
     s.set_payload_max_length(4 * 1024 * 1024);
     s.set_read_timeout(10, 0);
     s.set_write_timeout(10, 0);
@@ -97,6 +107,10 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
         d->handler.reset();
         return false;
     }
+    // The library listens with a backlog of 5: a burst of connections (a page with its images, several
+    // workers) would overflow it and wait a second for the SYN to be sent again. Listening again raises it.
+    if (d->listeningSocket >= 0)
+        ::listen(d->listeningSocket, SOMAXCONN);
     d->host = host;
     d->port = quint16(bound);
     d->serving = true;
