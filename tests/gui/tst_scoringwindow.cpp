@@ -2,13 +2,16 @@
 #include "app/DataFolders.h"
 #include "app/GbkText.h"
 #include "app/GenerationParameters.h"
+#include "app/MainWindow.h"
 #include "app/Prompts.h"
+#include "app/StartupTask.h"
 #include "online/EmbeddedContentServer.h"
 #include "scoring/AnalysisPageWindow.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ResultPageWindow.h"
 #include "scoring/ScoreButtonGui.h"
 #include "scoring/ScoringIndex.h"
+#include "tests/gui/RecordingPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,20 +26,11 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <unistd.h>
+
 using namespace lumio;
 
 namespace {
-
-struct RecordingPrompts final : Prompts
-{
-    QStringList shown; // "title|text"
-    void information(QWidget *, const QString &title, const QString &text) override
-    {
-        shown += title + QLatin1Char('|') + text;
-    }
-    bool question(QWidget *, const QString &, const QString &) override { return false; }
-    bool input(QWidget *, const QString &, const QString &, QString *) override { return false; }
-};
 
 // The controls of the main window's "评分" page.
 struct ScoringPage
@@ -111,7 +105,7 @@ private slots:
         QVERIFY(!generationParametersLoaded());
         ScoringPage page;
         page.press(QStringLiteral(" 王"), QStringLiteral("小明"));
-        QCOMPARE(m_prompts.shown, QStringList{QStringLiteral("提示|连接服务器失败,请检查您的网络!")});
+        QCOMPARE(shownPrompts(), QStringList{QStringLiteral("提示|连接服务器失败,请检查您的网络!")});
         QCOMPARE(page.surname->text(), QStringLiteral(" 王")); // nothing else happens
         QVERIFY(page.scoringWindows().isEmpty());
         QVERIFY(page.button->isEnabled());
@@ -160,6 +154,42 @@ private slots:
         w->close();
     }
 
+    // The real main window's "评分" page, its button pressed.
+    void scoreFromMainWindow()
+    {
+        setRemoteConfigurationSource([] { return QByteArray(); });
+        {
+            MainWindow main;
+            QSignalSpy loaded(&main, &MainWindow::parametersLoaded);
+            main.showAtStart();
+            QVERIFY(loaded.wait(5000));
+            QWidget *page = main.page(MainPage::Scoring);
+            QVERIFY(connectScoringButton(page, &main));
+            QVERIFY(!connectScoringButton(main.page(MainPage::Start), &main));
+            main.showPage(MainPage::Scoring);
+            page->findChild<QLineEdit *>(QStringLiteral("编辑框4"))->setText(QStringLiteral("欧 阳"));
+            page->findChild<QLineEdit *>(QStringLiteral("编辑框5"))->setText(QStringLiteral("锋"));
+            page->findChild<QComboBox *>(QStringLiteral("组合框2"))->setCurrentText(QStringLiteral("1990"));
+            page->findChild<QComboBox *>(QStringLiteral("组合框3"))->setCurrentText(QStringLiteral("5"));
+            page->findChild<QComboBox *>(QStringLiteral("组合框4"))->setCurrentText(QStringLiteral("17"));
+            auto *button = page->findChild<QPushButton *>(QStringLiteral("按钮2"));
+            QTest::mouseClick(button, Qt::LeftButton);
+
+            QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("编辑框4"))->text(), QStringLiteral("欧阳"));
+            auto *w = main.findChild<NameScoringWindow *>();
+            QVERIFY(w);
+            QCOMPARE(w->request(), (ScoreRequest{QStringLiteral("欧阳"), QStringLiteral("锋"), 1990, 5, 17}));
+            auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
+            QCOMPARE(tabTexts(tabs).mid(1, 4), (QStringList{QStringLiteral("欧"), QStringLiteral("阳"),
+                                                           QStringLiteral("锋"), QStringLiteral("-")}));
+            QSignalSpy shown(w, &NameScoringWindow::reportShown);
+            QVERIFY(shown.wait(5000));
+            QVERIFY(readGbk(dataDirectory() + QStringLiteral("NamePf.htm")).contains(QStringLiteral("『欧阳锋』")));
+            QVERIFY(button->isEnabled());
+        }
+        setRemoteConfigurationSource({});
+    }
+
     void refusedNames_data()
     {
         QTest::addColumn<QString>("surname");
@@ -185,7 +215,7 @@ private slots:
         QFETCH(QString, prompt);
         ScoringPage page;
         page.press(surname, given);
-        QCOMPARE(m_prompts.shown, QStringList{prompt});
+        QCOMPARE(shownPrompts(), QStringList{prompt});
         QTEST(page.surname->text(), "surnameAfter");
         QTEST(page.given->text(), "givenAfter");
         QVERIFY(page.scoringWindows().isEmpty());
@@ -308,13 +338,25 @@ private:
         return box->engine()->title();
     }
 
+    // The prompts shown so far as "title|text".
+    QStringList shownPrompts() const
+    {
+        QStringList out;
+        for (const auto &e : m_prompts.shown)
+            out += e.title + QLatin1Char('|') + e.text;
+        return out;
+    }
+
     QTemporaryDir m_dir;
-    RecordingPrompts m_prompts;
+    test::RecordingPrompts m_prompts;
     EmbeddedContentServer m_server;
 };
 
 int main(int argc, char **argv)
 {
+    // The engine refuses to run as root with its sandbox.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestScoringWindow test;
