@@ -2,13 +2,13 @@
 
 #include "app/BrowserView.h"
 #include "app/DataFolders.h"
+#include "app/DesktopGui.h"
 #include "app/GbkText.h"
 #include "app/Prompts.h"
 #include "namescience/NameScore.h"
 #include "online/ServerAddresses.h"
 #include "scoring/ScoringIndex.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -138,7 +138,7 @@ void NameScoringWindow::printCurrentTab()
 
 void NameScoringWindow::openText()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(dataDirectory() + QStringLiteral("NamePf.txt")));
+    desktop::openFile(dataDirectory() + QStringLiteral("NamePf.txt"));
 }
 
 NameScoringWindow *openNameScoringWindow(QWidget *owner, const ScoreRequest &request)

@@ -1,3 +1,4 @@
+#include "RecordingPrompts.h"
 #include "app/BrowserView.h"
 #include "app/DataFolders.h"
 #include "app/GbkText.h"
@@ -11,10 +12,11 @@
 #include "scoring/ResultPageWindow.h"
 #include "scoring/ScoreButtonGui.h"
 #include "scoring/ScoringIndex.h"
-#include "tests/gui/RecordingPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <unistd.h>
@@ -73,6 +76,16 @@ QStringList tabTexts(const QTabWidget *tabs)
         out += tabs->tabText(i);
     return out;
 }
+
+// Receives the addresses QDesktopServices is asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls += url; }
+};
 
 } // namespace
 
@@ -151,6 +164,28 @@ private slots:
         QVERIFY(m_prompts.shown.isEmpty());
 
         shot(w, QStringLiteral("scoring-report.png"));
+
+        // "查看文本(&T)" opens the plain-text report with the desktop's application.
+        UrlRecorder opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮3")), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(dataDirectory() + QStringLiteral("NamePf.txt"))});
+
+        // "打印(&P)" on the report tab prints the page without the birth-year section, which the box then keeps.
+        auto *box = w->findChild<BrowserView *>(QStringLiteral("超文本浏览框1"));
+        QTimer dismiss;
+        int dialogs = 0;
+        connect(&dismiss, &QTimer::timeout, this, [&dialogs] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                d->reject();
+            }
+        });
+        dismiss.start(50);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮2")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 10000);
+        QCOMPARE(box->url(), QUrl::fromLocalFile(dataDirectory() + QStringLiteral("NamePf2011.htm")));
         w->close();
     }
 
