@@ -9,6 +9,8 @@
 #include "app/Prompts.h"
 #include "app/RepairDialog.h"
 #include "app/StartupTask.h"
+#include "online/OnlineQuery.h"
+#include "online/ServerAddresses.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -285,7 +287,7 @@ bool MainWindow::runCommand(const QString &name)
 void MainWindow::startStartupTask()
 {
     m_startupTask = QThread::create([this] {
-        const RemoteConfiguration config = runStartupTask(
+        const RemoteConfig config = runStartupTask(
             [this] { QMetaObject::invokeMethod(this, &MainWindow::onParametersLoaded, Qt::QueuedConnection); });
         QMetaObject::invokeMethod(
             this, [this, config] { applyRemoteConfiguration(config); }, Qt::QueuedConnection);
@@ -303,11 +305,11 @@ void MainWindow::onParametersLoaded()
     emit parametersLoaded();
 }
 
-void MainWindow::applyRemoteConfiguration(const RemoteConfiguration &config)
+void MainWindow::applyRemoteConfiguration(const RemoteConfig &config)
 {
     if (config.babyEntertainment == 1)
         m_songMenu->menuAction()->setVisible(true);
-    if (config.networkIssueA == 1) {
+    if (config.networkTrouble == 1) {
         for (const QString &name :
              {QStringLiteral("人物分析"), QStringLiteral("事业分析"), QStringLiteral("其他分析")}) {
             if (auto *b = findChild<QPushButton *>(name))
@@ -585,7 +587,10 @@ void MainWindow::askRepair()
     if (!prompts().question(this, QStringLiteral("询问"),
                             QStringLiteral("当软件发生错误时,使用此选项可检测修复软件,是否使用？")))
         return;
-    auto *dialog = new RepairDialog(this, m_hooks.fetchRootPage, m_hooks.deleteWorkDatabase, [this] { close(); });
+    const auto rootPage = [] {
+        return OnlineQuery::responseText(OnlineQuery::getPage(contentAddress(QStringLiteral("/"))));
+    };
+    auto *dialog = new RepairDialog(this, rootPage, m_hooks.deleteWorkDatabase, [this] { close(); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
@@ -622,13 +627,9 @@ PageViewer *MainWindow::openPageViewer(const QString &title, const QString &addr
 
 bool MainWindow::openContentPage(const QString &path)
 {
-    const QString base = m_hooks.contentServer ? m_hooks.contentServer() : QString();
-    if (base.isEmpty())
+    if (currentServerAddresses().contentServer.isEmpty())
         return false;
-    QString address = base;
-    if (address.endsWith(QLatin1Char('/')) && path.startsWith(QLatin1Char('/')))
-        address.chop(1);
-    return desktop::openInBrowser(address + path);
+    return desktop::openInBrowser(contentAddress(path));
 }
 
 void MainWindow::setAuspiciousDaysText(const QString &text)

@@ -27,7 +27,7 @@ class QThread;
 namespace lumio {
 
 class PageViewer;
-struct RemoteConfiguration;
+struct RemoteConfig;
 
 /// The pages of the page stack "高级选择夹1", in their order.
 enum class MainPage { Start, Classic, Bazi, Scoring, HighScore, FunTools, Combination };
@@ -36,10 +36,6 @@ enum class MainPage { Start, Classic, Bazi, Scoring, HighScore, FunTools, Combin
 /// that needs it then does nothing.
 struct MainWindowHooks
 {
-    /// Base address of the content server ("http://host:port"), for the help and tutorial pages.
-    std::function<QString()> contentServer;
-    /// The content server's root page text; called on a worker thread by the repair window's network check.
-    std::function<QString()> fetchRootPage;
     /// Closes and deletes the work database of the current inputs (the repair window's second button).
     std::function<void()> deleteWorkDatabase;
     /// True when a generation character is set (colours the "▼" marker).
@@ -110,7 +106,7 @@ public:
     void setStatusText(int part, const QString &text);
     QString statusText(int part) const;
     PageViewer *openPageViewer(const QString &title, const QString &address);
-    /// Opens a content-server page in the system browser (nothing without a content server).
+    /// Opens a page of the current content server in the system browser (nothing while none is set).
     bool openContentPage(const QString &path);
     /// The auspicious-days text that the fun-tools preparation puts back into "编辑框6".
     void setAuspiciousDaysText(const QString &text);
@@ -141,7 +137,7 @@ private:
     void connectInputs();
     void startStartupTask();
     void onParametersLoaded();
-    void applyRemoteConfiguration(const RemoteConfiguration &config);
+    void applyRemoteConfiguration(const RemoteConfig &config);
     void shutdown();
 
     // Behaviour.

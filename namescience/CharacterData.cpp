@@ -1,6 +1,7 @@
 #include "namescience/CharacterData.h"
 
 #include "app/GbkText.h"
+#include "online/ServerAddresses.h"
 
 #include <QFile>
 #include <QSet>
@@ -417,10 +418,16 @@ QString sectionText(const QString &name)
 QString symbolAt(int i)
 {
     if (i == 12) {
+        // The carried address is a placeholder: the content server in use takes its place.
         Globals &g = globals();
-        std::lock_guard lock(g.mutex);
-        if (!g.contentServerBase.isEmpty())
-            return g.contentServerBase;
+        {
+            std::lock_guard lock(g.mutex);
+            if (!g.contentServerBase.isEmpty())
+                return g.contentServerBase;
+        }
+        const QString current = currentServerAddresses().contentServer;
+        if (!current.isEmpty())
+            return current;
     }
     const QStringList symbols = sectionText(QStringLiteral("符号")).split(QLatin1Char(','));
     return i >= 1 && i <= symbols.size() ? symbols.at(i - 1) : QString();

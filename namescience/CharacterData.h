@@ -73,7 +73,8 @@ QString toneMarked(const QString &numbered);
 /// The characters of a text, surrogate pairs kept together.
 QStringList textCharacters(const QString &text);
 
-/// The i-th (1-based) symbol of the "符号" section; symbol 12 is the content server base when one is set.
+/// The i-th (1-based) symbol of the "符号" section. Symbol 12 is the base set by `setContentServerBase`, else the
+/// current content server (`currentServerAddresses`), else the carried placeholder.
 QString symbolAt(int i);
 /// Text of a named section of the symbol table.
 QString sectionText(const QString &name);

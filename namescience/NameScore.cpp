@@ -4,6 +4,7 @@
 #include "app/GbkText.h"
 #include "app/GenerationParameters.h"
 #include "app/Identity.h"
+#include "calendar/CalendarService.h"
 #include "namescience/CharacterData.h"
 
 #include <QDir>
@@ -76,10 +77,18 @@ int tripleIndex(const QString &triple)
     return a < 0 || b < 0 || c < 0 ? -1 : int(a * 25 + b * 5 + c);
 }
 
+QString lunarAnimal(int year, int month, int day)
+{
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return {};
+    return CalendarService::formatLunar(QDateTime(date, QTime(0, 0)), QStringLiteral("%S"));
+}
+
 struct ReportSettings
 {
     std::mutex mutex;
-    ZodiacAnimalSource animalSource;
+    ZodiacAnimalSource animalSource = lunarAnimal;
     bool extrasEnabled = false;
 };
 
@@ -167,7 +176,7 @@ void setZodiacAnimalSource(ZodiacAnimalSource source)
 {
     ReportSettings &s = reportSettings();
     std::lock_guard lock(s.mutex);
-    s.animalSource = std::move(source);
+    s.animalSource = source ? std::move(source) : ZodiacAnimalSource(lunarAnimal);
 }
 
 void setScoreReportExtrasEnabled(bool enabled)

@@ -35,7 +35,7 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
 
 /// Where the report takes the lunar-year animal of a birth date (the calendar's formatLunar(date, "%S")).
 using ZodiacAnimalSource = std::function<QString(int year, int month, int day)>;
-/// Installs the animal source; an empty function gives no birth-year section.
+/// Replaces the animal source (tests); an empty function restores the lunar calendar's.
 void setZodiacAnimalSource(ZodiacAnimalSource source);
 /// The remote configuration value "评分附加信息": true when it is non-zero.
 void setScoreReportExtrasEnabled(bool enabled);

@@ -3,6 +3,7 @@
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
+#include "online/ServerAddresses.h"
 
 #include <QDir>
 #include <QFile>
@@ -394,6 +395,14 @@ private slots:
         QCOMPARE(contentServerBase(), QStringLiteral("http://127.0.0.1:40123"));
         setContentServerBase(QString());
         QCOMPARE(symbolAt(12), carried);
+        // Without an explicit base the content server in use stands in for the placeholder.
+        setCurrentServerAddresses({QStringLiteral("http://127.0.0.1:40999"), {}, {}, {}});
+        QCOMPARE(symbolAt(12), QStringLiteral("http://127.0.0.1:40999"));
+        setContentServerBase(QStringLiteral("http://127.0.0.1:40123"));
+        QCOMPARE(symbolAt(12), QStringLiteral("http://127.0.0.1:40123"));
+        setContentServerBase(QString());
+        setCurrentServerAddresses({});
+        QCOMPARE(symbolAt(12), carried);
     }
 
     void grids_data()
@@ -730,6 +739,22 @@ private slots:
         setZodiacAnimalSource({});
         setScoreReportExtrasEnabled(false);
         setContentServerBase(QString());
+    }
+
+    // The animal comes from the lunar year of the date: 2008-01-01 still belongs to the year of the pig.
+    void birthYearFromCalendar()
+    {
+        QTemporaryDir dir;
+        setScoreReportExtrasEnabled(true);
+        const ScoreReport rat = buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2008, 8, 8);
+        QVERIFY(rat.page.contains(QStringLiteral("生肖为鼠的宝宝本命佛是")));
+        QVERIFY(rat.page.contains(QStringLiteral("/bmf/index.asp?id=1\"")));
+        const ScoreReport pig = buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2008, 1, 1);
+        QVERIFY(pig.page.contains(QStringLiteral("生肖为猪的宝宝本命佛是<b><font color=\"#FF0000\">阿弥陀佛</font></b>")));
+        QVERIFY(pig.page.contains(QStringLiteral("/bmf/index.asp?id=12\"")));
+        const ScoreReport invalid = buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2008, 2, 30);
+        QVERIFY(!invalid.page.isEmpty() && !invalid.page.contains(QStringLiteral("本命佛")));
+        setScoreReportExtrasEnabled(false);
     }
 };
 

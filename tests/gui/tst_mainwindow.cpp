@@ -4,6 +4,8 @@
 #include "app/GbkText.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
+#include "online/EmbeddedContentServer.h"
+#include "online/ServerAddresses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +111,7 @@ private slots:
         m_prompts.reset();
         clock::setNow({});
         setRemoteConfigurationSource({});
+        setCurrentServerAddresses({});
         m_dir.reset();
     }
 
@@ -636,8 +639,10 @@ private slots:
         QCOMPARE(prompts().shown.last().text, question);
         QVERIFY(!repairWindow());
 
-        QString rootPage = QStringLiteral("<html><title>Lumio</title></html>");
-        w->hooks().fetchRootPage = [&rootPage] { return rootPage; };
+        // The check asks the project's own content server on a loopback port.
+        EmbeddedContentServer server;
+        QVERIFY(server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
+        setCurrentServerAddresses({server.baseUrl(), server.baseUrl(), server.baseUrl(), server.baseUrl()});
         bool deleted = false;
         w->hooks().deleteWorkDatabase = [&] { deleted = true; };
         prompts().answers = {true};
@@ -650,14 +655,14 @@ private slots:
         prompts().shown.clear();
         check->click();
         QVERIFY(!check->isEnabled());
-        QTRY_VERIFY(check->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 15000);
         QCOMPARE(prompts().shown.size(), 1);
         QCOMPARE(prompts().shown.last().title, QStringLiteral("测试结果"));
         QCOMPARE(prompts().lastText(), QStringLiteral("您的网络正常！"));
 
-        rootPage.clear();
+        server.stop(); // nobody listens there any more
         check->click();
-        QTRY_VERIFY(check->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 15000);
         QCOMPARE(prompts().lastText(), QStringLiteral("您的网络有问题，无法访问<Lumio>数据服务器！"));
 
         QSignalSpy closed(w.get(), &MainWindow::closed);
@@ -668,31 +673,50 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    void repairButtonsWaitForTheirFeatures()
+    void repairOfTheDatabaseWaitsForItsFeature()
     {
         auto w = open();
         prompts().answers = {true};
         w->commandAction(QStringLiteral("修复软件"))->trigger();
         QWidget *repair = w->findChild<QWidget *>(QStringLiteral("检测修复软件"));
         QVERIFY(repair);
-        QVERIFY(!repair->findChild<QPushButton *>(QStringLiteral("检测我的网络是否正常"))->isEnabled());
+        QVERIFY(repair->findChild<QPushButton *>(QStringLiteral("检测我的网络是否正常"))->isEnabled());
         QVERIFY(!repair->findChild<QPushButton *>(QStringLiteral("修复高分模式数据库"))->isEnabled());
     }
 
-    void remoteConfigurationShowsSongsAndHidesAnalyses()
+    void remoteConfigurationFromTheContentServer()
+    {
+        EmbeddedContentServer server;
+        QVERIFY(server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
+        setCurrentServerAddresses({server.baseUrl(), server.baseUrl(), server.baseUrl(), server.baseUrl()});
+        auto w = std::make_unique<MainWindow>();
+        QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
+        w->showAtStart();
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 15000);
+        // The bundled configuration shows the songs, keeps the analyses and asks for the help links.
+        QVERIFY(w->findChild<QMenu *>(QStringLiteral("[&S]听儿歌"))->menuAction()->isVisible());
+        QVERIFY(!child<QPushButton>(*w, QStringLiteral("人物分析"))->isHidden());
+        QVERIFY(settingsText().contains(QStringLiteral("显示帮助链接=1\r\n")));
+    }
+
+    void networkTroubleHidesTheAnalyses()
     {
         setRemoteConfigurationSource([] {
-            return toGbk(QStringLiteral("[Lumio]\r\nver=18.060\r\n宝宝娱乐=1\r\n网络异常a=1\r\n显示帮助链接=2\r\n"));
+            RemoteConfig c;
+            c.received = true;
+            c.networkTrouble = 1;
+            c.showHelpLinks = QStringLiteral("0");
+            return c;
         });
         auto w = std::make_unique<MainWindow>();
         QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
         w->showAtStart();
         QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
-        QVERIFY(w->findChild<QMenu *>(QStringLiteral("[&S]听儿歌"))->menuAction()->isVisible());
+        QVERIFY(!w->findChild<QMenu *>(QStringLiteral("[&S]听儿歌"))->menuAction()->isVisible());
         for (const QString &name : {QStringLiteral("人物分析"), QStringLiteral("事业分析"), QStringLiteral("其他分析")})
             QVERIFY(child<QPushButton>(*w, name)->isHidden());
         QVERIFY(!child<QPushButton>(*w, QStringLiteral("今日运势"))->isHidden());
-        QVERIFY(settingsText().contains(QStringLiteral("显示帮助链接=2\r\n")));
+        QVERIFY(settingsText().contains(QStringLiteral("显示帮助链接=0\r\n")));
     }
 
     void withoutRemoteConfigurationEverythingStaysAtDefault()
