@@ -192,7 +192,7 @@ private slots:
     // The real main window's "评分" page, its button pressed.
     void scoreFromMainWindow()
     {
-        setRemoteConfigurationSource([] { return QByteArray(); });
+        setRemoteConfigurationSource([] { return RemoteConfig(); });
         {
             MainWindow main;
             QSignalSpy loaded(&main, &MainWindow::parametersLoaded);
