@@ -4,6 +4,7 @@
 #include "app/PageViewer.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
+#include "scoring/ScoreButtonGui.h"
 
 namespace lumio {
 namespace {
@@ -34,6 +35,7 @@ void installBazi(MainWindow &w)
 void installFeatures(MainWindow &window)
 {
     installBazi(window);
+    connectScoringButton(window.page(MainPage::Scoring), &window);
 }
 
 } // namespace lumio

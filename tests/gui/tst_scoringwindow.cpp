@@ -101,11 +101,15 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
         setPrompts(&m_prompts);
         QVERIFY(m_server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
+    }
+    void init()
+    {
+        m_prompts.shown.clear();
+        // A main window made by an earlier test points the addresses at its own, stopped, server.
         ServerAddresses addresses;
         addresses.contentServer = m_server.baseUrl();
         setCurrentServerAddresses(addresses);
     }
-    void init() { m_prompts.shown.clear(); }
     void cleanupTestCase()
     {
         setPrompts(nullptr);
@@ -199,7 +203,7 @@ private slots:
             main.showAtStart();
             QVERIFY(loaded.wait(5000));
             QWidget *page = main.page(MainPage::Scoring);
-            QVERIFY(connectScoringButton(page, &main));
+            // The main window wires its own button; a page without the controls is refused.
             QVERIFY(!connectScoringButton(main.page(MainPage::Start), &main));
             main.showPage(MainPage::Scoring);
             page->findChild<QLineEdit *>(QStringLiteral("编辑框4"))->setText(QStringLiteral("欧 阳"));
@@ -211,8 +215,8 @@ private slots:
             QTest::mouseClick(button, Qt::LeftButton);
 
             QCOMPARE(page->findChild<QLineEdit *>(QStringLiteral("编辑框4"))->text(), QStringLiteral("欧阳"));
+            QCOMPARE(main.findChildren<NameScoringWindow *>().size(), 1);
             auto *w = main.findChild<NameScoringWindow *>();
-            QVERIFY(w);
             QCOMPARE(w->request(), (ScoreRequest{QStringLiteral("欧阳"), QStringLiteral("锋"), 1990, 5, 17}));
             auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
             QCOMPARE(tabTexts(tabs).mid(1, 4), (QStringList{QStringLiteral("欧"), QStringLiteral("阳"),
