@@ -1,5 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "app/FeaturesGui.h"
+#include "online/EmbeddedContentServer.h"
+
 #include "app/Clock.h"
 #include "app/DesktopGui.h"
 #include "app/GbkText.h"
@@ -146,7 +149,11 @@ MainWindow::MainWindow(QWidget *parent)
     restoreSettings(this);
     m_surname->setFocus();
     connectInputs();
+    installFeatures(*this);
     onBirthKindChanged();
+    // Unset server addresses point at our own content server, so every online feature works offline.
+    m_contentServer = std::make_unique<EmbeddedContentServer>();
+    useServerAddresses(m_settings, *m_contentServer);
     startStartupTask();
 }
 
@@ -401,7 +408,7 @@ void MainWindow::setBaziPage(QWidget *baziPage)
         if (current)
             m_pages->setCurrentIndex(index);
     }
-    old->deleteLater();
+    delete old;
     restoreSettings(baziPage);
 }
 

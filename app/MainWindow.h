@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -26,6 +27,7 @@ class QThread;
 
 namespace lumio {
 
+class EmbeddedContentServer;
 class PageViewer;
 struct RemoteConfig;
 
@@ -166,6 +168,7 @@ private:
 
     DataFolders m_folders;
     SettingsStore m_settings;
+    std::unique_ptr<EmbeddedContentServer> m_contentServer;
     MainWindowHooks m_hooks;
     QHash<QString, Command> m_commands;
     QHash<QString, QAction *> m_actions;

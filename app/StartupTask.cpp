@@ -1,6 +1,8 @@
 #include "app/StartupTask.h"
 
 #include "app/GenerationParameters.h"
+#include "namescience/CharacterData.h"
+#include "namescience/NameScore.h"
 
 #include <mutex>
 
@@ -38,6 +40,8 @@ RemoteConfig runStartupTask(const std::function<void()> &loaded)
         consumer = g_consumer;
     }
     const RemoteConfig config = source ? source() : fetchRemoteConfig();
+    setKangxiCorrections(config.kang);
+    setScoreReportExtrasEnabled(config.scoreExtraInfo != 0);
     if (consumer)
         consumer(config);
     return config;

@@ -13,7 +13,8 @@ void setRemoteConfigurationSource(std::function<RemoteConfig()> fetch);
 void setRemoteConfigurationConsumer(std::function<void(const RemoteConfig &)> apply);
 
 /// The start-up task body (call it on a worker thread): loads the generation parameters, sets the loaded flag,
-/// calls `loaded`, then fetches the remote configuration, hands it to the consumer and returns it.
+/// calls `loaded`, then fetches the remote configuration, applies the Kangxi corrections and the report flag,
+/// hands it to the consumer and returns it.
 RemoteConfig runStartupTask(const std::function<void()> &loaded);
 
 } // namespace lumio

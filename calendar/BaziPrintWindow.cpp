@@ -1,14 +1,11 @@
 #include "calendar/BaziPrintWindow.h"
 
+#include "app/BrowserView.h"
 #include "calendar/BaziPage.h"
 
 #include <QHBoxLayout>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace lumio {
 
@@ -18,7 +15,7 @@ BaziPrintWindow::BaziPrintWindow(BaziPage &page, QWidget *parent)
     setWindowTitle(QStringLiteral("生辰八字打印窗口(生日信息从软件上提取)"));
     resize(640, 480);
     auto *layout = new QVBoxLayout(this);
-    m_view = new QWebEngineView(this);
+    m_view = new BrowserView(this);
     m_view->setObjectName(QStringLiteral("浏览框1"));
     layout->addWidget(m_view, 1);
     auto *buttons = new QHBoxLayout;
@@ -30,12 +27,11 @@ BaziPrintWindow::BaziPrintWindow(BaziPage &page, QWidget *parent)
     buttons->addWidget(m_printButton);
     buttons->addWidget(m_closeButton);
     layout->addLayout(buttons);
-    connect(m_printButton, &QPushButton::clicked, this, &BaziPrintWindow::print);
+    connect(m_printButton, &QPushButton::clicked, m_view, &BrowserView::print);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_view, &QWebEngineView::printFinished, this, [this](bool) { m_printer.reset(); });
 
     page.analyse();
-    m_view->setUrl(QUrl::fromLocalFile(page.pageFolder() + BaziAnalysis::printableFileName()));
+    m_view->navigate(page.pageFolder() + BaziAnalysis::printableFileName());
 }
 
 BaziPrintWindow::~BaziPrintWindow() = default;
@@ -43,18 +39,6 @@ BaziPrintWindow::~BaziPrintWindow() = default;
 QString BaziPrintWindow::shownFile() const
 {
     return m_view->url().toLocalFile();
-}
-
-void BaziPrintWindow::print()
-{
-    if (m_printer)
-        return; // still printing
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_printer = std::move(printer);
-    m_view->print(m_printer.get());
 }
 
 } // namespace lumio

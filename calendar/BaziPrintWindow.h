@@ -2,15 +2,12 @@
 
 #include <QWidget>
 
-#include <memory>
-
-class QPrinter;
 class QPushButton;
-class QWebEngineView;
 
 namespace lumio {
 
 class BaziPage;
+class BrowserView;
 
 /// The BaZi print window: runs the analysis when it opens and shows the printable page "生辰八字.htm".
 class BaziPrintWindow final : public QWidget
@@ -27,12 +24,9 @@ public:
     QString shownFile() const;
 
 private:
-    void print();
-
-    QWebEngineView *m_view = nullptr;
+    BrowserView *m_view = nullptr;
     QPushButton *m_printButton = nullptr;
     QPushButton *m_closeButton = nullptr;
-    std::unique_ptr<QPrinter> m_printer; // alive until the browser has finished printing
 };
 
 } // namespace lumio

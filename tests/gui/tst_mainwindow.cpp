@@ -458,17 +458,21 @@ private slots:
 
     void menusToolbarAndPopup()
     {
-        auto w = open();
+        auto w = std::make_unique<MainWindow>();
+        QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
+        w->showAtStart();
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
         QStringList titles;
         for (const QAction *a : w->menuBar()->actions()) {
             if (a->isVisible())
                 titles << a->text();
         }
+        // The bundled configuration served by our own content server shows the song menu.
         QCOMPARE(titles, (QStringList{QStringLiteral("[&C]快速菜单"), QStringLiteral("[&H]育儿知识"),
-                                      QStringLiteral("[&M]民俗知识"), QStringLiteral("[&Z]占卜算命"),
+                                      QStringLiteral("[&S]听儿歌"), QStringLiteral("[&M]民俗知识"), QStringLiteral("[&Z]占卜算命"),
                                       QStringLiteral("[&P]其他功能"), QStringLiteral("[&A]帮助")}));
         auto *songs = w->findChild<QMenu *>(QStringLiteral("[&S]听儿歌"));
-        QVERIFY(!songs->menuAction()->isVisible());
+        QVERIFY(songs->menuAction()->isVisible());
         QCOMPARE(menuItems(songs).size(), 15);
         QCOMPARE(menuItems(w->findChild<QMenu *>(QStringLiteral("[&C]快速菜单"))),
                  QStringList({QStringLiteral("自选列表"), QStringLiteral("-"), QStringLiteral("取名知识"),
@@ -721,6 +725,8 @@ private slots:
 
     void withoutRemoteConfigurationEverythingStaysAtDefault()
     {
+        // A content server address where nothing listens: the configuration request fails.
+        writeSettings(QStringLiteral("ContentServer=http://127.0.0.1:1\r\n"));
         auto w = std::make_unique<MainWindow>();
         QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
         w->showAtStart();

@@ -1,0 +1,20 @@
+#include "scoring/AnalysisPageWindow.h"
+
+#include <QDir>
+#include <QPushButton>
+
+namespace lumio {
+
+AnalysisPageWindow::AnalysisPageWindow(const QString &caption, QPushButton *scoreButton, QWidget *owner)
+    : ResultPageWindow(caption, QUrl::fromLocalFile(pagePath()), owner)
+{
+    setObjectName(QStringLiteral("AnalysisPageWindow"));
+    connect(this, &QDialog::finished, this, [button = QPointer<QPushButton>(scoreButton)] {
+        if (button)
+            button->setEnabled(true);
+    });
+}
+
+QString AnalysisPageWindow::pagePath() { return QDir::tempPath() + QStringLiteral("/tmp.htm"); }
+
+} // namespace lumio

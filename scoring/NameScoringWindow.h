@@ -1,0 +1,54 @@
+#pragma once
+
+#include "scoring/ScoreRequest.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <array>
+
+class QPushButton;
+class QTabWidget;
+
+namespace lumio {
+
+class BrowserView;
+
+/// "姓名评分": the score report of one name and the content-server pages of its characters and surname.
+class NameScoringWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NameScoringWindow)
+
+public:
+    static constexpr int kTabCount = 6;
+
+    /// A window owned by `owner` (deleted on close); the report is built 100 ms after it is shown.
+    NameScoringWindow(const ScoreRequest &request, QWidget *owner);
+
+    const ScoreRequest &request() const { return m_request; }
+    /// The address a tab's box was asked to load; empty while it has no page.
+    QUrl tabAddress(int tab) const { return m_addresses.at(tab); }
+
+signals:
+    /// The report has been written to "NamePf.htm" and the first box asked to show it.
+    void reportShown();
+
+private:
+    void writeReport();
+    void onTabChanged(int index);
+    void load(int tab, const QUrl &address);
+    void printCurrentTab();
+    void openText();
+
+    ScoreRequest m_request;
+    QTabWidget *m_tabs = nullptr;
+    std::array<BrowserView *, kTabCount> m_boxes{};
+    std::array<QUrl, kTabCount> m_addresses{};
+    int m_shownTab = 0;
+};
+
+/// Opens a non-modal, maximised scoring window for `request`, owned by `owner`.
+NameScoringWindow *openNameScoringWindow(QWidget *owner, const ScoreRequest &request);
+
+} // namespace lumio

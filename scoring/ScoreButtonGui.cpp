@@ -1,0 +1,73 @@
+#include "scoring/ScoreButtonGui.h"
+
+#include "app/GenerationParameters.h"
+#include "app/Prompts.h"
+#include "scoring/NameScoringWindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace lumio {
+namespace {
+
+// The number a selector shows ("1981", "3"); 0 when it shows none.
+int shownNumber(const QComboBox *box)
+{
+    const QString text = box ? box->currentText().trimmed() : QString();
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    return text.left(digits).toInt();
+}
+
+QString withoutSpaces(QLineEdit *edit)
+{
+    QString text = edit->text();
+    text.remove(QLatin1Char(' '));
+    edit->setText(text);
+    return text;
+}
+
+} // namespace
+
+void runNameScoring(QWidget *mainWindow, QLineEdit *surname, QLineEdit *givenName, QComboBox *year, QComboBox *month,
+                    QComboBox *day, QPushButton *button)
+{
+    if (!generationParametersLoaded()) {
+        prompts().information(mainWindow, QStringLiteral("提示"), QStringLiteral("连接服务器失败,请检查您的网络!"));
+        return;
+    }
+    button->setEnabled(false);
+    const QString surnameText = withoutSpaces(surname);
+    const QString givenText = withoutSpaces(givenName);
+    if (surnameText.isEmpty() || givenText.isEmpty()) {
+        prompts().information(mainWindow, QStringLiteral("信息："), QStringLiteral("请输入完整的姓名"));
+    } else {
+        button->setText(QStringLiteral("请稍等..."));
+        const ScoreRequest request{surnameText, givenText, shownNumber(year), shownNumber(month), shownNumber(day)};
+        if (QString(surnameText + givenText).contains(QStringLiteral("死")))
+            prompts().information(mainWindow, QStringLiteral("评分结果"), QStringLiteral("您输入的名字得分为:0分"));
+        else
+            openNameScoringWindow(mainWindow, request);
+    }
+    button->setText(QStringLiteral("名字评分"));
+    button->setEnabled(true);
+}
+
+bool connectScoringButton(QWidget *scoringPage, QWidget *mainWindow)
+{
+    auto *surname = scoringPage->findChild<QLineEdit *>(QStringLiteral("编辑框4"));
+    auto *given = scoringPage->findChild<QLineEdit *>(QStringLiteral("编辑框5"));
+    auto *year = scoringPage->findChild<QComboBox *>(QStringLiteral("组合框2"));
+    auto *month = scoringPage->findChild<QComboBox *>(QStringLiteral("组合框3"));
+    auto *day = scoringPage->findChild<QComboBox *>(QStringLiteral("组合框4"));
+    auto *button = scoringPage->findChild<QPushButton *>(QStringLiteral("按钮2"));
+    if (!surname || !given || !year || !month || !day || !button)
+        return false;
+    QObject::connect(button, &QPushButton::clicked, mainWindow,
+                     [=] { runNameScoring(mainWindow, surname, given, year, month, day, button); });
+    return true;
+}
+
+} // namespace lumio

@@ -1,0 +1,19 @@
+#pragma once
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace lumio {
+
+/// The "名字评分" button of the main window's "评分" page ("编辑框4", "编辑框5", "组合框2".."组合框4", "按钮2"):
+/// cleans the typed name, refuses an incomplete one or one with "死", else opens the scoring window.
+void runNameScoring(QWidget *mainWindow, QLineEdit *surname, QLineEdit *givenName, QComboBox *year, QComboBox *month,
+                    QComboBox *day, QPushButton *button);
+
+/// Connects the "名字评分" button "按钮2" of the "评分" page to `runNameScoring` with the page's own controls;
+/// scoring windows are owned by `mainWindow`. False (nothing connected) when the page lacks one of the controls.
+bool connectScoringButton(QWidget *scoringPage, QWidget *mainWindow);
+
+} // namespace lumio

@@ -1,0 +1,100 @@
+#include "scoring/ScoringIndex.h"
+
+#include "app/GbkText.h"
+#include "app/Identity.h"
+#include "namescience/CharacterData.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace lumio {
+namespace {
+
+QString readResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList indexLines(const QString &text)
+{
+    QString normalised = text;
+    normalised.remove(QLatin1Char('\r'));
+    return normalised.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// "字|N.html": the key is everything before the last "|", so the symbol "|" can be listed too.
+const QHash<QString, QString> &characterIndex()
+{
+    static const QHash<QString, QString> index = [] {
+        QHash<QString, QString> h;
+        for (const QString &line : indexLines(readResource(QStringLiteral(":/data/char_index.txt")))) {
+            const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
+            if (bar > 0)
+                h.insert(line.left(bar), line.mid(bar + 1));
+        }
+        return h;
+    }();
+    return index;
+}
+
+// "|姓|2009_05_27_N.htm".
+const QHash<QString, QString> &surnameIndex()
+{
+    static const QHash<QString, QString> index = [] {
+        QHash<QString, QString> h;
+        for (const QString &line : indexLines(readResource(QStringLiteral(":/data/surname_index.txt")))) {
+            const QStringList fields = line.split(QLatin1Char('|'));
+            if (fields.size() == 3 && fields[0].isEmpty() && !fields[1].isEmpty())
+                h.insert(fields[1], fields[2]);
+        }
+        return h;
+    }();
+    return index;
+}
+
+QStringList partTabNames(const QString &part)
+{
+    if (gbkLength(part) == 2)
+        return {part, QStringLiteral("-")};
+    const QStringList chars = textCharacters(part);
+    return {chars.value(0), chars.size() > 1 ? chars[1] : QStringLiteral("-")};
+}
+
+QString contentFolder() { return QLatin1Char('/') + buildTag(); }
+
+} // namespace
+
+QStringList characterTabNames(const QString &surname, const QString &givenName)
+{
+    return partTabNames(surname) + partTabNames(givenName);
+}
+
+QString characterPageName(const QString &character)
+{
+    return character.isEmpty() ? QString() : characterIndex().value(character);
+}
+
+QString surnamePageName(const QString &surname)
+{
+    return surname.isEmpty() ? QString() : surnameIndex().value(surname);
+}
+
+QString characterPagePath(const QString &character)
+{
+    const QString page = characterPageName(character);
+    return contentFolder() + (page.isEmpty() ? QStringLiteral("/html2/") : QStringLiteral("/html3/") + page);
+}
+
+QString surnamePagePath(const QString &surname)
+{
+    const QString page = surnamePageName(surname);
+    return contentFolder() + QStringLiteral("/page3/") + (page.isEmpty() ? QStringLiteral("index.htm") : page);
+}
+
+qsizetype characterIndexSize() { return characterIndex().size(); }
+qsizetype surnameIndexSize() { return surnameIndex().size(); }
+
+} // namespace lumio
