@@ -41,8 +41,8 @@ GenerationCharacterWindow::GenerationCharacterWindow(SettingsStore *settings, st
     m_none->setObjectName(QStringLiteral("单选框1"));
 
     auto *grid = new QGridLayout;
-    grid->addWidget(m_none, 0, 0, 1, 4);
-    grid->addWidget(noteLabel(QStringLiteral("高分模式下不建议设置辈份字,设置后很难取到高分名字")), 0, 4);
+    grid->addWidget(m_none, 0, 0);
+    grid->addWidget(noteLabel(QStringLiteral("高分模式下不建议设置辈份字,设置后很难取到高分名字")), 0, 1);
 
     struct Row
     {
@@ -73,18 +73,21 @@ GenerationCharacterWindow::GenerationCharacterWindow(SettingsStore *settings, st
             l->installEventFilter(this);
             *r.labels << l;
         }
-        grid->addWidget(radio, line, 0);
-        grid->addWidget(number, line, 1);
-        grid->addWidget(words, line, 2);
-        grid->addWidget(edit, line, 3);
-        grid->addWidget(noteLabel(r.note), line, 4);
+        auto *choice = new QHBoxLayout;
+        choice->setSpacing(3);
+        choice->addWidget(radio);
+        choice->addWidget(number);
+        choice->addWidget(words);
+        choice->addWidget(edit);
+        choice->addStretch(1);
+        grid->addLayout(choice, line, 0);
+        grid->addWidget(noteLabel(r.note), line, 1);
         *r.radio = radio;
         *r.edit = edit;
         ++line;
     }
-    grid->setColumnStretch(5, 1);
-    grid->setHorizontalSpacing(4);
-    grid->setColumnMinimumWidth(4, 10);
+    grid->setColumnStretch(2, 1);
+    grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(12);
 
     auto *ok = new QPushButton(QStringLiteral("确定(&O)"));

@@ -5,6 +5,7 @@
 #include "generation/RunControl.h"
 
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -96,3 +97,5 @@ QString filterClassicNames(const QStringList &names, const std::function<bool(co
                            const std::function<void(int percent)> &progress = {});
 
 } // namespace lumio
+
+Q_DECLARE_METATYPE(lumio::FilterConditions)

@@ -43,6 +43,7 @@ TextFilterWindow::TextFilterWindow(FilterWindowSetup setup, ClassicTextAccess cl
     grid->setColumnStretch(2, 1);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(grid);
+    layout->addSpacing(8);
     auto *note = new QLabel(QStringLiteral("按辈份取名,一般为三字名\n\n所指定的辈份,可以是第二个字,也可以是第三个字\n\n"
                                            "如果名字里要限定第二个或第三个字,也可以使用此功能"));
     note->setWordWrap(true);

@@ -43,8 +43,6 @@ QStringList namesOf(const ResultRows &rows)
 
 } // namespace
 
-Q_DECLARE_METATYPE(lumio::FilterConditions)
-
 class TestFilters : public QObject
 {
     Q_OBJECT
