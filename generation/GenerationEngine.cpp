@@ -1,0 +1,364 @@
+#include "generation/GenerationEngine.h"
+
+#include "app/GenerationParameters.h"
+#include "generation/WorkDatabase.h"
+#include "namescience/CharacterData.h"
+#include "namescience/NameScore.h"
+#include "namescience/Numerology.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <vector>
+
+namespace lumio {
+namespace {
+
+const QString elementOrder = QStringLiteral("金木水火土");
+
+// Per-character facts the row cells need, looked up once per run.
+struct CharFacts
+{
+    QString text;
+    int strokes = 0;    // from the stroke cache: what the grids use
+    int simplified = 0; // direct lookups: what the stroke columns show
+    int kangxi = 0;
+    QString element;
+};
+
+CharFacts factsOf(const QString &c, const QString &cache)
+{
+    return {c, cachedStrokes(cache, c), simplifiedStrokes(c), kangxiStrokes(c), fiveElement(c)};
+}
+
+int elementIndex(const QString &element)
+{
+    return element.size() == 1 ? int(elementOrder.indexOf(element.at(0))) : -1;
+}
+
+// Membership tables over grid numbers and element triples, built from the list texts.
+struct Filters
+{
+    std::vector<char> lucky;   // by grid number
+    std::vector<int> element;  // index in 金木水火土 by grid number, -1 for 未
+    char talent[5][5][5] = {}; // by element indices of 天格, 人格, 地格
+
+    Filters(const QString &luckList, const QString &talentList, int maxGrid)
+        : lucky(size_t(maxGrid + 1), 0)
+        , element(size_t(maxGrid + 1), -1)
+    {
+        for (int n = 0; n <= maxGrid; ++n) {
+            lucky[size_t(n)] = n >= 1 && n <= 81 && isListMember(luckList, QString::number(n));
+            element[size_t(n)] = elementIndex(gridElement(n));
+        }
+        for (int a = 0; a < 5; ++a)
+            for (int b = 0; b < 5; ++b)
+                for (int c = 0; c < 5; ++c)
+                    talent[a][b][c] = isListMember(talentList, QString(elementOrder.at(a)) + elementOrder.at(b)
+                                                                   + elementOrder.at(c));
+    }
+
+    bool isLucky(int n) const { return n >= 0 && n < int(lucky.size()) && lucky[size_t(n)]; }
+    int elementOf(int n) const
+    {
+        return n >= 0 && n < int(element.size()) ? element[size_t(n)] : elementIndex(gridElement(n));
+    }
+    bool passes(const FiveGrids &g) const
+    {
+        if (!isLucky(g.person) || !isLucky(g.earth) || !isLucky(g.total))
+            return false;
+        const int h = elementOf(g.heaven), p = elementOf(g.person), e = elementOf(g.earth);
+        return h >= 0 && p >= 0 && e >= 0 && talent[h][p][e];
+    }
+};
+
+} // namespace
+
+RunKind chooseRunKind(int lengthIndex, const GenerationCharacter &generationCharacter)
+{
+    if (lengthIndex == 0)
+        return RunKind::AllNamesOneCharacter;
+    return generationCharacter.isSet() ? RunKind::AllNamesGenerationCharacter : RunKind::HighScore;
+}
+
+QString runKindNotice(RunKind kind)
+{
+    switch (kind) {
+    case RunKind::AllNamesOneCharacter:
+        return QStringLiteral("提示:二字名可能得不到高分,所以软件自动切换了模式,将显示所有名字");
+    case RunKind::AllNamesGenerationCharacter:
+        return QStringLiteral("提示:三字名限定一个字,可能得不到高分,所以软件自动切换了模式,将显示所有名字");
+    case RunKind::HighScore:
+        break;
+    }
+    return {};
+}
+
+QString luckListFor(RunKind kind, const GenerationParameters &parameters)
+{
+    if (kind == RunKind::HighScore)
+        return parameters.luckList;
+    QString list;
+    for (int n = 1; n <= 81; ++n)
+        list += QString::number(n) + QLatin1Char(',');
+    return list;
+}
+
+QString talentListFor(RunKind kind)
+{
+    QString list;
+    for (const QChar a : elementOrder)
+        for (const QChar b : elementOrder)
+            for (const QChar c : elementOrder) {
+                const QString triple = QString(a) + b + c;
+                if (kind != RunKind::HighScore || talentClasses(triple).overall == QStringLiteral("吉"))
+                    list += triple + QLatin1Char(',');
+            }
+    return list;
+}
+
+bool isListMember(const QString &list, const QString &item)
+{
+    const QString haystack = QLatin1Char(',') + list + QLatin1Char(',');
+    return haystack.contains(QString(QLatin1Char(',') + item + QLatin1Char(',')));
+}
+
+QString buildStrokeCache(const QStringList &characters)
+{
+    QString cache = QStringLiteral("|");
+    for (const QString &c : characters)
+        cache += c + QLatin1Char('|') + QStringLiteral("%1").arg(kangxiStrokes(c), 2, 10, QLatin1Char('0'))
+            + QLatin1Char('|');
+    return cache;
+}
+
+int cachedStrokes(const QString &cache, const QString &c)
+{
+    if (c.isEmpty())
+        return 0;
+    const qsizetype at = cache.indexOf(c);
+    if (at < 0)
+        return 0;
+    const qsizetype digits = at + c.size() + 1;
+    return cache.mid(digits, 2).toInt();
+}
+
+NumerologyRun prepareNumerologyRun(const GenerationInputs &inputs, const GenerationParameters &parameters,
+                                   const QString &dataDirectory)
+{
+    NumerologyRun run;
+    run.surname = inputs.surname;
+    run.candidates = inputs.boy ? parameters.maleCharacters() : parameters.femaleCharacters();
+    run.kind = chooseRunKind(inputs.lengthIndex, inputs.generationCharacter);
+    if (run.kind == RunKind::AllNamesGenerationCharacter)
+        run.generationCharacter = inputs.generationCharacter;
+    run.luckList = luckListFor(run.kind, parameters);
+    run.talentList = talentListFor(run.kind);
+    run.threshold = run.kind == RunKind::HighScore ? 90 : 0;
+    run.databasePath = workDatabasePath(dataDirectory, inputs);
+    return run;
+}
+
+QString computedText(qint64 computed, qint64 total, bool withPercentage)
+{
+    QString text = QStringLiteral("已计算 ") + QString::number(computed) + QStringLiteral(" / 总数 ")
+        + QString::number(total);
+    if (withPercentage) {
+        const double p = total > 0 ? std::round(double(computed) / double(total) * 10000.0) / 100.0 : 0.0;
+        text += QStringLiteral(" - ") + QString::number(p, 'g', QLocale::FloatingPointShortest) + QLatin1Char('%');
+    }
+    return text;
+}
+
+ResultRow evaluateName(const QString &surname, const QString &given, const std::function<int(const QString &)> &strokes)
+{
+    const FiveGrids grids = fiveGrids(surname, given, strokes);
+    const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
+    const double score = nameScore(grids, triple);
+    int simplified = 0, kangxi = 0;
+    QString elements;
+    for (const QString &c : splitCharacters(surname + given)) {
+        simplified += simplifiedStrokes(c);
+        kangxi += kangxiStrokes(c);
+        elements += fiveElement(c);
+    }
+    return ResultRow{QString(),           surname + given, QString::number(simplified), QString::number(kangxi),
+                     elements,            grids.text(),    triple,                      scoreText(score)};
+}
+
+NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &sink, RunControl &control)
+{
+    NumerologyResult result;
+    const auto progress = [&sink](const QString &text, int percent) {
+        if (sink.progress)
+            sink.progress(text, percent);
+    };
+    const auto parked = [&sink] {
+        if (sink.parked)
+            sink.parked();
+    };
+
+    progress(QStringLiteral("预处理中.."), 0);
+    const QStringList surnameChars = splitCharacters(run.surname);
+    const bool withGeneration = run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet();
+    QStringList cached = surnameChars;
+    if (withGeneration)
+        cached += run.generationCharacter.character;
+    cached += run.candidates;
+    const QString cache = buildStrokeCache(cached);
+
+    std::vector<CharFacts> surname;
+    for (const QString &c : surnameChars)
+        surname.push_back(factsOf(c, cache));
+    std::vector<CharFacts> candidates;
+    candidates.reserve(size_t(run.candidates.size()));
+    int maxStrokes = 0;
+    for (const QString &c : run.candidates) {
+        candidates.push_back(factsOf(c, cache));
+        maxStrokes = std::max(maxStrokes, candidates.back().strokes);
+    }
+    CharFacts generation;
+    if (withGeneration) {
+        generation = factsOf(run.generationCharacter.character, cache);
+        maxStrokes = std::max(maxStrokes, generation.strokes);
+    }
+    int surnameSimplified = 0, surnameKangxi = 0, surnameMax = 0;
+    QString surnameElements;
+    for (const CharFacts &f : surname) {
+        surnameSimplified += f.simplified;
+        surnameKangxi += f.kangxi;
+        surnameElements += f.element;
+        surnameMax += f.strokes;
+    }
+    const Filters filters(run.luckList, run.talentList, surnameMax + 2 * maxStrokes + 2);
+    const bool fastGrids = surname.size() == 1 || surname.size() == 2;
+    const int s1 = surname.empty() ? 0 : surname[0].strokes;
+    const int s2 = surname.size() > 1 ? surname[1].strokes : 0;
+    const auto cacheSource = [&cache](const QString &c) { return cachedStrokes(cache, c); };
+
+    const bool store = run.kind == RunKind::HighScore;
+    WorkDatabase db;
+    if (store && !run.databasePath.isEmpty())
+        result.storageFailed = !db.open(run.databasePath);
+
+    const qint64 count = run.candidates.size();
+    qint64 &computed = result.computed;
+    int &rows = result.rows;
+
+    const auto evaluate = [&](const CharFacts &first, const CharFacts *second) {
+        if (computed % 100 == 0)
+            progress(computedText(computed, result.total, true),
+                     result.total > 0 ? int(computed * 100 / result.total) : 0);
+        const bool twoGiven = second != nullptr;
+        FiveGrids grids;
+        if (fastGrids) {
+            grids = fiveGridsFromStrokes(s1, s2, surname.size() == 2, first.strokes, twoGiven ? second->strokes : 0,
+                                         twoGiven);
+        } else {
+            grids = fiveGrids(run.surname, twoGiven ? first.text + second->text : first.text, cacheSource);
+        }
+        if (!filters.passes(grids))
+            return;
+        const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
+        const double score = nameScore(grids, triple);
+        if (!meetsThreshold(score, run.threshold))
+            return;
+        int simplified = surnameSimplified + first.simplified;
+        int kangxi = surnameKangxi + first.kangxi;
+        QString elements = surnameElements + first.element;
+        QString name = run.surname + first.text;
+        if (twoGiven) {
+            simplified += second->simplified;
+            kangxi += second->kangxi;
+            elements += second->element;
+            name += second->text;
+        }
+        ++rows;
+        ResultRow row{QString::number(rows), name,         QString::number(simplified), QString::number(kangxi),
+                      elements,              grids.text(), triple,                      scoreText(score)};
+        if (store && !result.storageFailed)
+            db.insertName(row);
+        if (sink.row)
+            sink.row(std::move(row));
+    };
+
+    // Names stored by earlier runs of the same inputs come first.
+    if (store && db.isOpen()) {
+        if (sink.history)
+            sink.history(true);
+        const int stored = db.storedCount();
+        const auto historyText = [&rows]() -> QString { return QStringLiteral("载入历史记录.. ") + QString::number(rows); };
+        db.readStored([&](const ResultRow &stored_row) {
+            if (control.isCancelled())
+                return false;
+            ResultRow row = stored_row;
+            row.setCell(0, QString::number(++rows));
+            if (sink.row)
+                sink.row(std::move(row));
+            if (rows % 50 == 0)
+                progress(historyText(), stored > 0 ? int(qint64(rows) * 100 / stored) : 0);
+            return true;
+        });
+        progress(historyText(), stored > 0 ? int(qint64(rows) * 100 / stored) : 0);
+        if (sink.history)
+            sink.history(false);
+        if (control.isCancelled()) {
+            result.cancelled = true;
+            return result;
+        }
+    }
+    progress(QString(), 0);
+
+    if (run.kind == RunKind::AllNamesOneCharacter) {
+        result.total = count;
+        for (const CharFacts &c : candidates) {
+            if (!control.checkpoint(parked)) {
+                result.cancelled = true;
+                return result;
+            }
+            ++computed;
+            evaluate(c, nullptr);
+        }
+    } else if (withGeneration) {
+        result.total = count;
+        const bool second = run.generationCharacter.position == 2;
+        for (const CharFacts &c : candidates) {
+            if (!control.checkpoint(parked)) {
+                result.cancelled = true;
+                return result;
+            }
+            ++computed;
+            if (second)
+                evaluate(generation, &c);
+            else
+                evaluate(c, &generation);
+        }
+    } else {
+        result.total = count * count;
+        progress(QStringLiteral("预处理中,稍等..."), 0);
+        const QString history = db.isOpen() ? db.wordHistory() : QString();
+        qint64 skipped = 0;
+        for (const CharFacts &a : candidates) {
+            if (history.contains(a.text)) {
+                computed = ++skipped * count;
+                continue;
+            }
+            db.begin();
+            for (const CharFacts &b : candidates) {
+                if (!control.checkpoint(parked)) {
+                    // The unfinished first character is done again next time, so its rows are not kept twice.
+                    db.rollback();
+                    result.cancelled = true;
+                    return result;
+                }
+                ++computed;
+                evaluate(a, &b);
+            }
+            if (db.isOpen() && !db.finishFirstCharacter(a.text))
+                result.storageFailed = true;
+        }
+    }
+    return result;
+}
+
+} // namespace lumio

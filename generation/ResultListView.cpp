@@ -1,0 +1,129 @@
+#include "generation/ResultListView.h"
+
+#include "details/FavouritesFile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+namespace lumio {
+namespace {
+
+// The one row image of generated names.
+QIcon rowIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 60, 40));
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.setBrush(QColor(255, 215, 90));
+        p.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+// The list's rows with the row image in column 0.
+class IconResultModel final : public ResultListModel
+{
+public:
+    using ResultListModel::ResultListModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DecorationRole && index.column() == Number && index.isValid())
+            return rowIcon();
+        return ResultListModel::data(index, role);
+    }
+};
+
+} // namespace
+
+ResultListView::ResultListView(const QString &objectName, QWidget *parent)
+    : QTableView(parent)
+    , m_model(new IconResultModel(this))
+{
+    setObjectName(objectName);
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Fixed row heights keep hundreds of thousands of rows cheap to lay out.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 0; c < ResultRow::ColumnCount; ++c)
+        setColumnWidth(c, ResultListModel::columnWidth(c));
+    setIconSize(QSize(16, 16));
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("表格菜单"));
+    connect(m_menu->addAction(QStringLiteral("名字评分")), &QAction::triggered, this, [this] {
+        if (const int row = selectedRow(); row >= 0)
+            emit scoreRequested(row);
+    });
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("复制此名")), &QAction::triggered, this, &ResultListView::copySelectedName);
+    m_menu->addSeparator();
+    connect(m_menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this, &ResultListView::addSelectedToFavourites);
+    connect(m_menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this,
+            &ResultListView::favouritesWindowRequested);
+}
+
+int ResultListView::selectedRow() const
+{
+    const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ResultListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_popupEnabled || selectedRow() < 0)
+        return;
+    m_menu->popup(event->globalPos());
+}
+
+void ResultListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid())
+        emit rowDoubleClicked(index.row());
+}
+
+void ResultListView::setPopupMenu(QMenu *menu)
+{
+    if (menu)
+        m_menu = menu;
+}
+
+void ResultListView::copySelectedName()
+{
+    if (const int row = selectedRow(); row >= 0)
+        QApplication::clipboard()->setText(m_model->cell(row, ResultListModel::Name));
+}
+
+void ResultListView::addSelectedToFavourites()
+{
+    const int row = selectedRow();
+    if (row < 0 || !m_favouritesPath)
+        return;
+    FavouritesFile(m_favouritesPath()).add(m_model->cell(row, ResultListModel::Name));
+}
+
+} // namespace lumio

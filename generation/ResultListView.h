@@ -1,0 +1,59 @@
+#pragma once
+
+#include "generation/ResultListModel.h"
+
+#include <QTableView>
+
+#include <functional>
+
+class QMenu;
+
+namespace lumio {
+
+/// A results list ("超级列表框1" or "超级列表框2"): the eight name columns over a `ResultListModel`, the row
+/// icon, double-click and the popup menu "表格菜单".
+class ResultListView final : public QTableView
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ResultListView)
+
+public:
+    explicit ResultListView(const QString &objectName, QWidget *parent = nullptr);
+
+    ResultListModel *resultModel() const { return m_model; }
+    /// The selected row, or -1.
+    int selectedRow() const;
+    /// Shows "表格菜单" on a right click over a selected row (the combination list has none).
+    void setPopupMenuEnabled(bool enabled) { m_popupEnabled = enabled; }
+    /// Shows `menu` (for example the main window's "表格菜单") instead of the list's own; its actions are the
+    /// caller's to connect, to `copySelectedName`, `addSelectedToFavourites` and the run's `scoreFromMenu`.
+    void setPopupMenu(QMenu *menu);
+    /// Where "加入自选" appends: the favourites file of the current surname and gender.
+    void setFavouritesPath(std::function<QString()> path) { m_favouritesPath = std::move(path); }
+    QMenu *popupMenu() const { return m_menu; }
+
+    /// "复制此名": column 1 of the selected row to the clipboard.
+    void copySelectedName();
+    /// "加入自选": column 1 of the selected row to the favourites file (once).
+    void addSelectedToFavourites();
+
+signals:
+    /// A row was double-clicked.
+    void rowDoubleClicked(int row);
+    /// "名字评分" was chosen for a row.
+    void scoreRequested(int row);
+    /// "查看自选" was chosen.
+    void favouritesWindowRequested();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    ResultListModel *m_model = nullptr;
+    QMenu *m_menu = nullptr;
+    bool m_popupEnabled = true;
+    std::function<QString()> m_favouritesPath;
+};
+
+} // namespace lumio

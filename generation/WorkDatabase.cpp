@@ -1,0 +1,250 @@
+#include "generation/WorkDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+
+#include <atomic>
+
+namespace lumio {
+namespace {
+
+const char *const schema[] = {
+    "CREATE TABLE IF NOT EXISTS GfNameCom (id INTEGER PRIMARY KEY AUTOINCREMENT, \"姓名\" VARCHAR(50), "
+    "\"简体笔画\" VARCHAR(50), \"康熙笔画\" VARCHAR(50), \"五行\" VARCHAR(50), \"五格\" VARCHAR(50), "
+    "\"三才\" VARCHAR(50), \"评分\" VARCHAR(50), AAAAA VARCHAR(50), BBBBB VARCHAR(50), CCCCC VARCHAR(50), "
+    "DDDDD INTEGER, EEEEE TEXT)",
+    "CREATE TABLE IF NOT EXISTS WordHs (id INTEGER PRIMARY KEY AUTOINCREMENT, WordHistory TEXT, "
+    "AAAAA VARCHAR(50), BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "CREATE TABLE IF NOT EXISTS UsWord (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "CREATE TABLE IF NOT EXISTS GfAAA (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "CREATE TABLE IF NOT EXISTS GfBBB (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "CREATE TABLE IF NOT EXISTS GfCCC (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+};
+
+QString uniqueConnectionName()
+{
+    static std::atomic_int counter{0};
+    return QStringLiteral("lumio-work-%1").arg(counter.fetch_add(1));
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+bool createTables(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    for (const char *statement : schema) {
+        if (!q.exec(QString::fromUtf8(statement))) {
+            setError(error, q.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens a fresh connection named `name` on `path`; the caller removes it.
+bool openConnection(const QString &name, const QString &path, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open()) {
+        setError(error, db.lastError().text());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WorkDatabase::ensureFile(const QString &path, QString *error)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    // Build the empty database beside the target and move it into place, so a file that appeared meanwhile
+    // (another run, another program instance) is never replaced.
+    const QString temp = path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name = uniqueConnectionName();
+    bool ok = openConnection(name, temp, error);
+    if (ok) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        // One transaction: the empty file is written once, not once per table.
+        ok = db.transaction() && createTables(db, error) && db.commit();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (ok && !QFile::rename(temp, path) && !QFileInfo::exists(path)) {
+        setError(error, QStringLiteral("rename failed"));
+        ok = false;
+    }
+    QFile::remove(temp);
+    QFile::remove(temp + QStringLiteral("-journal"));
+    return ok && QFileInfo::exists(path);
+}
+
+WorkDatabase::WorkDatabase() = default;
+WorkDatabase::~WorkDatabase() { close(); }
+
+bool WorkDatabase::open(const QString &path, QString *error)
+{
+    close();
+    if (!QFileInfo::exists(path)) {
+        setError(error, QStringLiteral("missing file"));
+        return false;
+    }
+    m_connection = uniqueConnectionName();
+    bool ok = openConnection(m_connection, path, error);
+    if (ok) {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlQuery q(db);
+        // The write-ahead log keeps readers (the list filter) apart from the run's open transaction, and a
+        // killed process loses at most the unfinished first character.
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        ok = createTables(db, error);
+    }
+    if (!ok)
+        close();
+    return ok;
+}
+
+void WorkDatabase::close()
+{
+    if (m_connection.isEmpty())
+        return;
+    m_insert.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (m_inTransaction)
+            db.rollback();
+        db.close();
+    }
+    m_inTransaction = false;
+    QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+}
+
+bool WorkDatabase::isOpen() const
+{
+    return !m_connection.isEmpty() && QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+int WorkDatabase::storedCount() const
+{
+    if (!isOpen())
+        return 0;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM GfNameCom")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+bool WorkDatabase::readStored(const std::function<bool(const ResultRow &row)> &row) const
+{
+    if (!isOpen())
+        return false;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT \"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", \"五格\", \"三才\", \"评分\" "
+                               "FROM GfNameCom ORDER BY id")))
+        return false;
+    while (q.next()) {
+        const ResultRow r{QString(),           q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
+        if (!row(r))
+            return false;
+    }
+    return true;
+}
+
+QString WorkDatabase::wordHistory() const
+{
+    if (!isOpen())
+        return {};
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT WordHistory FROM WordHs ORDER BY id LIMIT 1")) || !q.next())
+        return {};
+    return q.value(0).toString();
+}
+
+bool WorkDatabase::begin()
+{
+    if (!isOpen())
+        return false;
+    if (m_inTransaction)
+        return true;
+    m_inTransaction = QSqlDatabase::database(m_connection, false).transaction();
+    return m_inTransaction;
+}
+
+bool WorkDatabase::insertName(const ResultRow &row)
+{
+    if (m_connection.isEmpty())
+        return false;
+    if (!m_insert) {
+        m_insert = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+        if (!m_insert->prepare(QStringLiteral("INSERT INTO GfNameCom (\"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", "
+                                              "\"五格\", \"三才\", \"评分\") VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
+            m_insert.reset();
+            return false;
+        }
+    }
+    for (int column = 1; column < ResultRow::ColumnCount; ++column)
+        m_insert->bindValue(column - 1, row.cell(column));
+    return m_insert->exec();
+}
+
+bool WorkDatabase::finishFirstCharacter(const QString &firstCharacter)
+{
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    bool ok = true;
+    if (!q.exec(QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1"))) {
+        ok = false;
+    } else if (!q.next()) {
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO WordHs (WordHistory) VALUES (?)"));
+        insert.addBindValue(firstCharacter);
+        ok = insert.exec();
+    } else if (!q.value(1).toString().contains(firstCharacter)) {
+        QSqlQuery update(db);
+        update.prepare(QStringLiteral("UPDATE WordHs SET WordHistory = ? WHERE id = ?"));
+        update.addBindValue(QString(q.value(1).toString() + firstCharacter));
+        update.addBindValue(q.value(0));
+        ok = update.exec();
+    }
+    q.finish();
+    if (m_inTransaction) {
+        m_inTransaction = false;
+        if (!ok) {
+            db.rollback();
+            return false;
+        }
+        return db.commit();
+    }
+    return ok;
+}
+
+void WorkDatabase::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    QSqlDatabase::database(m_connection, false).rollback();
+    m_inTransaction = false;
+}
+
+} // namespace lumio

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "generation/ResultRow.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QSqlQuery;
+
+namespace lumio {
+
+/// The per-query SQLite file of a high-score run: `GfNameCom` (kept names) and `WordHs` (finished first characters).
+class WorkDatabase
+{
+    Q_DISABLE_COPY_MOVE(WorkDatabase)
+
+public:
+    /// Creates the file with its tables when it is missing; an existing file is never replaced.
+    static bool ensureFile(const QString &path, QString *error = nullptr);
+
+    WorkDatabase();
+    ~WorkDatabase();
+
+    /// Opens `path` on a connection of this object's own (usable from any one thread).
+    bool open(const QString &path, QString *error = nullptr);
+    void close();
+    bool isOpen() const;
+
+    /// Number of stored names.
+    int storedCount() const;
+    /// Calls `row` for each stored name in table order (column 0 left empty); false stops the reading.
+    bool readStored(const std::function<bool(const ResultRow &row)> &row) const;
+    /// The concatenated first characters whose pass is done; empty without a record.
+    QString wordHistory() const;
+
+    /// Starts the transaction of one first character.
+    bool begin();
+    /// Stores columns 1..7 of a kept row inside the open transaction.
+    bool insertName(const ResultRow &row);
+    /// Appends `firstCharacter` to WordHistory (unless present) and commits the transaction.
+    bool finishFirstCharacter(const QString &firstCharacter);
+    /// Drops the rows of an unfinished first character.
+    void rollback();
+
+private:
+    QString m_connection;
+    std::unique_ptr<QSqlQuery> m_insert;
+    bool m_inTransaction = false;
+};
+
+} // namespace lumio
