@@ -372,6 +372,7 @@ private slots:
         QCOMPARE(run->text(), QStringLiteral("输入自定义汉字"));
         QVERIFY(run->isEnabled());
         QVERIFY(exportButton->isVisible() && exportButton->isEnabled());
+        saveShot(w.get(), QStringLiteral("wire-combination-after-run"));
 
         // A double-click scores the name with the naming-time date.
         doubleClickRow(results, 0);
