@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace lumio {
@@ -22,11 +21,7 @@ bool writeNotice(const QString &root)
 {
     if (!QDir().mkpath(root))
         return false;
-    QSaveFile file(root + QStringLiteral("用户注意.txt"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(noticeFileBytes());
-    return file.commit();
+    return writeFileAtomically(root + QStringLiteral("用户注意.txt"), noticeFileBytes());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/GbkText.h"
 
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -48,6 +49,19 @@ QString gbkLeft(const QString &text, qsizetype bytes)
             out += text.at(++i);
     }
     return out;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+bool writeGbkFile(const QString &path, const QString &text)
+{
+    return writeFileAtomically(path, toGbk(text));
 }
 
 QString toHalfWidth(const QString &text)

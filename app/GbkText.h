@@ -15,6 +15,10 @@ qsizetype gbkLength(const QString &text);
 QString gbkLeft(const QString &text, qsizetype bytes);
 /// Full-width ASCII forms and the ideographic space as their ASCII counterparts.
 QString toHalfWidth(const QString &text);
+/// Writes a whole file atomically: a failed write leaves the previous file as it was.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+/// Writes a text as GB18030 bytes, atomically.
+bool writeGbkFile(const QString &path, const QString &text);
 /// Removes spaces, digits, ASCII letters and the punctuation ?!.()[]{};:,<>|\/-+= from a name part.
 QString cleanNamePart(const QString &text);
 

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -120,11 +119,7 @@ bool SettingsStore::write(const QString &key, const QString &value) const
     while (!lines->isEmpty() && lines->last().isEmpty())
         lines->removeLast();
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toGbk(lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    return file.commit();
+    return writeGbkFile(m_path, lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 bool SettingsStore::readState(const QString &key, bool fallback) const

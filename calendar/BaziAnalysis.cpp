@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace lumio {
 namespace {
@@ -24,11 +23,7 @@ bool writeGbk(const QString &folder, const QString &name, const QString &html)
 {
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toGbk(html));
-    return file.commit();
+    return writeGbkFile(QDir(folder).filePath(name), html);
 }
 
 } // namespace

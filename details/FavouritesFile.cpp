@@ -4,7 +4,6 @@
 #include "generation/GenerationInputs.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace lumio {
 
@@ -61,11 +60,7 @@ bool FavouritesFile::write(const QStringList &names) const
     QByteArray bytes;
     for (const QString &n : names)
         bytes += toGbk(n) + QByteArrayLiteral("\r\n");
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return writeFileAtomically(m_path, bytes);
 }
 
 } // namespace lumio

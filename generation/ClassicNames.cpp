@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSet>
 
 namespace lumio {
@@ -124,13 +123,8 @@ ClassicResult classicNameText(const GenerationInputs &inputs, const QString &dat
     const ClassicText built = buildClassicText(page ? page() : QString(), inputs, seed);
     result.text = built.text;
     result.failed = built.firstSectionMissing;
-    if (!result.text.isEmpty()) {
-        QSaveFile file(cachePath);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(toGbk(result.text));
-            file.commit();
-        }
-    }
+    if (!result.text.isEmpty())
+        writeGbkFile(cachePath, result.text);
     return result;
 }
 

@@ -6,7 +6,6 @@
 #include "namescience/CharacterData.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 namespace lumio {
@@ -65,11 +64,7 @@ QString readCombinationArchive(const QString &dataDirectory)
 
 bool writeCombinationArchive(const QString &dataDirectory, const QStringList &characters)
 {
-    QSaveFile file(combinationArchivePath(dataDirectory));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toGbk(characters.join(QString())));
-    return file.commit();
+    return writeGbkFile(combinationArchivePath(dataDirectory), characters.join(QString()));
 }
 
 bool runCombination(const QString &surname, const QStringList &characters, const CombinationSink &sink,

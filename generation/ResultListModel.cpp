@@ -2,8 +2,6 @@
 
 #include "app/GbkText.h"
 
-#include <QSaveFile>
-
 #include <algorithm>
 #include <numeric>
 
@@ -173,11 +171,7 @@ QString namesExportText(const ResultListModel &model)
 QString writeNamesExport(const QString &directory, const QString &text)
 {
     const QString path = directory + QStringLiteral("名字导出.txt");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(toGbk(text));
-    return file.commit() ? path : QString();
+    return writeGbkFile(path, text) ? path : QString();
 }
 
 } // namespace lumio

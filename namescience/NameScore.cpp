@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <array>
 #include <cmath>
@@ -111,15 +110,6 @@ QString withCrLf(QString text)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return text;
-}
-
-bool writeGbk(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toGbk(text));
-    return file.commit();
 }
 
 using Placeholders = QList<std::pair<QString, QString>>;
@@ -297,9 +287,9 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
 
     const QString dir = directory.isEmpty() ? dataDirectory() : directory;
     QDir().mkpath(dir);
-    const bool pageWritten = writeGbk(QDir(dir).filePath(QStringLiteral("NamePf2011.htm")), QString(page).remove(marker));
+    const bool pageWritten = writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf2011.htm")), QString(page).remove(marker));
     page.replace(marker, section);
-    const bool textWritten = writeGbk(QDir(dir).filePath(QStringLiteral("NamePf.txt")), text);
+    const bool textWritten = writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf.txt")), text);
 
     report.page = page;
     report.text = text;

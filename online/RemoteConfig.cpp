@@ -1,11 +1,11 @@
 #include "online/RemoteConfig.h"
 
+#include "app/GbkText.h"
 #include "app/SettingsStore.h"
 #include "online/OnlineQuery.h"
 #include "online/ServerAddresses.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace lumio {
@@ -54,8 +54,7 @@ RemoteConfig fetchRemoteConfig(const QString &contentServer)
     if (!dir.isValid())
         return {};
     const QString path = dir.filePath(QStringLiteral("update.ini"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(answer) != answer.size() || !file.commit())
+    if (!writeFileAtomically(path, answer))
         return {};
     RemoteConfig c = readRemoteConfigFile(path);
     c.received = true;

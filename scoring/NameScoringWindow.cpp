@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,15 +20,6 @@ namespace lumio {
 namespace {
 
 const QString kDash = QStringLiteral("-");
-
-bool writeGbkFile(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(toGbk(text));
-    return file.commit();
-}
 
 } // namespace
 
