@@ -1,13 +1,136 @@
 #include "app/FeaturesGui.h"
 
+#include "app/DesktopGui.h"
 #include "app/MainWindow.h"
 #include "app/PageViewer.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
+#include "generation/ClassicRunGui.h"
+#include "generation/CombinationRunGui.h"
+#include "generation/GenerationInputs.h"
+#include "generation/HighScoreRunGui.h"
+#include "generation/ResultListView.h"
+#include "namescience/CharacterData.h"
+#include "online/OnlineQuery.h"
+#include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace lumio {
 namespace {
+
+template <class T> T *control(const MainWindow &w, const QString &name)
+{
+    T *found = w.findChild<T *>(name);
+    Q_ASSERT_X(found, "installFeatures", qPrintable(name));
+    return found;
+}
+
+// The naming inputs as the start page shows them now.
+GenerationInputs currentInputs(const MainWindow &w)
+{
+    GenerationInputs in;
+    in.surname = w.surname();
+    in.boy = w.isBoy();
+    in.lengthIndex = control<QComboBox>(w, QStringLiteral("组合框个数"))->currentIndex();
+    in.birth = w.namingTimeBirth();
+    const QString selectors[] = {QStringLiteral("组合框_年"), QStringLiteral("组合框_月"), QStringLiteral("组合框_日"),
+                                 QStringLiteral("组合框_时")};
+    for (size_t i = 0; i < in.birthIndices.size(); ++i)
+        in.birthIndices[i] = control<QComboBox>(w, selectors[i])->currentIndex();
+    return in;
+}
+
+void openScoring(MainWindow &w, const QString &surname, const QString &givenName, int year, int month, int day)
+{
+    openNameScoringWindow(&w, ScoreRequest{surname, givenName, year, month, day});
+}
+
+GenerationHooks generationHooks(MainWindow &w)
+{
+    GenerationHooks hooks;
+    hooks.inputs = [&w] { return currentInputs(w); };
+    hooks.status = [&w](int part, const QString &text) { w.setStatusText(part, text); };
+    hooks.focusSurname = [&w] { w.focusSurname(); };
+    hooks.remindNonHighScore = [&w] { return w.modeNoticesEnabled(); };
+    hooks.openFile = [](const QString &path) { desktop::openFile(path); };
+    hooks.dataDirectory = w.folders().dataDirectory;
+    return hooks;
+}
+
+// The results page: the numerology run behind "生成按钮", its list and the popup "表格菜单".
+void installHighScore(MainWindow &w)
+{
+    auto *list = new ResultListView(QStringLiteral("超级列表框1"));
+    w.setResultList(list);
+    list->setPopupMenu(w.tableMenu());
+    auto *run = new HighScoreRunGui(
+        HighScoreControls{control<QPushButton>(w, QStringLiteral("生成按钮")),
+                          control<QPushButton>(w, QStringLiteral("导出按钮")),
+                          control<QPushButton>(w, QStringLiteral("筛选按钮")), list,
+                          control<QProgressBar>(w, QStringLiteral("进度条2")), &w},
+        generationHooks(w), &w);
+
+    w.setCommand(QStringLiteral("表格菜单/名字评分"), [run] { run->scoreFromMenu(); });
+    w.setCommand(QStringLiteral("表格菜单/复制此名"), [list] { list->copySelectedName(); });
+    w.setCommand(QStringLiteral("表格菜单/加入自选"), [list] { list->addSelectedToFavourites(); });
+    QObject::connect(run, &HighScoreRunGui::scoreRequested, &w,
+                     [&w](const QString &surname, const QString &given, int year, int month, int day) {
+                         openScoring(w, surname, given, year, month, day);
+                     });
+    QObject::connect(run, &HighScoreRunGui::favouritesWindowRequested, &w,
+                     [&w] { w.runCommand(QStringLiteral("自选列表")); });
+
+    w.hooks().workerStops.push_back([run] { run->shutdown(); });
+    // The run holds the database of its inputs open: it ends before the file goes.
+    w.hooks().deleteWorkDatabase = [&w, run] {
+        run->shutdown();
+        deleteWorkDatabase(w.folders().dataDirectory, currentInputs(w));
+    };
+}
+
+// Classic mode: the names of the content server's classic page in "编辑框2".
+void installClassic(MainWindow &w)
+{
+    auto *run = new ClassicRunGui(control<QPlainTextEdit>(w, QStringLiteral("编辑框2")),
+                                  control<QProgressBar>(w, QStringLiteral("进度条2")),
+                                  [&w] { return currentInputs(w); }, &w);
+    // The content server is chosen after the features are installed, so it is read at each request.
+    run->setFetch([](const QString &path) { return OnlineQuery::getPage(contentServerBase() + path); });
+    run->setMessageParent(&w);
+    w.setCommand(QStringLiteral("经典模式"), [&w, run] {
+        if (QAction *print = w.commandAction(QStringLiteral("打印名字列表")))
+            print->setEnabled(true);
+        run->start(w.folders().dataRoot);
+    });
+    QObject::connect(run, &ClassicRunGui::finished, &w, [&w] { w.showClassicResults(); });
+}
+
+// Combination mode: the characters typed into its input window, combined on the combination page.
+void installCombination(MainWindow &w)
+{
+    auto *list = new ResultListView(QStringLiteral("超级列表框2"));
+    w.setResultList(list);
+    auto *run = new CombinationRunGui(CombinationControls{list, control<QPushButton>(w, QStringLiteral("生成按钮zh")),
+                                                          control<QPushButton>(w, QStringLiteral("导出按钮zh")), &w},
+                                      generationHooks(w), &w);
+    w.setCommand(QStringLiteral("组合模式"), [run] { run->openInputWindow(); });
+    QObject::connect(run, &CombinationRunGui::scoreRequested, &w,
+                     [&w](const QString &surname, const QString &given, int year, int month, int day) {
+                         openScoring(w, surname, given, year, month, day);
+                     });
+    const auto stop = [run] {
+        if (run->isRunning())
+            run->stop();
+    };
+    w.hooks().stopCombinationRun = stop;
+    w.hooks().workerStops.push_back(stop);
+}
 
 void installBazi(MainWindow &w)
 {
@@ -35,6 +158,9 @@ void installBazi(MainWindow &w)
 void installFeatures(MainWindow &window)
 {
     installBazi(window);
+    installHighScore(window);
+    installClassic(window);
+    installCombination(window);
     connectScoringButton(window.page(MainPage::Scoring), &window);
 }
 

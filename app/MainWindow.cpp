@@ -15,15 +15,13 @@
 #include "online/OnlineQuery.h"
 #include "online/ServerAddresses.h"
 
-#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -269,7 +267,6 @@ void MainWindow::installBuiltInCommands()
     setCommand(QStringLiteral("版权声明"), [this] { openContentPage(QStringLiteral("/notice/")); });
     setCommand(QStringLiteral("软件主页"), [this] { openContentPage(QStringLiteral("/")); });
     setCommand(QStringLiteral("在线算命"), [this] { openContentPage(QStringLiteral("/suanming/")); });
-    setCommand(QStringLiteral("表格菜单/复制此名"), [this] { copySelectedName(); });
     setCommand(QStringLiteral("表格菜单/查看自选"), [this] { runCommand(QStringLiteral("自选列表")); });
 }
 
@@ -412,6 +409,32 @@ void MainWindow::setBaziPage(QWidget *baziPage)
     restoreSettings(baziPage);
 }
 
+void MainWindow::setResultList(QTableView *list)
+{
+    const auto placeholders = findChildren<QTableView *>(list->objectName());
+    for (QTableView *old : placeholders) {
+        if (old == list || !old->parentWidget() || !old->parentWidget()->layout())
+            continue;
+        delete old->parentWidget()->layout()->replaceWidget(old, list);
+        if (old == m_resultView)
+            m_resultView = list;
+        delete old;
+        return;
+    }
+}
+
+void MainWindow::showClassicResults()
+{
+    m_startButton->setEnabled(true);
+    m_startButton->hide();
+    for (const QString &name :
+         {QStringLiteral("按钮5"), QStringLiteral("按钮8"), QStringLiteral("按钮20"), QStringLiteral("按钮22")}) {
+        if (auto *b = findChild<QPushButton *>(name))
+            b->show();
+    }
+    showPage(MainPage::Classic);
+}
+
 void MainWindow::showFunTool(int index)
 {
     if (index < 0 || index >= m_funPages->count())
@@ -455,6 +478,11 @@ BirthInfo MainWindow::namingTimeBirth() const
 bool MainWindow::modeNoticesEnabled() const
 {
     return m_modeNotices->isChecked();
+}
+
+void MainWindow::focusSurname()
+{
+    m_surname->setFocus();
 }
 
 void MainWindow::refreshAfterInputChange(bool focusSurname)
@@ -527,19 +555,12 @@ void MainWindow::dispatchMode()
     case 2:
         runCommand(QStringLiteral("诗词模式"));
         break;
-    case 3: { // 组合模式: the input window is modal; its buttons wait for it
+    case 3: // 组合模式: the mode's modal input window holds the page's buttons while it is open
         if (!hasCommand(QStringLiteral("组合模式")))
             return;
         showPage(MainPage::Combination);
-        auto *run = findChild<QPushButton *>(QStringLiteral("生成按钮zh"));
-        auto *exportButton = findChild<QPushButton *>(QStringLiteral("导出按钮zh"));
-        run->setEnabled(false);
-        exportButton->setEnabled(false);
         runCommand(QStringLiteral("组合模式"));
-        run->setEnabled(true);
-        exportButton->setEnabled(true);
         break;
-    }
     case 4:
         runCommand(QStringLiteral("起小名"));
         break;
@@ -555,13 +576,8 @@ void MainWindow::selectMode()
 {
     if (m_generateButton->text() == QStringLiteral("暂停"))
         m_generateButton->click();
-    if (m_hooks.stopCombinationRun && m_hooks.stopCombinationRun()) {
-        auto *run = findChild<QPushButton *>(QStringLiteral("生成按钮zh"));
-        run->setText(QStringLiteral("输入自定义汉字"));
-        run->setEnabled(true);
-        if (auto *list = findChild<QTableView *>(QStringLiteral("超级列表框2")); list && list->model())
-            list->model()->removeRows(0, list->model()->rowCount());
-    }
+    if (m_hooks.stopCombinationRun)
+        m_hooks.stopCombinationRun();
     showPage(MainPage::Start);
     m_progress->hide();
     setStatusText(2, {});
@@ -600,18 +616,6 @@ void MainWindow::askRepair()
     auto *dialog = new RepairDialog(this, rootPage, m_hooks.deleteWorkDatabase, [this] { close(); });
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
-}
-
-void MainWindow::copySelectedName()
-{
-    const QItemSelectionModel *selection = m_resultView->selectionModel();
-    if (!selection || !m_resultView->model())
-        return;
-    const QModelIndexList rows = selection->selectedRows(1);
-    const QModelIndex current = rows.isEmpty() ? selection->currentIndex() : rows.first();
-    if (!current.isValid())
-        return;
-    QGuiApplication::clipboard()->setText(m_resultView->model()->index(current.row(), 1).data().toString());
 }
 
 // Status bar and viewers.

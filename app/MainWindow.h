@@ -42,8 +42,9 @@ struct MainWindowHooks
     std::function<void()> deleteWorkDatabase;
     /// True when a generation character is set (colours the "▼" marker).
     std::function<bool()> generationCharacterSet;
-    /// Stops a combination run; true when one existed ("模式选择").
-    std::function<bool()> stopCombinationRun;
+    /// Stops a running combination run ("模式选择"): its button back to "输入自定义汉字" and enabled, its list
+    /// emptied.
+    std::function<void()> stopCombinationRun;
     /// Run at exit after the settings are saved: stop the generation, combination and analysis workers.
     std::vector<std::function<void()>> workerStops;
 };
@@ -74,9 +75,12 @@ public:
     void setBaziPage(QWidget *page);
     /// Shows page `index` of the fun-tools stack "高级选择夹2" (roll-up item `index`).
     void showFunTool(int index);
-    /// The high-score results list "超级列表框1" (holds a model with the eight headers until the results list
-    /// sets its own).
+    /// The high-score results list "超级列表框1".
     QTableView *resultView() const { return m_resultView; }
+    /// Puts `list` in place of the placeholder list of the same object name ("超级列表框1" or "超级列表框2").
+    void setResultList(QTableView *list);
+    /// The end of a classic run: the start button enabled and hidden, the classic page with its four buttons.
+    void showClassicResults();
 
     // Commands of the toolbar, the menus and the start button's modes, by caption. A command nobody has set
     // does nothing.
@@ -102,6 +106,8 @@ public:
     void refreshAfterInputChange(bool focusSurname = true);
     /// The check mark of "非高分模式时提醒".
     bool modeNoticesEnabled() const;
+    /// Puts the focus into the surname box.
+    void focusSurname();
 
     // Status bar and viewers.
     /// Sets part 1, 2 or 3 of "状态条1".
@@ -150,7 +156,6 @@ private:
     void prepareFunTools();
     void toggleModeNotices(bool checked);
     void askRepair();
-    void copySelectedName();
 
     // Layout (MainWindowPages.cpp, MainWindowMenus.cpp).
     void buildPages();

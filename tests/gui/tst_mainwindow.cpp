@@ -4,6 +4,7 @@
 #include "app/GbkText.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
+#include "generation/ResultListView.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/ServerAddresses.h"
 
@@ -23,7 +24,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,6 +312,7 @@ private slots:
         auto *progress = child<QProgressBar>(*w, QStringLiteral("进度条2"));
 
         // A mode whose feature is not there does nothing visible.
+        child<QRadioButton>(*w, QStringLiteral("单选框9"))->click();
         start->click();
         QVERIFY(start->isEnabled());
         QVERIFY(!progress->isVisible());
@@ -320,14 +321,9 @@ private slots:
         QStringList ran;
         for (const QString &mode : {QStringLiteral("诗词模式"), QStringLiteral("起小名"), QStringLiteral("起英文名")})
             w->setCommand(mode, [&ran, mode] { ran << mode; });
-        auto *zh = child<QPushButton>(*w, QStringLiteral("生成按钮zh"));
-        auto *zhExport = child<QPushButton>(*w, QStringLiteral("导出按钮zh"));
         w->setCommand(QStringLiteral("组合模式"), [&] {
-            // The input window is open: both page buttons wait for it.
             ran << QStringLiteral("组合模式");
             QCOMPARE(w->currentPage(), MainPage::Combination);
-            QVERIFY(!zh->isEnabled());
-            QVERIFY(!zhExport->isEnabled());
         });
         QSignalSpy generate(child<QPushButton>(*w, QStringLiteral("生成按钮")), &QPushButton::clicked);
 
@@ -339,8 +335,6 @@ private slots:
         QCOMPARE(generate.count(), 1);
         QCOMPARE(ran, (QStringList{QStringLiteral("诗词模式"), QStringLiteral("组合模式"), QStringLiteral("起小名"),
                                    QStringLiteral("起英文名")}));
-        QVERIFY(zh->isEnabled());
-        QVERIFY(zhExport->isEnabled());
         QVERIFY(prompts().shown.isEmpty());
 
         // 高分模式 shows the results page before it presses the page's own button.
@@ -575,51 +569,42 @@ private slots:
     void modeSelectionStopsRunsAndReturnsToTheStartPage()
     {
         auto w = open();
+        child<QLineEdit>(*w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("张"));
         auto *generate = child<QPushButton>(*w, QStringLiteral("生成按钮"));
-        auto *zh = child<QPushButton>(*w, QStringLiteral("生成按钮zh"));
-        auto *combinations = child<QTableView>(*w, QStringLiteral("超级列表框2"));
-        auto *model = qobject_cast<QStandardItemModel *>(combinations->model());
-        QVERIFY(model);
-        model->appendRow(new QStandardItem(QStringLiteral("1")));
-        bool combinationRunning = true;
-        w->hooks().stopCombinationRun = [&] { return std::exchange(combinationRunning, false); };
-        QSignalSpy pressed(generate, &QPushButton::clicked);
-        generate->setText(QStringLiteral("暂停"));
-        zh->setText(QStringLiteral("3/9"));
-        zh->setEnabled(false);
+        int combinationStops = 0;
+        w->hooks().stopCombinationRun = [&] { ++combinationStops; };
         w->showPage(MainPage::HighScore);
-        child<QProgressBar>(*w, QStringLiteral("进度条2"))->show();
+        generate->click();
+        QCOMPARE(generate->text(), QStringLiteral("暂停"));
+        QVERIFY(child<QProgressBar>(*w, QStringLiteral("进度条2"))->isVisible());
         w->setStatusText(2, QStringLiteral("已计算 3 / 总数 9"));
-        w->setStatusText(3, QStringLiteral("结果数 1"));
         child<QPushButton>(*w, QStringLiteral("生成按钮OLD"))->hide();
 
         w->commandAction(QStringLiteral("模式选择"))->trigger();
-        QCOMPARE(pressed.count(), 1);
-        QCOMPARE(zh->text(), QStringLiteral("输入自定义汉字"));
-        QVERIFY(zh->isEnabled());
-        QCOMPARE(model->rowCount(), 0);
+        QCOMPARE(generate->text(), QStringLiteral("继续")); // the running high-score run is paused
+        QCOMPARE(combinationStops, 1);
         QCOMPARE(w->currentPage(), MainPage::Start);
         QVERIFY(!child<QProgressBar>(*w, QStringLiteral("进度条2"))->isVisible());
         QCOMPARE(w->statusText(2), QString());
         QCOMPARE(w->statusText(3), QString());
         QVERIFY(child<QPushButton>(*w, QStringLiteral("生成按钮OLD"))->isVisible());
 
-        // Idle: the run button is left alone.
-        generate->setText(QStringLiteral("生成"));
+        // Paused: the run button is left alone.
         w->commandAction(QStringLiteral("模式选择"))->trigger();
-        QCOMPARE(pressed.count(), 1);
+        QCOMPARE(generate->text(), QStringLiteral("继续"));
+        QCOMPARE(combinationStops, 2);
     }
 
     void copyThisNameFromTheTableMenu()
     {
         auto w = open();
-        QTableView *view = w->resultView();
+        auto *view = qobject_cast<ResultListView *>(w->resultView());
+        QVERIFY(view);
         QCOMPARE(view->objectName(), QStringLiteral("超级列表框1"));
         QCOMPARE(view->model()->columnCount(), 8);
         QCOMPARE(view->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("评分(双击查看)"));
-        auto *model = qobject_cast<QStandardItemModel *>(view->model());
-        model->appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("张三丰"))});
-        model->appendRow({new QStandardItem(QStringLiteral("2")), new QStandardItem(QStringLiteral("张无忌"))});
+        view->resultModel()->appendRow(ResultRow{QString(), QStringLiteral("张三丰")});
+        view->resultModel()->appendRow(ResultRow{QString(), QStringLiteral("张无忌")});
         view->selectRow(1);
         QGuiApplication::clipboard()->clear();
         w->tableMenuAction(QStringLiteral("复制此名"))->trigger();
@@ -675,17 +660,6 @@ private slots:
         QCOMPARE(prompts().shown.last().title, QStringLiteral("提示"));
         QCOMPARE(prompts().lastText(), QStringLiteral("修复完成，请重打开软件!"));
         QCOMPARE(closed.count(), 1);
-    }
-
-    void repairOfTheDatabaseWaitsForItsFeature()
-    {
-        auto w = open();
-        prompts().answers = {true};
-        w->commandAction(QStringLiteral("修复软件"))->trigger();
-        QWidget *repair = w->findChild<QWidget *>(QStringLiteral("检测修复软件"));
-        QVERIFY(repair);
-        QVERIFY(repair->findChild<QPushButton *>(QStringLiteral("检测我的网络是否正常"))->isEnabled());
-        QVERIFY(!repair->findChild<QPushButton *>(QStringLiteral("修复高分模式数据库"))->isEnabled());
     }
 
     void remoteConfigurationFromTheContentServer()
