@@ -14,7 +14,6 @@
 #include "generation/ResultListView.h"
 #include "namescience/CharacterData.h"
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -227,6 +226,9 @@ void ResultFiltersGui::onRestored()
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,
                                  ResultListView &list, const GenerationHooks &hooks)
 {
+    // Once per window: a second set would open every filter window twice.
+    if (auto *installed = window.findChild<ResultFiltersGui *>(QString(), Qt::FindDirectChildrenOnly))
+        return installed;
     ResultFilterControls controls;
     controls.window = &window;
     controls.list = &list;
@@ -248,8 +250,7 @@ ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, Class
     filterHooks.setClassicText = [&classic](const QString &text) { classic.setClassicText(text); };
     filterHooks.generationCharacterChanged = [&window] {
         window.refreshAfterInputChange(true);
-        if (auto *surname = window.findChild<QLineEdit *>(QStringLiteral("姓式编辑框")))
-            surname->setFocus();
+        window.focusSurname();
     };
 
     auto *filters = new ResultFiltersGui(controls, std::move(filterHooks), &window);

@@ -160,13 +160,14 @@ private:
         return w;
     }
 
-    // A real main window with the high-score run, the classic run and the filters plugged in as the program does.
+    // The real main window with its high-score run, classic run and results list, and the filters plugged in as
+    // the program does (the installed ones when the window has them already).
     struct Program
     {
         std::unique_ptr<MainWindow> window;
-        std::unique_ptr<ResultListView> list;
-        std::unique_ptr<HighScoreRunGui> run;
-        std::unique_ptr<ClassicRunGui> classic;
+        ResultListView *list = nullptr;
+        HighScoreRunGui *run = nullptr;
+        ClassicRunGui *classic = nullptr;
         ResultFiltersGui *filters = nullptr;
         GenerationHooks hooks;
     };
@@ -183,8 +184,11 @@ private:
         in<QLineEdit>(&w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("王"));
         in<QComboBox>(&w, QStringLiteral("组合框个数"))->setCurrentIndex(threeCharacters ? 1 : 0);
 
-        p->list = std::make_unique<ResultListView>(QStringLiteral("超级列表框1"));
-        p->list->resize(700, 300);
+        p->list = qobject_cast<ResultListView *>(w.resultView());
+        p->run = w.findChild<HighScoreRunGui *>();
+        p->classic = w.findChild<ClassicRunGui *>();
+        if (!p->list || !p->run || !p->classic)
+            qWarning("the main window has no results list, high-score run or classic run");
         p->hooks.inputs = [&w] {
             GenerationInputs in;
             in.surname = w.surname();
@@ -195,15 +199,7 @@ private:
             return in;
         };
         p->hooks.status = [&w](int part, const QString &text) { w.setStatusText(part, text); };
-        p->hooks.dataDirectory = m_dir->filePath(QStringLiteral("work/"));
-        QDir().mkpath(p->hooks.dataDirectory);
-        p->run = std::make_unique<HighScoreRunGui>(
-            HighScoreControls{in<QPushButton>(&w, QStringLiteral("生成按钮")), in<QPushButton>(&w, QStringLiteral("导出按钮")),
-                              in<QPushButton>(&w, QStringLiteral("筛选按钮")), p->list.get(),
-                              in<QProgressBar>(&w, QStringLiteral("进度条2")), &w},
-            p->hooks);
-        p->classic = std::make_unique<ClassicRunGui>(in<QPlainTextEdit>(&w, QStringLiteral("编辑框2")),
-                                                     in<QProgressBar>(&w, QStringLiteral("进度条2")), p->hooks.inputs);
+        p->hooks.dataDirectory = w.folders().dataDirectory;
         p->filters = installFilters(w, *p->run, *p->classic, *p->list, p->hooks);
         return p;
     }
