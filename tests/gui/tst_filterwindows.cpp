@@ -729,6 +729,64 @@ private slots:
         QCOMPARE(p->window->statusText(3), QStringLiteral("剩余结果数 1"));
     }
 
+    // A real "二字" run: filter its list by the second character's element, then restore the list it showed.
+    void realRunFilteredAndRestored()
+    {
+        auto p = openProgram(false);
+        QSignalSpy finished(p->run, &HighScoreRunGui::finished);
+        in<QPushButton>(p->window.get(), QStringLiteral("生成按钮"))->click();
+        QVERIFY(finished.wait(30000));
+        ResultListModel *model = p->list->resultModel();
+        QVERIFY(model->rowCount() > 100);
+        std::vector<ResultRow> before;
+        int metal = 0;
+        for (int i = 0; i < model->rowCount(); ++i) {
+            before.push_back(model->rowAt(i));
+            metal += model->cell(i, 4).mid(1, 1) == QStringLiteral("金");
+        }
+        QVERIFY(metal > 0 && metal < model->rowCount());
+
+        in<QPushButton>(p->window.get(), QStringLiteral("筛选按钮"))->click();
+        auto *f = p->window->findChild<ListFilterWindow *>();
+        QVERIFY(f);
+        box(f, 4)->click();
+        box(f, 8)->click();
+        QSignalSpy done(p->filters, &ResultFiltersGui::passFinished);
+        in<QPushButton>(f, QStringLiteral("按钮1"))->click();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(model->rowCount(), metal);
+        for (int i = 0; i < model->rowCount(); ++i)
+            QCOMPARE(model->cell(i, 4).mid(1, 1), QStringLiteral("金"));
+        QCOMPARE(p->window->statusText(3), QStringLiteral("剩余结果数 ") + QString::number(metal));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        restore(*p, prompts());
+        QCOMPARE(size_t(model->rowCount()), before.size());
+        for (int i = 0; i < model->rowCount(); ++i)
+            QCOMPARE(model->rowAt(i), before[size_t(i)]);
+    }
+
+    // While a run is paused the list filter refuses, and its restore button is off from the start.
+    void pausedRunRefusesTheFilter()
+    {
+        auto p = openProgram(true);
+        auto *generate = in<QPushButton>(p->window.get(), QStringLiteral("生成按钮"));
+        generate->click();
+        QTRY_VERIFY(generate->isEnabled() && generate->text() == QStringLiteral("暂停"));
+        generate->click();
+        auto *filterButton = in<QPushButton>(p->window.get(), QStringLiteral("筛选按钮"));
+        QTRY_VERIFY(!filterButton->isHidden());
+        filterButton->click();
+        auto *f = p->window->findChild<ListFilterWindow *>();
+        QVERIFY(f);
+        QVERIFY(!in<QPushButton>(f, QStringLiteral("按钮3"))->isEnabled());
+        const int rows = p->list->resultModel()->rowCount();
+        in<QPushButton>(f, QStringLiteral("按钮1"))->click();
+        QCOMPARE(prompts().lastText(), QStringLiteral("请在全部运算后完再进行筛选!"));
+        QCOMPARE(p->list->resultModel()->rowCount(), rows);
+        p->run->shutdown();
+    }
+
     void textFilterAndGenerationCharacterInTheMainWindow()
     {
         auto p = openProgram(true);
