@@ -453,6 +453,7 @@ private slots:
         for (const QString &part : {QStringLiteral("\n农历："), QStringLiteral("\n八字："), QStringLiteral("\n五行："),
                                     QStringLiteral("\n生肖：龙")})
             QVERIFY2(analysis.contains(part), qPrintable(part));
+        saveShot(w.get(), QStringLiteral("bazi-page"));
     }
 };
 
