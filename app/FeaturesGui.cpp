@@ -5,6 +5,8 @@
 #include "app/PageViewer.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
+#include "filters/FiltersGui.h"
+#include "filters/GenerationCharacterState.h"
 #include "generation/ClassicRunGui.h"
 #include "generation/CombinationRunGui.h"
 #include "generation/GenerationInputs.h"
@@ -43,6 +45,7 @@ GenerationInputs currentInputs(const MainWindow &w)
                                  QStringLiteral("组合框_时")};
     for (size_t i = 0; i < in.birthIndices.size(); ++i)
         in.birthIndices[i] = control<QComboBox>(w, selectors[i])->currentIndex();
+    in.generationCharacter = currentGenerationCharacter();
     return in;
 }
 
@@ -161,6 +164,8 @@ void installFeatures(MainWindow &window)
     installHighScore(window);
     installClassic(window);
     installCombination(window);
+    installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
+                   *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);
 }
 

@@ -88,15 +88,6 @@ StrokeLookup cachedStrokeLookup(QHash<QString, int> table)
     return [table = std::move(table)](const QString &c) { return table.value(c, 0); };
 }
 
-QString runStrokeCache(const NumerologyRun &run)
-{
-    QStringList characters = textCharacters(run.surname);
-    if (run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet())
-        characters += run.generationCharacter.character;
-    characters += run.candidates;
-    return buildStrokeCache(characters);
-}
-
 std::function<bool(const ResultRow &row)> listRowTest(const FilterConditions &conditions, const QString &surname,
                                                       const StrokeLookup &strokes)
 {

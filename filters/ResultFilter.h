@@ -63,9 +63,6 @@ int strokeSum(const QString &text, const StrokeLookup &strokes);
 QHash<QString, int> strokeCacheTable(const QString &cache);
 /// A lookup in a stroke cache table: a character missing from it counts 0.
 StrokeLookup cachedStrokeLookup(QHash<QString, int> table);
-/// The stroke cache a numerology run builds: its surname's characters, its generation character when set, its
-/// candidates.
-QString runStrokeCache(const NumerologyRun &run);
 
 /// The row test of the list filter for names whose surname is `surname` (only its length is used for the positions;
 /// its stroke count is computed here, once). `strokes` serves the stroke kind of the conditions.

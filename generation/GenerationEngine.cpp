@@ -123,6 +123,15 @@ bool isListMember(const QString &list, const QString &item)
     return haystack.contains(QString(QLatin1Char(',') + item + QLatin1Char(',')));
 }
 
+QString runStrokeCache(const NumerologyRun &run)
+{
+    QStringList characters = splitCharacters(run.surname);
+    if (run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet())
+        characters += run.generationCharacter.character;
+    characters += run.candidates;
+    return buildStrokeCache(characters);
+}
+
 QString buildStrokeCache(const QStringList &characters)
 {
     QString cache = QStringLiteral("|");
@@ -201,11 +210,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     progress(QStringLiteral("预处理中.."), 0);
     const QStringList surnameChars = splitCharacters(run.surname);
     const bool withGeneration = run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet();
-    QStringList cached = surnameChars;
-    if (withGeneration)
-        cached += run.generationCharacter.character;
-    cached += run.candidates;
-    const QString cache = buildStrokeCache(cached);
+    const QString cache = runStrokeCache(run);
 
     std::vector<CharFacts> surname;
     for (const QString &c : surnameChars)

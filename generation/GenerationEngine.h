@@ -52,6 +52,10 @@ struct NumerologyRun
     QString databasePath; // the WorkDatabase; the high-score kind stores and resumes in it
 };
 
+/// The stroke cache a run builds: its surname's characters, its generation character when it is used, its
+/// candidates.
+QString runStrokeCache(const NumerologyRun &run);
+
 /// The run of the inputs: candidates of the gender, kind, lists, threshold and WorkDatabase path.
 NumerologyRun prepareNumerologyRun(const GenerationInputs &inputs, const GenerationParameters &parameters,
                                    const QString &dataDirectory);
