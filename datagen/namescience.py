@@ -91,6 +91,10 @@ def radical_residual(info):
     return int(rad.rstrip("'")), int(res)
 
 
+# Component shapes of radicals (氵 for 水, 扌 for 手): they are never written alone in a name, keep their own count.
+COMBINING_FORMS = set('亻冫冖刂勹卩氵忄扌犭艹辶阝礻衤饣纟钅讠丬攵灬爫牜罒覀疒彳彡廴')
+
+
 def kangxi_count(c, trad, unihan):
     if c in NUMERALS:
         return NUMERALS[c]
@@ -100,7 +104,14 @@ def kangxi_count(c, trad, unihan):
     if rr is None:
         return own
     radical, residual = rr
-    count = radical_strokes(radical) + residual if residual > 0 else own
+    if residual > 0:
+        count = radical_strokes(radical) + residual
+    elif residual == 0 and trad not in COMBINING_FORMS and c not in COMBINING_FORMS:
+        # The character is the radical itself (鬼, 瓦, 鼎): it counts as the radical does in the radical order.
+        count = radical_strokes(radical)
+    else:
+        # A reduced form filed under its radical (王 is "96.-1"): its own strokes.
+        count = own
     # Unihan files some characters so that radical + residual comes out one short of the form's own strokes.
     return max(count, own)
 
@@ -451,7 +462,7 @@ def build_class_tables():
 
 
 KNOWN = {'王': 4, '小': 3, '明': 8, '泽': 17, '金': 8, '鑫': 24, '健': 11, '轩': 10, '张': 11, '欧': 15, '阳': 17,
-         '锋': 15, '伟': 11, '一': 1, '陈': 16, '胡': 11, '福': 14, '魏': 18, '四': 4, '五': 5}
+         '锋': 15, '伟': 11, '一': 1, '陈': 16, '胡': 11, '福': 14, '魏': 18, '四': 4, '五': 5, '鬼': 10, '骨': 10, '瓦': 5}
 
 
 def main():

@@ -144,7 +144,9 @@ private slots:
             {"王", 4},  {"小", 3},  {"明", 8},  {"泽", 17}, {"金", 8},  {"鑫", 24}, {"健", 11}, {"轩", 10}, {"张", 11},
             {"欧", 15}, {"阳", 17}, {"锋", 15}, {"伟", 11}, {"一", 1},  {"陈", 16}, {"胡", 11}, {"福", 14}, {"魏", 18},
             {"四", 4},  {"五", 5},  {"六", 6},  {"十", 10}, {"骨", 10}, {"瓶", 11}, {"骼", 16}, {"钟", 17}, {"松", 8},
-            {"爨", 30}, {"滟", 32}, {"达", 16}, {"芳", 10}, {"玥", 9}};
+            {"爨", 30}, {"滟", 32}, {"达", 16}, {"芳", 10}, {"玥", 9},
+            // A radical standing alone counts as in the radical order; its component shapes keep their own count.
+            {"鬼", 10}, {"瓦", 5},  {"鼎", 13}, {"才", 4},  {"氵", 3},  {"扌", 3}};
         for (const auto &[c, n] : known)
             QTest::newRow(c) << QString::fromUtf8(c) << n;
         QTest::newRow("GBK character only in the element table (丂)") << gbkChar("8140") << 2;
