@@ -166,9 +166,12 @@ MainWindow::~MainWindow()
 
 void MainWindow::restoreSettings(QWidget *scope)
 {
-    if (scope == this) {
+    // Only the pages hold the stored controls; tool windows owned by this window reuse some of their names.
+    if (scope == this)
+        scope = m_pages;
+    if (scope == m_pages) {
         for (const auto &[key, control] : kTextKeys) {
-            if (auto *box = findChild<QLineEdit *>(QString::fromUtf16(control)))
+            if (auto *box = m_pages->findChild<QLineEdit *>(QString::fromUtf16(control)))
                 box->setText(m_settings.read(QString::fromUtf16(key), box->text()));
         }
         const bool boy = m_settings.readState(kBoyKey, true);
@@ -184,20 +187,20 @@ void MainWindow::restoreSettings(QWidget *scope)
         if (box)
             selectIndex(box, m_settings.readIndex(QString::fromUtf16(k.key), defaultIndex(k, box)));
     }
-    if (scope == this)
+    if (scope == m_pages)
         m_modeNotices->setChecked(m_settings.readState(kModeNoticesKey, true));
 }
 
 void MainWindow::saveSettings()
 {
     for (const auto &[key, control] : kTextKeys) {
-        if (auto *box = findChild<QLineEdit *>(QString::fromUtf16(control)))
+        if (auto *box = m_pages->findChild<QLineEdit *>(QString::fromUtf16(control)))
             m_settings.write(QString::fromUtf16(key), box->text());
     }
     m_settings.writeState(kBoyKey, m_boy->isChecked());
     m_settings.writeState(kTwoCharsKey, m_twoChars->isChecked());
     for (const IndexKey &k : kIndexKeys) {
-        if (auto *box = findChild<QComboBox *>(QString::fromUtf16(k.control)))
+        if (auto *box = m_pages->findChild<QComboBox *>(QString::fromUtf16(k.control)))
             m_settings.writeIndex(QString::fromUtf16(k.key), box->currentIndex());
     }
     m_settings.write(kDisplayStateKey, QString::number(displayState()));
