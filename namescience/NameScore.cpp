@@ -264,6 +264,8 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
 
     const QString marker = QStringLiteral("<!--{/bmf}-->");
     QString page = withCrLf(fill(readTemplate(QStringLiteral(":/data/namescience/score_report.htm")), values));
+    // An absent character leaves an empty row in the character table; the page shows only real characters.
+    page.remove(QStringLiteral("<tr><td></td><td></td><td></td><td></td><td></td></tr>\r\n"));
 
     QString section;
     if (year != 0 && month != 0 && day != 0) {

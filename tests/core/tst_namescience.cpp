@@ -657,6 +657,10 @@ private slots:
         QVERIFY(htm.contains(QStringLiteral("charset=gb2312")));
         QVERIFY(htm.contains(QStringLiteral("说明：五格剖象法所用字的笔划以《康熙字典》为准")));
         QVERIFY(htm.contains(QStringLiteral("<td>天格</td><td>-></td><td>5</td><td>(土)</td>")));
+        // One row per real character: 王, 小, 明 and no empty row for the absent second surname character.
+        for (const QString &c : {QStringLiteral("王"), QStringLiteral("小"), QStringLiteral("明")})
+            QVERIFY(htm.contains(QStringLiteral("<tr><td>") + c + QStringLiteral("</td><td>") + c + QStringLiteral("</td>")));
+        QVERIFY(!htm.contains(QStringLiteral("<tr><td></td>")));
         QVERIFY(!htm.contains(QStringLiteral("{/")));
         QVERIFY(!htm.contains(QStringLiteral("<!--{/bmf}-->")));
         QCOMPARE(htm, r.page); // no birth data: page and file are the same
