@@ -1,6 +1,6 @@
 #include "app/GenerationParameters.h"
 
-#include <QFile>
+#include "app/Resources.h"
 
 #include <atomic>
 #include <mutex>
@@ -37,10 +37,7 @@ bool GenerationParameters::isHighScoreLuckNumber(int n) const
 
 QString generationParameterText()
 {
-    QFile file(QStringLiteral(":/data/generation_parameters.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
+    return resourceText(QStringLiteral(":/data/generation_parameters.txt"));
 }
 
 GenerationParameters parseGenerationParameters(const QString &text)

@@ -1,22 +1,22 @@
 #include "calendar/BaziAnalysis.h"
 
 #include "app/GbkText.h"
+#include "app/Resources.h"
 #include "calendar/CalendarService.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace lumio {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString resourceText(const QString &name)
+QString pageTemplate(const QString &name)
 {
-    QFile file(QStringLiteral(":/data/calendar/") + name);
-    if (!file.open(QIODevice::ReadOnly))
+    const QString text = resourceText(QStringLiteral(":/data/calendar/") + name);
+    if (text.isEmpty())
         qFatal("missing page template %s", qPrintable(name));
-    return QString::fromUtf8(file.readAll());
+    return text;
 }
 
 bool writeGbk(const QString &folder, const QString &name, const QString &html)
@@ -180,12 +180,12 @@ QString BaziAnalysis::printableHtml() const
 {
     QString body = m_text;
     body.replace(kCrLf, QStringLiteral("<br>"));
-    return resourceText(QStringLiteral("bazi.htm")).replace(QStringLiteral("替换"), body);
+    return pageTemplate(QStringLiteral("bazi.htm")).replace(QStringLiteral("替换"), body);
 }
 
 QString BaziAnalysis::nayinHtml() const
 {
-    QString html = resourceText(QStringLiteral("jzny.htm"));
+    QString html = pageTemplate(QStringLiteral("jzny.htm"));
     const BaziProfile &p = m_profile;
     // Fields 12, 7, 13, 8-11 and 14-17 fill {替换1}..{替换11}; before any success they are all empty.
     const QStringList values{p.solarDate,  p.lunarDate,  p.bazi,        p.lunarYear, p.lunarMonth, p.lunarDay,

@@ -6,6 +6,7 @@
 #include "generation/GenerationEngine.h"
 #include "generation/ResultListModel.h"
 #include "generation/WorkDatabase.h"
+#include "namescience/CharacterData.h"
 
 #include <QRegularExpression>
 
@@ -68,7 +69,7 @@ QString parseInputs(const QStringList &args, GenerationInputs &inputs)
     if (!generation.isEmpty()) {
         static const QRegularExpression form(QStringLiteral("^([23]):(.+)$"));
         const QRegularExpressionMatch m = form.match(generation);
-        if (!m.hasMatch() || splitCharacters(m.captured(2)).size() != 1)
+        if (!m.hasMatch() || textCharacters(m.captured(2)).size() != 1)
             return QStringLiteral("--generation-char must be 2:X or 3:X with one character X");
         inputs.generationCharacter = {m.captured(1).toInt(), m.captured(2)};
     }

@@ -136,7 +136,7 @@ QString layoutClassicNames(QString &stored, int width, int lengthIndex, const Ge
         QStringList replaced;
         QSet<QString> seen;
         for (const QString &name : std::as_const(names)) {
-            QStringList chars = splitCharacters(name);
+            QStringList chars = textCharacters(name);
             const qsizetype at = chars.size() - (generationCharacter.position == 2 ? 2 : 1);
             if (at < 0)
                 continue;
@@ -151,7 +151,7 @@ QString layoutClassicNames(QString &stored, int width, int lengthIndex, const Ge
     }
     if (names.isEmpty())
         return {};
-    const qint64 b = splitCharacters(names.first()).size();
+    const qint64 b = textCharacters(names.first()).size();
     QString out;
     qint64 onLine = 0;
     for (const QString &name : std::as_const(names)) {

@@ -34,7 +34,7 @@ QStringList extractCombinationCharacters(const QString &cleaned)
 {
     QStringList out;
     QSet<QString> seen;
-    for (const QString &c : splitCharacters(cleaned)) {
+    for (const QString &c : textCharacters(cleaned)) {
         // A character of two or more GBK bytes; ASCII and spaces are not name characters.
         if (c.at(0).unicode() < 0x80 || c.at(0).isSpace() || seen.contains(c))
             continue;

@@ -125,7 +125,7 @@ bool isListMember(const QString &list, const QString &item)
 
 QString runStrokeCache(const NumerologyRun &run)
 {
-    QStringList characters = splitCharacters(run.surname);
+    QStringList characters = textCharacters(run.surname);
     if (run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet())
         characters += run.generationCharacter.character;
     characters += run.candidates;
@@ -186,7 +186,7 @@ ResultRow evaluateName(const QString &surname, const QString &given, const std::
     const double score = nameScore(grids, triple);
     int simplified = 0, kangxi = 0;
     QString elements;
-    for (const QString &c : splitCharacters(surname + given)) {
+    for (const QString &c : textCharacters(surname + given)) {
         simplified += simplifiedStrokes(c);
         kangxi += kangxiStrokes(c);
         elements += fiveElement(c);
@@ -208,7 +208,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     };
 
     progress(QStringLiteral("预处理中.."), 0);
-    const QStringList surnameChars = splitCharacters(run.surname);
+    const QStringList surnameChars = textCharacters(run.surname);
     const bool withGeneration = run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet();
     const QString cache = runStrokeCache(run);
 

@@ -1,5 +1,7 @@
 #include "generation/GenerationInputs.h"
 
+#include "namescience/CharacterData.h"
+
 #include <QFile>
 
 namespace lumio {
@@ -68,7 +70,7 @@ bool deleteWorkDatabase(const QString &dataDirectory, const GenerationInputs &in
 
 std::optional<QString> givenNameOf(const QString &fullName, const QString &surname)
 {
-    const QStringList chars = splitCharacters(fullName);
+    const QStringList chars = textCharacters(fullName);
     const QString one = chars.mid(0, 1).join(QString());
     const QString two = chars.mid(0, 2).join(QString());
     if (surname.isEmpty() || (surname != one && surname != two))
@@ -76,21 +78,6 @@ std::optional<QString> givenNameOf(const QString &fullName, const QString &surna
     QString given = fullName;
     given.remove(surname);
     return given;
-}
-
-QStringList splitCharacters(const QString &text)
-{
-    QStringList out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += text.mid(i, 2);
-            ++i;
-        } else {
-            out += text.at(i);
-        }
-    }
-    return out;
 }
 
 } // namespace lumio

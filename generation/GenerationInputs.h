@@ -53,7 +53,4 @@ bool deleteWorkDatabase(const QString &dataDirectory, const GenerationInputs &in
 /// occurrence of the surname removed; nothing when the name does not start so.
 std::optional<QString> givenNameOf(const QString &fullName, const QString &surname);
 
-/// The characters of a text, one code point each (a surrogate pair stays whole).
-QStringList splitCharacters(const QString &text);
-
 } // namespace lumio

@@ -1,9 +1,9 @@
 #include "namescience/CharacterData.h"
 
 #include "app/GbkText.h"
+#include "app/Resources.h"
 #include "online/ServerAddresses.h"
 
-#include <QFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -79,17 +79,9 @@ void forEachKeyedEntry(const QString &text, F f)
     }
 }
 
-QString readResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 const QString &symbolTableText()
 {
-    static const QString text = readResource(QStringLiteral(":/data/namescience/symbol_table.txt"));
+    static const QString text = resourceText(QStringLiteral(":/data/namescience/symbol_table.txt"));
     return text;
 }
 
@@ -169,17 +161,17 @@ TraditionalConverter &traditionalConverter()
 CharacterTableTexts builtinTexts()
 {
     CharacterTableTexts t;
-    const QString strokes = readResource(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
+    const QString strokes = resourceText(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
     const auto lines = QStringView(strokes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     t.simplifiedStrokes.reserve(lines.size());
     for (const auto line : lines)
         t.simplifiedStrokes.append(line.trimmed().toInt());
-    t.kangxiPlain = readResource(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
-    t.kangxiVariant = readResource(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
-    t.strokeList = readResource(QStringLiteral(":/data/namescience/stroke_list.txt"));
+    t.kangxiPlain = resourceText(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
+    t.kangxiVariant = resourceText(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
+    t.strokeList = resourceText(QStringLiteral(":/data/namescience/stroke_list.txt"));
     t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
-    t.pinyinTable = readResource(QStringLiteral(":/data/namescience/pinyin.txt"));
-    t.platformPinyin = readResource(QStringLiteral(":/data/namescience/platform_pinyin.txt"));
+    t.pinyinTable = resourceText(QStringLiteral(":/data/namescience/pinyin.txt"));
+    t.platformPinyin = resourceText(QStringLiteral(":/data/namescience/platform_pinyin.txt"));
     return t;
 }
 

@@ -4,11 +4,11 @@
 #include "app/GbkText.h"
 #include "app/GenerationParameters.h"
 #include "app/Identity.h"
+#include "app/Resources.h"
 #include "calendar/CalendarService.h"
 #include "namescience/CharacterData.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <array>
@@ -95,14 +95,6 @@ ReportSettings &reportSettings()
 {
     static ReportSettings s;
     return s;
-}
-
-QString readTemplate(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
 }
 
 QString withCrLf(QString text)
@@ -263,7 +255,7 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
     values.append({QStringLiteral("{/programName}"), programName()});
 
     const QString marker = QStringLiteral("<!--{/bmf}-->");
-    QString page = withCrLf(fill(readTemplate(QStringLiteral(":/data/namescience/score_report.htm")), values));
+    QString page = withCrLf(fill(resourceText(QStringLiteral(":/data/namescience/score_report.htm")), values));
     // An absent character leaves an empty row in the character table; the page shows only real characters.
     page.remove(QStringLiteral("<tr><td></td><td></td><td></td><td></td><td></td></tr>\r\n"));
 
@@ -281,7 +273,7 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
             section = birthYearSection(source(year, month, day));
     }
 
-    QString text = withCrLf(fill(readTemplate(QStringLiteral(":/data/namescience/score_report.txt")), values));
+    QString text = withCrLf(fill(resourceText(QStringLiteral(":/data/namescience/score_report.txt")), values));
     static const QRegularExpression breaks(QStringLiteral("<br>|<br />|</br>|<p>|</p>"),
                                            QRegularExpression::CaseInsensitiveOption);
     text.replace(breaks, QStringLiteral(" "));

@@ -1,8 +1,8 @@
 #include "namescience/Numerology.h"
 
+#include "app/Resources.h"
 #include "namescience/CharacterData.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 
@@ -15,10 +15,7 @@ const QString kTalentElements = QStringLiteral("木火土金水");
 
 QStringList resourceLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = resourceText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -2,21 +2,13 @@
 
 #include "app/GbkText.h"
 #include "app/Identity.h"
+#include "app/Resources.h"
 #include "namescience/CharacterData.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace lumio {
 namespace {
-
-QString readResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
 
 QStringList indexLines(const QString &text)
 {
@@ -30,7 +22,7 @@ const QHash<QString, QString> &characterIndex()
 {
     static const QHash<QString, QString> index = [] {
         QHash<QString, QString> h;
-        for (const QString &line : indexLines(readResource(QStringLiteral(":/data/char_index.txt")))) {
+        for (const QString &line : indexLines(resourceText(QStringLiteral(":/data/char_index.txt")))) {
             const qsizetype bar = line.lastIndexOf(QLatin1Char('|'));
             if (bar > 0)
                 h.insert(line.left(bar), line.mid(bar + 1));
@@ -45,7 +37,7 @@ const QHash<QString, QString> &surnameIndex()
 {
     static const QHash<QString, QString> index = [] {
         QHash<QString, QString> h;
-        for (const QString &line : indexLines(readResource(QStringLiteral(":/data/surname_index.txt")))) {
+        for (const QString &line : indexLines(resourceText(QStringLiteral(":/data/surname_index.txt")))) {
             const QStringList fields = line.split(QLatin1Char('|'));
             if (fields.size() == 3 && fields[0].isEmpty() && !fields[1].isEmpty())
                 h.insert(fields[1], fields[2]);

@@ -712,7 +712,7 @@ void TestGeneration::classicFromContentServer()
             }
             QCOMPARE(at, names.size());
             for (const QString &n : names)
-                QCOMPARE(splitCharacters(n).size(), length == 0 ? 3 : 4);
+                QCOMPARE(textCharacters(n).size(), length == 0 ? 3 : 4);
         }
     }
 }
