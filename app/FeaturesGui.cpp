@@ -1,8 +1,8 @@
 #include "app/FeaturesGui.h"
 
-#include "app/DesktopGui.h"
+#include "base/DesktopGui.h"
 #include "app/MainWindow.h"
-#include "app/PageViewer.h"
+#include "base/PageViewer.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
 #include "filters/FiltersGui.h"

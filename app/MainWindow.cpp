@@ -3,17 +3,17 @@
 #include "app/FeaturesGui.h"
 #include "online/EmbeddedContentServer.h"
 
-#include "app/Clock.h"
-#include "app/DesktopGui.h"
-#include "app/GbkText.h"
-#include "app/GenerationParameters.h"
-#include "app/Identity.h"
-#include "app/PageViewer.h"
-#include "app/Prompts.h"
+#include "base/Clock.h"
+#include "base/DesktopGui.h"
+#include "base/GbkText.h"
+#include "base/GenerationParameters.h"
+#include "base/Identity.h"
+#include "base/PageViewer.h"
+#include "base/Prompts.h"
 #include "app/RepairDialog.h"
 #include "app/StartupTask.h"
 #include "online/OnlineQuery.h"
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 
 #include <QAction>
 #include <QApplication>

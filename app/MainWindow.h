@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DataFolders.h"
-#include "app/SettingsStore.h"
+#include "base/DataFolders.h"
+#include "base/SettingsStore.h"
 #include "calendar/BirthInfo.h"
 
 #include <QHash>

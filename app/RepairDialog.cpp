@@ -1,7 +1,7 @@
 #include "app/RepairDialog.h"
 
-#include "app/Identity.h"
-#include "app/Prompts.h"
+#include "base/Identity.h"
+#include "base/Prompts.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "app/StartupTask.h"
 
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 

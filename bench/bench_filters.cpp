@@ -1,6 +1,6 @@
 // Times the list filter pass of each kind over the largest list a run can show (602 × 602 names) and the restore
 // of stored names from a WorkDatabase.
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 #include "filters/ListRestore.h"
 #include "filters/ResultFilter.h"
 #include "generation/GenerationEngine.h"

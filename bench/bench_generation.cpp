@@ -1,6 +1,6 @@
 // The whole girl three-character high-score run (602 x 602 candidates) headless, each time with a fresh
 // WorkDatabase; prints the median and the spread of the wall-clock times.
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 #include "generation/GenerationEngine.h"
 #include "generation/WorkDatabase.h"
 #include "namescience/CharacterData.h"

@@ -1,6 +1,6 @@
 // Scoring speed of a numerology run and lookup speed of the character tables.
 // Usage: bench_score [runs]   (build in Release for meaningful numbers)
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"

@@ -1,8 +1,8 @@
 // The girl three-character high-score run in the window: how long the event loop is kept from running.
 // A 2 ms timer measures the longest gap between two of its ticks while the run goes; fresh database each time.
-#include "app/GenerationParameters.h"
-#include "app/Prompts.h"
-#include "app/GbkText.h"
+#include "base/GenerationParameters.h"
+#include "base/Prompts.h"
+#include "base/GbkText.h"
 #include "generation/ClassicRunGui.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"

@@ -1,7 +1,7 @@
 #include "calendar/BaziAnalysis.h"
 
-#include "app/GbkText.h"
-#include "app/Resources.h"
+#include "base/GbkText.h"
+#include "base/Resources.h"
 #include "calendar/CalendarService.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "calendar/BaziPage.h"
 
-#include "app/Clock.h"
-#include "app/DataFolders.h"
-#include "app/SettingsStore.h"
+#include "base/Clock.h"
+#include "base/DataFolders.h"
+#include "base/SettingsStore.h"
 
 #include <QComboBox>
 #include <QFrame>

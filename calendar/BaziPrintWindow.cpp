@@ -1,6 +1,6 @@
 #include "calendar/BaziPrintWindow.h"
 
-#include "app/BrowserView.h"
+#include "base/BrowserView.h"
 #include "calendar/BaziPage.h"
 
 #include <QHBoxLayout>

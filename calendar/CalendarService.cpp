@@ -1,7 +1,7 @@
 #include "calendar/CalendarService.h"
 
-#include "app/Clock.h"
-#include "app/GbkText.h"
+#include "base/Clock.h"
+#include "base/GbkText.h"
 
 #include <QFile>
 #include <QStringList>

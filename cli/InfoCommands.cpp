@@ -1,5 +1,5 @@
-#include "app/GenerationParameters.h"
-#include "app/Identity.h"
+#include "base/GenerationParameters.h"
+#include "base/Identity.h"
 #include "cli/CliCommand.h"
 
 #include <QJsonDocument>

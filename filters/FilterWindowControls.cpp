@@ -1,7 +1,7 @@
 #include "filters/FilterWindowControls.h"
 
-#include "app/Prompts.h"
-#include "app/SettingsStore.h"
+#include "base/Prompts.h"
+#include "base/SettingsStore.h"
 #include "namescience/CharacterData.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "filters/FiltersGui.h"
 
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 #include "app/MainWindow.h"
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "filters/GenerationCharacterState.h"
 #include "filters/GenerationCharacterWindow.h"
 #include "filters/ListFilterRunner.h"

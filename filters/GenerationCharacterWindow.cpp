@@ -1,6 +1,6 @@
 #include "filters/GenerationCharacterWindow.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "filters/GenerationCharacterState.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "filters/ListFilterWindow.h"
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 
 #include <QCloseEvent>
 #include <QLabel>

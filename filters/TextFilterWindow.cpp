@@ -1,6 +1,6 @@
 #include "filters/TextFilterWindow.h"
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "namescience/CharacterData.h"
 
 #include <QCheckBox>

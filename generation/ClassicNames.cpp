@@ -1,7 +1,7 @@
 #include "generation/ClassicNames.h"
 
-#include "app/GbkText.h"
-#include "app/Identity.h"
+#include "base/GbkText.h"
+#include "base/Identity.h"
 #include "namescience/CharacterData.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "generation/ClassicRunGui.h"
 
-#include "app/Clock.h"
-#include "app/Prompts.h"
+#include "base/Clock.h"
+#include "base/Prompts.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

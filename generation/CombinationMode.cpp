@@ -1,6 +1,6 @@
 #include "generation/CombinationMode.h"
 
-#include "app/GbkText.h"
+#include "base/GbkText.h"
 #include "generation/GenerationEngine.h"
 #include "generation/GenerationInputs.h"
 #include "namescience/CharacterData.h"

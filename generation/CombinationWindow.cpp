@@ -1,6 +1,6 @@
 #include "generation/CombinationWindow.h"
 
-#include "app/Prompts.h"
+#include "base/Prompts.h"
 #include "generation/CombinationMode.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "generation/GenerationEngine.h"
 
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 #include "generation/WorkDatabase.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"

@@ -1,9 +1,9 @@
 #include "generation/HighScoreRunGui.h"
 
-#include "app/GenerationParameters.h"
-#include "app/Identity.h"
-#include "app/Prompts.h"
-#include "details/FavouritesFile.h"
+#include "base/GenerationParameters.h"
+#include "base/Identity.h"
+#include "base/Prompts.h"
+#include "generation/FavouritesFile.h"
 #include "generation/ResultListView.h"
 #include "generation/WorkDatabase.h"
 

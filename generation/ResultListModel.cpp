@@ -1,6 +1,6 @@
 #include "generation/ResultListModel.h"
 
-#include "app/GbkText.h"
+#include "base/GbkText.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
 #include "generation/ResultListView.h"
 
-#include "details/FavouritesFile.h"
+#include "generation/FavouritesFile.h"
 
 #include <QApplication>
 #include <QClipboard>

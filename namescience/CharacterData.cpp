@@ -1,8 +1,8 @@
 #include "namescience/CharacterData.h"
 
-#include "app/GbkText.h"
-#include "app/Resources.h"
-#include "online/ServerAddresses.h"
+#include "base/GbkText.h"
+#include "base/Resources.h"
+#include "base/ServerAddresses.h"
 
 #include <QSet>
 #include <QStringDecoder>

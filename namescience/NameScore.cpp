@@ -1,10 +1,10 @@
 #include "namescience/NameScore.h"
 
-#include "app/DataFolders.h"
-#include "app/GbkText.h"
-#include "app/GenerationParameters.h"
-#include "app/Identity.h"
-#include "app/Resources.h"
+#include "base/DataFolders.h"
+#include "base/GbkText.h"
+#include "base/GenerationParameters.h"
+#include "base/Identity.h"
+#include "base/Resources.h"
 #include "calendar/CalendarService.h"
 #include "namescience/CharacterData.h"
 

@@ -1,6 +1,6 @@
 #include "namescience/Numerology.h"
 
-#include "app/Resources.h"
+#include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "online/ContentHandler.h"
 
-#include "app/GbkText.h"
+#include "base/GbkText.h"
 
 #include <QDir>
 #include <QFile>

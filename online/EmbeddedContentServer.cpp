@@ -1,6 +1,6 @@
 #include "online/EmbeddedContentServer.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "online/ContentHandler.h"
 
 #include <QCoreApplication>

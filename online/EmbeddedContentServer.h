@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 
 #include <QString>
 

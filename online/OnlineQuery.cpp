@@ -1,7 +1,7 @@
 #include "online/OnlineQuery.h"
 
-#include "app/GbkText.h"
-#include "app/Identity.h"
+#include "base/GbkText.h"
+#include "base/Identity.h"
 
 #include <QMutex>
 #include <QRegularExpression>

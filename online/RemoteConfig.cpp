@@ -1,9 +1,9 @@
 #include "online/RemoteConfig.h"
 
-#include "app/GbkText.h"
-#include "app/SettingsStore.h"
+#include "base/GbkText.h"
+#include "base/SettingsStore.h"
 #include "online/OnlineQuery.h"
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 
 #include <QDir>
 #include <QTemporaryDir>

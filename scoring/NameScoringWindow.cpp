@@ -1,12 +1,12 @@
 #include "scoring/NameScoringWindow.h"
 
-#include "app/BrowserView.h"
-#include "app/DataFolders.h"
-#include "app/DesktopGui.h"
-#include "app/GbkText.h"
-#include "app/Prompts.h"
+#include "base/BrowserView.h"
+#include "base/DataFolders.h"
+#include "base/DesktopGui.h"
+#include "base/GbkText.h"
+#include "base/Prompts.h"
 #include "namescience/NameScore.h"
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 #include "scoring/ScoringIndex.h"
 
 #include <QFile>

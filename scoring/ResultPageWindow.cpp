@@ -1,6 +1,6 @@
 #include "scoring/ResultPageWindow.h"
 
-#include "app/BrowserView.h"
+#include "base/BrowserView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "scoring/ScoreButtonGui.h"
 
-#include "app/GenerationParameters.h"
-#include "app/Prompts.h"
+#include "base/GenerationParameters.h"
+#include "base/Prompts.h"
 #include "scoring/NameScoringWindow.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "scoring/ScoringIndex.h"
 
-#include "app/GbkText.h"
-#include "app/Identity.h"
-#include "app/Resources.h"
+#include "base/GbkText.h"
+#include "base/Identity.h"
+#include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "app/DataFolders.h"
-#include "app/GbkText.h"
-#include "app/GenerationParameters.h"
-#include "app/SettingsStore.h"
+#include "base/DataFolders.h"
+#include "base/GbkText.h"
+#include "base/GenerationParameters.h"
+#include "base/SettingsStore.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
-#include "app/Clock.h"
-#include "app/GbkText.h"
+#include "base/Clock.h"
+#include "base/GbkText.h"
 #include "calendar/BaziAnalysis.h"
 #include "calendar/CalendarService.h"
 

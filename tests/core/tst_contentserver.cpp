@@ -1,7 +1,7 @@
 #include "LoopbackSockets.h"
 
-#include "app/GbkText.h"
-#include "app/GenerationParameters.h"
+#include "base/GbkText.h"
+#include "base/GenerationParameters.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"

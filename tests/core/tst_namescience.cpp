@@ -1,9 +1,9 @@
-#include "app/GbkText.h"
-#include "app/GenerationParameters.h"
+#include "base/GbkText.h"
+#include "base/GenerationParameters.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 
 #include <QDir>
 #include <QFile>

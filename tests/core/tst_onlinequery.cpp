@@ -1,12 +1,12 @@
 #include "LoopbackSockets.h"
 
-#include "app/GbkText.h"
-#include "app/SettingsStore.h"
+#include "base/GbkText.h"
+#include "base/SettingsStore.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 #include "online/RemoteConfig.h"
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 
 #include <QFile>
 #include <QTemporaryDir>

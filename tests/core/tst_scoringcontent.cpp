@@ -1,5 +1,5 @@
-#include "app/GbkText.h"
-#include "app/GenerationParameters.h"
+#include "base/GbkText.h"
+#include "base/GenerationParameters.h"
 #include "namescience/CharacterData.h"
 #include "namescience/Numerology.h"
 #include "scoring/ScoringIndex.h"

@@ -1,4 +1,4 @@
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 #include "app/StartupTask.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "app/Clock.h"
-#include "app/GbkText.h"
-#include "app/Prompts.h"
-#include "app/SettingsStore.h"
+#include "base/Clock.h"
+#include "base/GbkText.h"
+#include "base/Prompts.h"
+#include "base/SettingsStore.h"
 #include "calendar/BaziPage.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/Clock.h"
-#include "app/SettingsStore.h"
+#include "base/Clock.h"
+#include "base/SettingsStore.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
 

@@ -1,9 +1,9 @@
 #include "RecordingPrompts.h"
 
-#include "app/Clock.h"
-#include "app/GenerationParameters.h"
+#include "base/Clock.h"
+#include "base/GenerationParameters.h"
 #include "app/MainWindow.h"
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 #include "filters/FiltersGui.h"
 #include "filters/GenerationCharacterState.h"
 #include "filters/GenerationCharacterWindow.h"

@@ -1,17 +1,17 @@
 // The naming modes driven through the real main window by its controls' object names.
 #include "RecordingPrompts.h"
 
-#include "app/Clock.h"
-#include "app/GbkText.h"
-#include "app/GenerationParameters.h"
-#include "app/Identity.h"
+#include "base/Clock.h"
+#include "base/GbkText.h"
+#include "base/GenerationParameters.h"
+#include "base/Identity.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
-#include "details/FavouritesFile.h"
+#include "generation/FavouritesFile.h"
 #include "generation/GenerationInputs.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 #include "scoring/NameScoringWindow.h"
 
 #include <QAction>

@@ -1,12 +1,12 @@
 #include "RecordingPrompts.h"
 
-#include "app/Clock.h"
-#include "app/GbkText.h"
+#include "base/Clock.h"
+#include "base/GbkText.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
 #include "generation/ResultListView.h"
 #include "online/EmbeddedContentServer.h"
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 
 #include <QAction>
 #include <QApplication>

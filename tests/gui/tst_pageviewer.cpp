@@ -1,6 +1,6 @@
-#include "app/BrowserView.h"
-#include "app/GbkText.h"
-#include "app/PageViewer.h"
+#include "base/BrowserView.h"
+#include "base/GbkText.h"
+#include "base/PageViewer.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "online/ServerAddresses.h"
+#include "base/ServerAddresses.h"
 
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 
 #include <QReadWriteLock>
 

@@ -1,6 +1,6 @@
-#include "app/GenerationParameters.h"
+#include "base/GenerationParameters.h"
 
-#include "app/Resources.h"
+#include "base/Resources.h"
 
 #include <atomic>
 #include <mutex>

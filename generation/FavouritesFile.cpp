@@ -1,6 +1,6 @@
-#include "details/FavouritesFile.h"
+#include "generation/FavouritesFile.h"
 
-#include "app/GbkText.h"
+#include "base/GbkText.h"
 #include "generation/GenerationInputs.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/SettingsStore.h"
+#include "base/SettingsStore.h"
 
-#include "app/GbkText.h"
+#include "base/GbkText.h"
 
 #include <QFile>
 #include <QFileInfo>

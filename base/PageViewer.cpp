@@ -1,6 +1,6 @@
-#include "app/PageViewer.h"
+#include "base/PageViewer.h"
 
-#include "app/BrowserView.h"
+#include "base/BrowserView.h"
 
 #include <QAction>
 #include <QLabel>

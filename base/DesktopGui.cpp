@@ -1,4 +1,4 @@
-#include "app/DesktopGui.h"
+#include "base/DesktopGui.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

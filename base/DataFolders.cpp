@@ -1,7 +1,7 @@
-#include "app/DataFolders.h"
+#include "base/DataFolders.h"
 
-#include "app/GbkText.h"
-#include "app/Identity.h"
+#include "base/GbkText.h"
+#include "base/Identity.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/BrowserView.h"
+#include "base/BrowserView.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
