@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/ContentSite.h"
 #include "app/FeaturesGui.h"
 #include "online/EmbeddedContentServer.h"
 
@@ -150,6 +151,7 @@ MainWindow::MainWindow(QWidget *parent)
     installFeatures(*this);
     onBirthKindChanged();
     // Unset server addresses point at our own content server, so every online feature works offline.
+    installContentSite();
     m_contentServer = std::make_unique<EmbeddedContentServer>();
     useServerAddresses(m_settings, *m_contentServer);
     startStartupTask();

@@ -1,6 +1,10 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -8,9 +12,25 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio"));
+    // "--check": start as usual, then quit with 0 once the main window is on screen (scripts/run --check).
+    const bool check = QCoreApplication::arguments().contains(QStringLiteral("--check"));
     lumio::MainWindow window;
     // Closing the main window ends the program even while viewers or tool windows are open.
     QObject::connect(&window, &lumio::MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.showAtStart();
+    if (check) {
+        auto *poll = new QTimer(&app);
+        QObject::connect(poll, &QTimer::timeout, &app, [&window] {
+            if (window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed()) {
+                std::fputs("lumio: main window shown\n", stdout);
+                QCoreApplication::exit(0);
+            }
+        });
+        poll->start(100);
+        QTimer::singleShot(120000, &app, [] {
+            std::fputs("lumio: main window not shown within 120 s\n", stderr);
+            QCoreApplication::exit(1);
+        });
+    }
     return QApplication::exec();
 }

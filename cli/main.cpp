@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "app/ContentSite.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -26,6 +28,7 @@ const std::vector<CliCommand> &commands() { return registry(); }
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    lumio::installContentSite();
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setEncoding(QStringConverter::Utf8);

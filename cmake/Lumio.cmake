@@ -37,3 +37,15 @@ function(lumio_add_test source)
   target_compile_definitions(${name} PRIVATE LUMIO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" LUMIO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMIO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# The layer order of the folders (cmake/CheckLayers.cmake), checked on every build that touches a source.
+function(lumio_add_layer_check)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/*/*.cpp ${CMAKE_SOURCE_DIR}/*/*.h)
+  list(FILTER sources EXCLUDE REGEX "/(build|tests|bench|datagen|\\.git)/")
+  set(stamp ${CMAKE_BINARY_DIR}/layers.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/cmake/CheckLayers.cmake
+    COMMENT "Checking the layer order of includes" VERBATIM)
+  add_custom_target(check_layers ALL DEPENDS ${stamp})
+endfunction()

@@ -1,7 +1,6 @@
 #include "filters/FiltersGui.h"
 
 #include "base/GenerationParameters.h"
-#include "app/MainWindow.h"
 #include "base/Prompts.h"
 #include "filters/GenerationCharacterState.h"
 #include "filters/GenerationCharacterWindow.h"
@@ -221,46 +220,6 @@ void ResultFiltersGui::onRestored()
     m_controls.exportButton->show();
     m_controls.progressBar->hide();
     emit restoreFinished();
-}
-
-ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,
-                                 ResultListView &list, const GenerationHooks &hooks)
-{
-    // Once per window: a second set would open every filter window twice.
-    if (auto *installed = window.findChild<ResultFiltersGui *>(QString(), Qt::FindDirectChildrenOnly))
-        return installed;
-    ResultFilterControls controls;
-    controls.window = &window;
-    controls.list = &list;
-    controls.generateButton = window.findChild<QPushButton *>(QStringLiteral("生成按钮"));
-    controls.exportButton = window.findChild<QPushButton *>(QStringLiteral("导出按钮"));
-    controls.filterButton = window.findChild<QPushButton *>(QStringLiteral("筛选按钮"));
-    controls.classicFilterButton = window.findChild<QPushButton *>(QStringLiteral("按钮5"));
-    controls.progressBar = window.findChild<QProgressBar *>(QStringLiteral("进度条2"));
-    controls.classicBox = window.findChild<QPlainTextEdit *>(QStringLiteral("编辑框2"));
-
-    ResultFilterHooks filterHooks;
-    filterHooks.setup.surname = [&window] { return window.surname(); };
-    filterHooks.setup.threeCharacterNames = [&window] { return window.isThreeCharacterName(); };
-    filterHooks.setup.settings = &window.settings();
-    filterHooks.status = [&window](int part, const QString &text) { window.setStatusText(part, text); };
-    filterHooks.inputs = hooks.inputs;
-    filterHooks.dataDirectory = hooks.dataDirectory;
-    filterHooks.runInProgress = [&run] { return run.isRunning(); };
-    filterHooks.setClassicText = [&classic](const QString &text) { classic.setClassicText(text); };
-    filterHooks.generationCharacterChanged = [&window] {
-        window.refreshAfterInputChange(true);
-        window.focusSurname();
-    };
-
-    auto *filters = new ResultFiltersGui(controls, std::move(filterHooks), &window);
-    QObject::connect(&run, &HighScoreRunGui::runningChanged, filters, [filters](bool running) {
-        if (running)
-            filters->runStarted();
-    });
-    window.hooks().generationCharacterSet = [] { return currentGenerationCharacter().isSet(); };
-    window.setCommand(QStringLiteral("设置辈份字"), [filters] { filters->openGenerationCharacterWindow(); });
-    return filters;
 }
 
 } // namespace lumio

@@ -23,7 +23,6 @@ class GenerationCharacterWindow;
 class HighScoreRunGui;
 class ListFilterRunner;
 class ListFilterWindow;
-class MainWindow;
 class ResultListView;
 class TextFilterWindow;
 struct GenerationHooks;
@@ -117,11 +116,5 @@ private:
     bool m_generateWasEnabled = true;
     bool m_filterWasEnabled = true;
 };
-
-/// Plugs the result filters into the main window: "筛选按钮", "按钮5", the command "设置辈份字" and the "▼" colour.
-/// `run`, `classic` and `list` are the high-score run, the classic run and "超级列表框1"; `hooks` their hooks (its
-/// inputs must carry `currentGenerationCharacter()`). A second call returns the filters already installed.
-ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,
-                                 ResultListView &list, const GenerationHooks &hooks);
 
 } // namespace lumio

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
+
 namespace lumio {
 namespace {
 
@@ -200,6 +202,39 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
     r.contentType = contentTypeForFile(info.fileName());
     r.body = file.readAll();
     return r;
+}
+
+namespace {
+
+struct EndpointRegistry
+{
+    std::mutex mutex;
+    std::vector<std::function<void(ContentHandler &)>> installers;
+};
+
+EndpointRegistry &endpointRegistry()
+{
+    static EndpointRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+void registerContentEndpoints(std::function<void(ContentHandler &handler)> installer)
+{
+    EndpointRegistry &r = endpointRegistry();
+    const std::lock_guard lock(r.mutex);
+    r.installers.push_back(std::move(installer));
+}
+
+std::shared_ptr<ContentHandler> makeContentHandler(const QString &root)
+{
+    auto handler = std::make_shared<ContentHandler>(root);
+    EndpointRegistry &r = endpointRegistry();
+    const std::lock_guard lock(r.mutex);
+    for (const auto &install : r.installers)
+        install(*handler);
+    return handler;
 }
 
 } // namespace lumio

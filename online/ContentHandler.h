@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,11 @@ private:
     QString m_canonicalRoot;
     std::vector<Endpoint> m_endpoints;
 };
+
+/// Adds a feature's dynamic endpoints to every handler that `makeContentHandler` makes; register before serving.
+void registerContentEndpoints(std::function<void(ContentHandler &handler)> installer);
+/// A handler of the tree `root` carrying every registered endpoint (the in-process and the standalone server).
+std::shared_ptr<ContentHandler> makeContentHandler(const QString &root);
 
 /// Content type of a stored file by its extension; text and pages declare charset=gb2312.
 QByteArray contentTypeForFile(const QString &fileName);

@@ -65,7 +65,7 @@ EmbeddedContentServer::~EmbeddedContentServer()
 
 bool EmbeddedContentServer::start(const QString &root, const QString &host, quint16 port)
 {
-    auto handler = std::make_shared<ContentHandler>(root);
+    auto handler = makeContentHandler(root);
     if (!handler->hasRoot())
         return false;
     return start(std::shared_ptr<const ContentHandler>(std::move(handler)), host, port);

@@ -1,4 +1,5 @@
 // lumio-content-server: serves the content tree over HTTP, standalone.
+#include "app/ContentSite.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumio-content-server"));
+    lumio::installContentSite();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Serves the Lumio content tree over HTTP."));

@@ -4,6 +4,7 @@
 #include "base/GenerationParameters.h"
 #include "app/MainWindow.h"
 #include "base/SettingsStore.h"
+#include "app/FeaturesGui.h"
 #include "filters/FiltersGui.h"
 #include "filters/GenerationCharacterState.h"
 #include "filters/GenerationCharacterWindow.h"

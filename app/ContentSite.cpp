@@ -1,0 +1,17 @@
+#include "app/ContentSite.h"
+
+#include "online/ContentHandler.h"
+
+#include <mutex>
+
+namespace lumio {
+
+void installContentSite()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Each feature adds its endpoints here: registerContentEndpoints(addFooEndpoints);
+    });
+}
+
+} // namespace lumio
