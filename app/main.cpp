@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <QWindow>
 
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.lumio.Lumio.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.lumio.Lumio"));
     // "--check": start as usual, then quit with 0 once the main window is on screen (scripts/run --check).
     const bool check = QCoreApplication::arguments().contains(QStringLiteral("--check"));
     lumio::MainWindow window;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks that the installed programs work from there:
+# lumio-cli scores a name, lumio-content-server serves the installed content tree, and the desktop files validate.
+set -euo pipefail
+build=$1
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+prefix=$(mktemp -d)
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+# Run with a private data folder and without the build tree's content link.
+export XDG_DATA_HOME="$prefix/xdg" XDG_CONFIG_HOME="$prefix/xdg-config"
+unset LUMIO_CONTENT_DIR
+
+score=$("$prefix/bin/lumio-cli" score 王 小明)
+[ "$score" = '{"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"}' ] || fail "score: $score"
+
+"$prefix/bin/lumio-content-server" --port 0 >"$prefix/server.out" 2>"$prefix/server.err" &
+server_pid=$!
+for _ in $(seq 100); do [ -s "$prefix/server.out" ] && break; sleep 0.1; done
+base=$(head -n1 "$prefix/server.out")
+[ -n "$base" ] || fail "server did not start: $(cat "$prefix/server.err")"
+grep -qx "serving $prefix/share/lumio/content" "$prefix/server.err" || fail "server root: $(cat "$prefix/server.err")"
+curl -fsS "$base/ver/ver.txt" -o "$prefix/ver.txt" || fail "no /ver/ver.txt"
+cmp -s "$prefix/ver.txt" "$source_dir/content/ver/ver.txt" || fail "/ver/ver.txt differs from the content tree"
+
+share=$prefix/share
+[ -f "$share/icons/hicolor/scalable/apps/org.lumio.Lumio.svg" ] || fail "no scalable icon"
+[ -f "$share/icons/hicolor/256x256/apps/org.lumio.Lumio.png" ] || fail "no 256 px icon"
+desktop-file-validate "$share/applications/org.lumio.Lumio.desktop"
+appstreamcli validate --no-net "$share/metainfo/org.lumio.Lumio.metainfo.xml" >/dev/null
+if [ -f "$build/bin/lumio" ]; then
+  [ -x "$prefix/bin/lumio" ] || fail "lumio not installed"
+fi
+echo "install tree OK"
