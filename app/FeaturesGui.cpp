@@ -3,6 +3,7 @@
 #include "base/DesktopGui.h"
 #include "app/MainWindow.h"
 #include "base/PageViewer.h"
+#include "base/Prompts.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
 #include "filters/FiltersGui.h"
@@ -16,6 +17,8 @@
 #include "online/OnlineQuery.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
+#include "tools/TableTools.h"
+#include "tools/TableToolsGui.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -156,11 +159,31 @@ void installBazi(MainWindow &w)
     });
 }
 
+// The fun tools that need no server: fixed tables, blood types, fortunes and the birthday list.
+void installTables(MainWindow &window)
+{
+    TableToolsHooks hooks;
+    hooks.surname = [&window] { return window.surname(); };
+    hooks.namingDate = [&window](QString *year, QString *month, QString *day) {
+        const BirthInfo birth = window.namingTimeBirth();
+        *year = birth.year;
+        *month = birth.month;
+        *day = birth.day;
+    };
+    hooks.dataDirectory = window.folders().dataDirectory;
+    installTableTools(window, std::move(hooks));
+    window.setAuspiciousDaysText(auspiciousDaysText(2012));
+    window.setCommand(QStringLiteral("生日对应星座"), [&window] {
+        prompts().information(&window, QStringLiteral("生日对应星座"), constellationDatesText());
+    });
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
 {
     installBazi(window);
+    installTables(window);
     installHighScore(window);
     installClassic(window);
     installCombination(window);

@@ -424,6 +424,7 @@ QWidget *MainWindow::buildFunToolsPage()
         layout->addLayout(row({label(QStringLiteral("男血型")), man, label(QStringLiteral("女血型")), woman,
                                button(QStringLiteral("按钮3"), QStringLiteral("查看"))}));
         layout->addWidget(textBox(QStringLiteral("编辑框8")), 1);
+        layout->addWidget(label(QString(), QStringLiteral("标签_子女血型")));
         m_funPages->addWidget(pageWith(layout));
     }
     // 4 手机吉凶

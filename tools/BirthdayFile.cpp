@@ -1,0 +1,210 @@
+#include "tools/BirthdayFile.h"
+
+#include "base/GbkText.h"
+#include "calendar/CalendarService.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace lumio {
+namespace {
+
+// round(a / b) half away from zero, b > 0.
+qint64 roundedDivision(qint64 a, qint64 b)
+{
+    const qint64 q = (2 * (a < 0 ? -a : a) + b) / (2 * b);
+    return a < 0 ? -q : q;
+}
+
+// value / 10^places as the shortest decimal text; never "-0".
+QString decimalText(qint64 value, int places)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    const qint64 scale = places == 1 ? 10 : 1000;
+    const qint64 magnitude = value < 0 ? -value : value;
+    QString text = QString::number(magnitude / scale);
+    QString fraction = QString::number(magnitude % scale).rightJustified(places, u'0');
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += u'.' + fraction;
+    return value < 0 ? u'-' + text : text;
+}
+
+// d / divisor to one place, or three places when one place gives 0.
+QString ratioText(qint64 d, qint64 divisor)
+{
+    const qint64 one = roundedDivision(d * 10, divisor);
+    if (one != 0)
+        return decimalText(one, 1);
+    return decimalText(roundedDivision(d * 1000, divisor), 3);
+}
+
+QString decodeLine(const QByteArray &bytes)
+{
+    return fromGbk(bytes);
+}
+
+} // namespace
+
+BabyAge babyAge(const QString &birthday, const QDate &today)
+{
+    BabyAge age;
+    const QDateTime parsed = CalendarService::parseDateText(birthday);
+    if (parsed == CalendarService::parseFailure()) {
+        age.years = QStringLiteral("日期有误");
+        return age;
+    }
+    const QDate born = parsed.date();
+    age.valid = true;
+    age.d = born.daysTo(today);
+    age.days = QString::number(age.d) + u'天';
+    age.months = ratioText(age.d, 30) + QStringLiteral("个月");
+    age.years = age.d < 0 ? QStringLiteral("预产期") : ratioText(age.d, 365) + QStringLiteral("周岁");
+    if (age.d < 0) {
+        age.age = QStringLiteral("预产期还有") + QString::number(-age.d) + u'天';
+        return age;
+    }
+    // Whole months first (the day clamped to the month's end), then the days left over.
+    int n = (today.year() - born.year()) * 12 + today.month() - born.month();
+    while (n > 0 && born.addMonths(n) > today)
+        --n;
+    const qint64 rest = born.addMonths(n).daysTo(today);
+    age.age = QString::number(n / 12) + u'岁' + QString::number(n % 12) + QStringLiteral("个月") + QString::number(rest)
+              + u'天';
+    return age;
+}
+
+BirthdayFile::BirthdayFile(QString path)
+    : m_path(std::move(path))
+{
+}
+
+bool BirthdayFile::read(QList<Line> *lines, QString *error) const
+{
+    lines->clear();
+    QFile file(m_path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("保存失败：无法读取 ") + m_path;
+        return false;
+    }
+    const QByteArray all = file.readAll();
+    qsizetype start = 0;
+    while (start < all.size()) {
+        const qsizetype lf = all.indexOf('\n', start);
+        Line line;
+        if (lf < 0) {
+            line.bytes = all.mid(start);
+            start = all.size();
+        } else {
+            const bool cr = lf > start && all.at(lf - 1) == '\r';
+            line.bytes = all.mid(start, lf - start - (cr ? 1 : 0));
+            line.end = cr ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+            start = lf + 1;
+        }
+        lines->append(line);
+    }
+    return true;
+}
+
+QString BirthdayFile::write(const QList<Line> &lines) const
+{
+    QByteArray bytes;
+    for (const Line &l : lines)
+        bytes += l.bytes + l.end;
+    return writeFileAtomically(m_path, bytes) ? QString() : QStringLiteral("保存失败");
+}
+
+QList<BirthdayRecord> BirthdayFile::records() const
+{
+    QList<Line> lines;
+    QString error;
+    QList<BirthdayRecord> result;
+    if (!read(&lines, &error))
+        return result;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString text = decodeLine(lines.at(i).bytes);
+        const QStringList fields = text.split(u'|');
+        if (fields.size() < 2)
+            continue;
+        result.append({i, text, fields.at(0), fields.at(1)});
+    }
+    return result;
+}
+
+QString BirthdayFile::compose(const QString &name, const QString &year, const QString &month, const QString &day)
+{
+    return name + u'|' + year + u'年' + month + u'月' + day + u'日';
+}
+
+QString BirthdayFile::checkRecord(const QString &name, const QString &year, const QString &month, const QString &day)
+{
+    if (name.contains(u'|') || name.contains(u'\n') || name.contains(u'\r'))
+        return QStringLiteral("姓名不能包含|或换行");
+    const QString birthday = year + u'年' + month + u'月' + day + u'日';
+    if (CalendarService::parseDateText(birthday) == CalendarService::parseFailure())
+        return QStringLiteral("生日日期不正确");
+    return {};
+}
+
+QString BirthdayFile::add(const QString &name, const QString &year, const QString &month, const QString &day)
+{
+    if (const QString bad = checkRecord(name, year, month, day); !bad.isEmpty())
+        return bad;
+    QList<Line> lines;
+    QString error;
+    if (!read(&lines, &error))
+        return error;
+    const QString record = compose(name, year, month, day);
+    for (const Line &l : lines) {
+        if (decodeLine(l.bytes) == record)
+            return QStringLiteral("已存在相同记录");
+    }
+    // A last line without its end gets one, so the new record starts a line of its own.
+    if (!lines.isEmpty() && lines.last().end.isEmpty())
+        lines.last().end = QByteArrayLiteral("\r\n");
+    lines.append({toGbk(record), QByteArrayLiteral("\r\n")});
+    return write(lines);
+}
+
+QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, const QString &year,
+                             const QString &month, const QString &day)
+{
+    if (const QString bad = checkRecord(name, year, month, day); !bad.isEmpty())
+        return bad;
+    QList<Line> lines;
+    QString error;
+    if (!read(&lines, &error))
+        return error;
+    if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
+        return QStringLiteral("该记录已不存在");
+    const QString record = compose(name, year, month, day);
+    if (record == old.name + u'|' + old.birthday)
+        return {};
+    for (const Line &l : lines) {
+        if (decodeLine(l.bytes) == record)
+            return QStringLiteral("已存在相同记录");
+    }
+    // Anything after the second field stays as it was.
+    const QStringList fields = old.text.split(u'|');
+    const QString rest = fields.size() > 2 ? u'|' + fields.mid(2).join(u'|') : QString();
+    lines[old.line].bytes = toGbk(record + rest);
+    return write(lines);
+}
+
+QString BirthdayFile::remove(const BirthdayRecord &old)
+{
+    QList<Line> lines;
+    QString error;
+    if (!read(&lines, &error))
+        return error;
+    if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
+        return QStringLiteral("该记录已不存在");
+    lines.removeAt(old.line);
+    return write(lines);
+}
+
+} // namespace lumio

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace lumio {
+
+/// The ages of one birthday text as of a day.
+struct BabyAge
+{
+    bool valid = false;  // the text parsed as a date
+    qint64 d = 0;        // calendar days from the birthday to today
+    QString days;        // "45天"
+    QString months;      // "1.5个月"
+    QString years;       // "0.1周岁", "预产期" before the birthday, "日期有误" when not a date
+    QString age;         // "0岁1个月15天", "预产期还有10天"
+};
+
+/// Ages of `birthday` (a date text as parseDateText reads it) on `today`; rounding half away from zero.
+BabyAge babyAge(const QString &birthday, const QDate &today);
+
+/// One record line of the birthday list.
+struct BirthdayRecord
+{
+    int line = 0;    // index of the line in the file
+    QString text;    // the whole line as read, without its end
+    QString name;
+    QString birthday;
+};
+
+/// "Birthday.txt": one "name|birthday" per line (GB18030, CR LF). Every change reads the file afresh, keeps every
+/// other line byte for byte and writes the whole file atomically.
+class BirthdayFile final
+{
+public:
+    explicit BirthdayFile(QString path);
+
+    const QString &path() const { return m_path; }
+    /// The records in file order (lines holding "|"); a missing or unreadable file gives none.
+    QList<BirthdayRecord> records() const;
+
+    /// "name|<y>年<m>月<d>日". Each change returns an empty text on success, else the message to show.
+    static QString compose(const QString &name, const QString &year, const QString &month, const QString &day);
+    QString add(const QString &name, const QString &year, const QString &month, const QString &day);
+    /// Replaces the record `old` (as listed) if its line still reads the same; keeps fields after the second.
+    QString modify(const BirthdayRecord &old, const QString &name, const QString &year, const QString &month,
+                   const QString &day);
+    QString remove(const BirthdayRecord &old);
+
+private:
+    struct Line
+    {
+        QByteArray bytes; // without the line end
+        QByteArray end;   // "\r\n", "\n" or empty on a last line without an end
+    };
+    bool read(QList<Line> *lines, QString *error) const;
+    QString write(const QList<Line> &lines) const;
+    static QString checkRecord(const QString &name, const QString &year, const QString &month, const QString &day);
+
+    QString m_path;
+};
+
+} // namespace lumio
