@@ -7,48 +7,201 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <httplib.h>
+#include <microhttpd.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <thread>
-
-#include <sys/socket.h>
+#include <unordered_map>
 
 namespace lumio {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Limits that keep one client from starving the others.
+constexpr size_t kMaxBody = 4 * 1024 * 1024;          // larger bodies get 413 and the connection is closed
+constexpr unsigned kIdleTimeoutSeconds = 10;           // a connection silent this long is closed
+constexpr auto kRequestDeadline = std::chrono::seconds(20); // nor may one request take longer, however it trickles
+constexpr unsigned kThreads = 4;                       // event loops; each serves many connections
+
+// One request while it arrives.
+struct RequestState
+{
+    QByteArray target; // as sent, still percent-encoded
+    QByteArray body;
+    bool started = false;
+    bool tooLarge = false;
+    bool answered = false;
+};
+
+struct Tracked
+{
+    int fd = -1;
+    Clock::time_point since; // start of the request in progress, or of the connection
+    bool cut = false;
+};
+
+} // namespace
 
 struct EmbeddedContentServer::Private
 {
     std::shared_ptr<const ContentHandler> handler;
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
+    MHD_Daemon *daemon = nullptr;
     std::atomic_bool serving{false};
     QString host;
     quint16 port = 0;
-    int listeningSocket = -1;
+
+    std::mutex stateMutex;
+    std::condition_variable stopped;
+
+    // Every open connection, so that the watchdog can end the ones that take too long.
+    std::mutex connectionsMutex;
+    std::unordered_map<MHD_Connection *, Tracked> connections;
+    std::thread watchdog;
+    std::atomic_bool watching{false};
 };
 
 namespace {
 
-ContentRequest toContentRequest(const httplib::Request &req)
+using Private = EmbeddedContentServer::Private;
+
+void *onUri(void *, const char *uri, MHD_Connection *)
 {
-    ContentRequest r;
-    r.method = QByteArray::fromStdString(req.method);
-    r.target = QByteArray::fromStdString(req.target);
-    for (const auto &[name, value] : req.headers)
-        r.headers.append({QByteArray::fromStdString(name), QByteArray::fromStdString(value)});
-    r.body = QByteArray::fromStdString(req.body);
+    auto *state = new RequestState;
+    state->target = QByteArray(uri);
+    return state;
+}
+
+MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, const char *value)
+{
+    static_cast<ContentRequest *>(cls)->headers.append({QByteArray(key), QByteArray(value ? value : "")});
+    return MHD_YES;
+}
+
+MHD_Result queue(MHD_Connection *connection, const ContentResponse &r)
+{
+    MHD_Response *response =
+        MHD_create_response_from_buffer(size_t(r.body.size()), const_cast<char *>(r.body.constData()),
+                                        MHD_RESPMEM_MUST_COPY);
+    if (!response)
+        return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                            r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
+    if (!r.location.isEmpty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
+    const MHD_Result result = MHD_queue_response(connection, unsigned(r.status), response);
+    MHD_destroy_response(response);
+    return result;
+}
+
+ContentResponse tooLargeResponse()
+{
+    ContentResponse r;
+    r.status = 413;
+    r.contentType = "text/plain";
+    r.body = "Payload Too Large";
     return r;
 }
 
-void answer(const ContentHandler &handler, const httplib::Request &req, httplib::Response &res)
+MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const char *method, const char *,
+                     const char *uploadData, size_t *uploadSize, void **context)
 {
-    const ContentResponse r = handler.handle(toContentRequest(req));
-    res.status = r.status;
-    if (!r.location.isEmpty())
-        res.set_header("Location", r.location.toStdString());
-    res.set_content(r.body.constData(), size_t(r.body.size()),
-                    r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
+    auto *p = static_cast<Private *>(cls);
+    auto *state = static_cast<RequestState *>(*context);
+    if (!state)
+        return MHD_NO;
+    if (!state->started) {
+        // Headers are in; a body announced too large is refused before it is read.
+        state->started = true;
+        const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (length && std::strtoull(length, nullptr, 10) > kMaxBody) {
+            state->answered = true;
+            return queue(connection, tooLargeResponse());
+        }
+        return MHD_YES;
+    }
+    if (*uploadSize > 0) {
+        if (!state->answered) {
+            if (size_t(state->body.size()) + *uploadSize > kMaxBody)
+                state->tooLarge = true;
+            else
+                state->body.append(uploadData, qsizetype(*uploadSize));
+        }
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+    if (state->answered)
+        return MHD_YES;
+    state->answered = true;
+    if (state->tooLarge)
+        return queue(connection, tooLargeResponse());
+    ContentRequest request;
+    request.method = QByteArray(method);
+    request.target = state->target;
+    request.body = std::move(state->body);
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
+    return queue(connection, p->handler->handle(request));
+}
+
+void onCompleted(void *cls, MHD_Connection *connection, void **context, MHD_RequestTerminationCode)
+{
+    delete static_cast<RequestState *>(*context);
+    *context = nullptr;
+    auto *p = static_cast<Private *>(cls);
+    const std::lock_guard lock(p->connectionsMutex);
+    if (auto it = p->connections.find(connection); it != p->connections.end())
+        it->second.since = Clock::now(); // the next request's time starts now; idling is the idle timeout's
+}
+
+void onConnection(void *cls, MHD_Connection *connection, void **, MHD_ConnectionNotificationCode code)
+{
+    auto *p = static_cast<Private *>(cls);
+    const std::lock_guard lock(p->connectionsMutex);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        p->connections[connection] = {info ? int(info->connect_fd) : -1, Clock::now(), false};
+    } else {
+        p->connections.erase(connection);
+    }
+}
+
+// Ends connections whose request has taken longer than the deadline (a client trickling its request or
+// never reading the answer); shutting the socket down makes its event loop close it.
+void watch(Private *p)
+{
+    while (p->watching) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const auto now = Clock::now();
+        const std::lock_guard lock(p->connectionsMutex);
+        for (auto &[connection, t] : p->connections) {
+            if (!t.cut && t.fd >= 0 && now - t.since > kRequestDeadline) {
+                ::shutdown(t.fd, SHUT_RDWR);
+                t.cut = true;
+            }
+        }
+    }
+}
+
+// As many connections as the process may open files, less a margin for everything else.
+unsigned connectionLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 65536);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 4096;
+    return unsigned(std::max<rlim_t>(limit.rlim_cur > 128 ? limit.rlim_cur - 128 : 64, 64));
 }
 
 } // namespace
@@ -73,74 +226,72 @@ bool EmbeddedContentServer::start(const QString &root, const QString &host, quin
 
 bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler, const QString &host, quint16 port)
 {
-    if (d->thread.joinable() || !handler)
+    if (d->daemon || !handler)
         return false;
+    const bool v6 = host.contains(QLatin1Char(':'));
+    sockaddr_storage address{};
+    if (v6) {
+        auto *a = reinterpret_cast<sockaddr_in6 *>(&address);
+        a->sin6_family = AF_INET6;
+        a->sin6_port = htons(port);
+        if (::inet_pton(AF_INET6, host.toLatin1().constData(), &a->sin6_addr) != 1)
+            return false;
+    } else {
+        auto *a = reinterpret_cast<sockaddr_in *>(&address);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(port);
+        const QByteArray name = host == QStringLiteral("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
+        if (::inet_pton(AF_INET, name.constData(), &a->sin_addr) != 1)
+            return false;
+    }
     d->handler = std::move(handler);
-    d->server = std::make_unique<httplib::Server>();
-    httplib::Server &s = *d->server;
-    const ContentHandler *h = d->handler.get();
-    const auto route = [h](const httplib::Request &req, httplib::Response &res) { answer(*h, req, res); };
-    s.Get(".*", route);
-    s.Post(".*", route);
-    s.Put(".*", route);
-    s.Delete(".*", route);
-    s.Options(".*", route);
-    // The library's default also sets SO_REUSEPORT, which lets a second server share a port in use.
-    d->listeningSocket = -1;
-    s.set_socket_options([p = d.get()](socket_t sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        p->listeningSocket = sock;
-    });
-    s.set_payload_max_length(4 * 1024 * 1024);
-    s.set_read_timeout(10, 0);
-    s.set_write_timeout(10, 0);
-
-    const std::string hostName = host.toStdString();
-    int bound = 0;
-    if (port == 0)
-        bound = s.bind_to_any_port(hostName);
-    else
-        bound = s.bind_to_port(hostName, port) ? port : -1;
-    if (bound <= 0) {
-        d->server.reset();
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO;
+    if (v6)
+        flags |= MHD_USE_IPv6;
+    d->daemon = MHD_start_daemon(
+        flags, port, nullptr, nullptr, &onRequest, d.get(), MHD_OPTION_SOCK_ADDR, &address,
+        MHD_OPTION_THREAD_POOL_SIZE, kThreads, MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
+        MHD_OPTION_CONNECTION_LIMIT, connectionLimit(), MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024),
+        MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN), MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr,
+        MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d.get(), MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d.get(),
+        MHD_OPTION_END);
+    if (!d->daemon) {
         d->handler.reset();
         return false;
     }
-    // The library listens with a backlog of 5: a burst of connections (a page with its images, several
-    // workers) would overflow it and wait a second for the SYN to be sent again. Listening again raises it.
-    if (d->listeningSocket >= 0)
-        ::listen(d->listeningSocket, SOMAXCONN);
+    const MHD_DaemonInfo *info = MHD_get_daemon_info(d->daemon, MHD_DAEMON_INFO_BIND_PORT);
     d->host = host;
-    d->port = quint16(bound);
+    d->port = info ? info->port : port;
     d->serving = true;
-    d->thread = std::thread([p = d.get()] {
-        p->server->listen_after_bind();
-        p->serving = false;
-    });
+    d->watching = true;
+    d->watchdog = std::thread(watch, d.get());
     return true;
 }
 
 void EmbeddedContentServer::stop()
 {
-    if (!d->thread.joinable())
+    if (!d->daemon)
         return;
-    // A stop before the serving thread has entered its accept loop would be missed: wait for the loop.
-    while (d->serving && !d->server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (d->serving)
-        d->server->stop();
-    d->thread.join();
-    d->server.reset();
+    d->watching = false;
+    if (d->watchdog.joinable())
+        d->watchdog.join();
+    MHD_stop_daemon(d->daemon);
+    d->daemon = nullptr;
+    {
+        const std::lock_guard lock(d->stateMutex);
+        d->serving = false;
+    }
+    d->stopped.notify_all();
     d->handler.reset();
+    d->connections.clear();
     d->port = 0;
     d->host.clear();
 }
 
 void EmbeddedContentServer::wait()
 {
-    if (d->thread.joinable())
-        d->thread.join();
+    std::unique_lock lock(d->stateMutex);
+    d->stopped.wait(lock, [this] { return !d->serving; });
 }
 
 bool EmbeddedContentServer::isRunning() const

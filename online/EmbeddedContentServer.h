@@ -39,8 +39,9 @@ public:
     /// "http://" + host + ":" + port, or empty when not running.
     QString baseUrl() const;
 
+    struct Private; // the serving machinery, shared with its callbacks
+
 private:
-    struct Private;
     std::unique_ptr<Private> d;
 };
 
