@@ -16,7 +16,7 @@ namespace lumio::fuzz {
 
 inline const QString &folder()
 {
-    static const QString path = [] {
+    static const QString path = []() -> QString {
         const QString p = QDir::tempPath() + QStringLiteral("/lumio-fuzz-") + QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(p);
         return p + QLatin1Char('/');

@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype lineEnd = input.indexOf('\n');
     const QByteArray first = lineEnd < 0 ? input : input.left(lineEnd);
     ContentRequest request;
-    request.method = first.section(' ', 0, 0);
-    request.target = first.section(' ', 1);
+    const qsizetype space = first.indexOf(' ');
+    request.method = space < 0 ? first : first.left(space);
+    request.target = space < 0 ? QByteArray() : first.mid(space + 1);
     const qsizetype bodyAt = input.indexOf("\n\n");
     if (lineEnd >= 0) {
         const QByteArray head = input.mid(lineEnd + 1, bodyAt < 0 ? -1 : bodyAt - lineEnd - 1);
