@@ -12,6 +12,9 @@
 #include "generation/GenerationInputs.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
+#include "modes/EnglishNameWindow.h"
+#include "modes/EnglishNumberGui.h"
+#include "modes/NicknameWindow.h"
 #include "namescience/CharacterData.h"
 #include "online/OnlineQuery.h"
 #include "scoring/NameScoringWindow.h"
@@ -19,6 +22,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -156,6 +160,17 @@ void installBazi(MainWindow &w)
     });
 }
 
+// Nickname and English-name windows, and the English-name numerology of the fun-tools page.
+void installNamingModes(MainWindow &w)
+{
+    w.setCommand(QStringLiteral("起小名"), [&w] { openNicknameWindow(&w, w.surname(), w.settings()); });
+    w.setCommand(QStringLiteral("起英文名"), [&w] {
+        openEnglishNameWindow(&w, w.surname(), w.isBoy(), w.settings(), w.folders().dataDirectory);
+    });
+    connectEnglishNameNumerology(control<QLineEdit>(w, QStringLiteral("编辑框3")),
+                                 control<QPushButton>(w, QStringLiteral("按钮19")));
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -164,6 +179,7 @@ void installFeatures(MainWindow &window)
     installHighScore(window);
     installClassic(window);
     installCombination(window);
+    installNamingModes(window);
     installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);
