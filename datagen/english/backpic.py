@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Draws data/modes/backpic2.gif, the background of the English-name result table: a 233 x 144 GIF89a,
-a pale warm gradient with faint lines, so the table's text stays readable. Our own drawing; no input.
+a pale warm band running down the picture, so the table's text stays readable. Our own drawing; no input.
 Run from anywhere: python3 datagen/english/backpic.py
 """
+import math
 import pathlib
 import struct
 
@@ -12,26 +13,22 @@ SHADES = 16
 
 
 def palette():
-    # From white to a light apricot; the last entry is the line colour.
+    # From white to a light apricot.
     colours = []
-    for i in range(SHADES - 1):
-        t = i / (SHADES - 2)
-        colours.append((255, round(255 - 18 * t), round(255 - 40 * t)))
-    colours.append((250, 226, 205))
+    for i in range(SHADES):
+        t = i / (SHADES - 1)
+        colours.append((255, round(255 - 16 * t), round(255 - 36 * t)))
     return colours
 
 
 def pixels():
+    # Shades change down the picture only and come back to white at the edges, so the tiles of a table
+    # background join without seams (233 is prime: no pattern across can repeat inside the width).
     rows = []
     for y in range(HEIGHT):
-        row = []
-        for x in range(WIDTH):
-            if y % 24 == 23:
-                row.append(SHADES - 1)
-            else:
-                row.append(min(SHADES - 2, (x * (SHADES - 1)) // WIDTH))
-        rows.append(row)
-    return [p for row in rows for p in row]
+        shade = round((SHADES - 1) * (1 - math.cos(2 * math.pi * y / HEIGHT)) / 2)
+        rows.extend([shade] * WIDTH)
+    return rows
 
 
 def lzw(data, min_size):

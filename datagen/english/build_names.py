@@ -9,7 +9,7 @@ Inputs (npm ci --ignore-scripts in this folder; the install scripts would build 
 - cmu-pronouncing-dictionary 3.0.0 (CMUdict, BSD): pronunciations for names CC-CEDICT does not gloss; they
   are transcribed with transcription.py, our typed table after the Xinhua English-name conventions.
 
-Output: GB18030, CR LF, tab-separated: name, genders ("男", "女", "中性" joined by ","), reading, source,
+Output: GB18030 (every character within GBK, as the result page declares gb2312), CR LF, tab-separated: name, genders ("男", "女", "中性" joined by ","), reading, source,
 people, notes; most births 2010-2024 first. No field holds "/", "<", a tab, CR or LF.
 Run from anywhere: python3 datagen/english/build_names.py
 """
@@ -20,6 +20,7 @@ import re
 import sqlite3
 import sys
 import tempfile
+import unicodedata
 import zipfile
 
 from transcription import transcribe
@@ -71,7 +72,21 @@ def load_cmudict():
     return json.loads(raw[raw.index('= {') + 2:raw.rindex('}') + 1])
 
 
+def gbk_only(text):
+    """Letters outside GBK (ë in Brontë) lose their accents; anything else GBK lacks is dropped."""
+    out = []
+    for c in text:
+        try:
+            c.encode('gbk')
+            out.append(c)
+        except UnicodeEncodeError:
+            base = ''.join(b for b in unicodedata.normalize('NFKD', c) if not unicodedata.combining(b))
+            out.append(base if base.isascii() else '')
+    return ''.join(out)
+
+
 def clean(text):
+    text = gbk_only(text)
     for bad, good in (('/', '／'), ('<', '＜'), ('\t', ' '), ('\r', ' '), ('\n', ' ')):
         text = text.replace(bad, good)
     return text.strip()
