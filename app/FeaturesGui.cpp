@@ -13,6 +13,9 @@
 #include "generation/GenerationInputs.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
+#include "modes/EnglishNameWindow.h"
+#include "modes/EnglishNumberGui.h"
+#include "modes/NicknameWindow.h"
 #include "namescience/CharacterData.h"
 #include "online/OnlineQuery.h"
 #include "scoring/NameScoringWindow.h"
@@ -22,6 +25,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -178,6 +182,17 @@ void installTables(MainWindow &window)
     });
 }
 
+// Nickname and English-name windows, and the English-name numerology of the fun-tools page.
+void installNamingModes(MainWindow &w)
+{
+    w.setCommand(QStringLiteral("起小名"), [&w] { openNicknameWindow(&w, w.surname(), w.settings()); });
+    w.setCommand(QStringLiteral("起英文名"), [&w] {
+        openEnglishNameWindow(&w, w.surname(), w.isBoy(), w.settings(), w.folders().dataDirectory);
+    });
+    connectEnglishNameNumerology(control<QLineEdit>(w, QStringLiteral("编辑框3")),
+                                 control<QPushButton>(w, QStringLiteral("按钮19")));
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -187,6 +202,7 @@ void installFeatures(MainWindow &window)
     installHighScore(window);
     installClassic(window);
     installCombination(window);
+    installNamingModes(window);
     installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);
