@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
 
 namespace lumio {
 
@@ -26,6 +28,11 @@ SongWindow::SongWindow(SongList list, QWidget *parent)
         button->setProperty("songNumber", i + 1);
         button->setToolTip(caption);
         button->setGeometry(15 + (i % 5) * 150, 16 + (i / 5) * 45, 137, 40);
+        // Long (English) titles get a smaller font rather than a cut caption.
+        QFont font = button->font();
+        while (QFontMetrics(font).horizontalAdvance(caption) > 129 && font.pointSizeF() > 6.5)
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        button->setFont(font);
         connect(button, &QPushButton::clicked, this, [this, i] { play(i + 1); });
         m_buttons << button;
     }
@@ -59,6 +66,8 @@ void SongWindow::play(int number)
     const QString caption = m_buttons[number - 1]->text();
     m_status->setText(QStringLiteral("正在播放:") + caption + QStringLiteral(",编号:") + QString::number(number)
                       + QStringLiteral(",来源:Lumio网络歌曲库,提示:电脑需要上网才能播放,播放方式:单曲循环"));
+    // The click on the button is the user's gesture: the page may start the song by itself.
+    m_browser->engine()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     m_browser->navigate(contentAddress(songPlayPath(m_list, caption)));
 }
 
