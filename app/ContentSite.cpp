@@ -2,6 +2,7 @@
 
 #include "modes/EnglishNameSearch.h"
 #include "online/ContentHandler.h"
+#include "online/SongLists.h"
 
 #include <mutex>
 
@@ -13,6 +14,7 @@ void installContentSite()
     std::call_once(once, [] {
         // Each feature adds its endpoints here: registerContentEndpoints(addFooEndpoints);
         registerContentEndpoints(addEnglishNameEndpoints);
+        registerContentEndpoints(addSongEndpoints);
     });
 }
 

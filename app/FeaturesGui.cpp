@@ -18,6 +18,8 @@
 #include "modes/NicknameWindow.h"
 #include "namescience/CharacterData.h"
 #include "online/OnlineQuery.h"
+#include "online/ReadersGui.h"
+#include "base/ServerAddresses.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
 #include "tools/TableTools.h"
@@ -193,6 +195,24 @@ void installNamingModes(MainWindow &w)
                                  control<QPushButton>(w, QStringLiteral("按钮19")));
 }
 
+// The article readers, the song windows and the folklore and fortune pages of the menus.
+void installReaders(MainWindow &w)
+{
+    ReaderHooks hooks;
+    hooks.owner = &w;
+    hooks.settings = &w.settings();
+    hooks.setCommand = [&w](const QString &caption, std::function<void()> run) { w.setCommand(caption, run); };
+    hooks.birthday = [&w]() -> std::optional<QDate> {
+        const BirthInfo b = w.namingTimeBirth();
+        if (b.kind != 0)
+            return std::nullopt;
+        const QDate date(b.year.toInt(), b.month.toInt(), b.day.toInt());
+        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    };
+    hooks.openPage = [&w](const QString &title, const QString &path) { w.openPageViewer(title, contentAddress(path)); };
+    installReaderCommands(hooks);
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -206,6 +226,7 @@ void installFeatures(MainWindow &window)
     installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);
+    installReaders(window);
 }
 
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,
