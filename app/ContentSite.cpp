@@ -1,6 +1,7 @@
 #include "app/ContentSite.h"
 
 #include "online/ContentHandler.h"
+#include "online/OnlineToolAnswers.h"
 
 #include <mutex>
 
@@ -11,6 +12,7 @@ void installContentSite()
     static std::once_flag once;
     std::call_once(once, [] {
         // Each feature adds its endpoints here: registerContentEndpoints(addFooEndpoints);
+        registerContentEndpoints(addOnlineToolEndpoints);
     });
 }
 

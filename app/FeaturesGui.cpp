@@ -16,6 +16,7 @@
 #include "online/OnlineQuery.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
+#include "tools/OnlineToolsGui.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -156,6 +157,20 @@ void installBazi(MainWindow &w)
     });
 }
 
+// The online tools: their buttons on the scoring, fun-tools and BaZi pages, the dictionary and the surname origins.
+void installOnlineTools(MainWindow &w, BaziPage &bazi)
+{
+    OnlineToolHooks hooks;
+    hooks.openPage = [&w](const QString &title, const QString &address) { w.openPageViewer(title, address); };
+    hooks.surname = [&w] { return w.surname(); };
+    auto *tools = new OnlineToolsGui(&w, std::move(hooks));
+    QObject::connect(&bazi, &BaziPage::onlineToolRequested, tools,
+                     [tools, &bazi](const QString &caption) { tools->openBaziTool(caption, bazi.profile()); });
+    w.setCommand(QStringLiteral("新华字典"), [tools] { tools->openDictionary(); });
+    w.setCommand(QStringLiteral("姓氏起源"), [tools] { tools->openSurnameOrigin(); });
+    w.hooks().workerStops.push_back([tools] { tools->shutdown(); });
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -167,6 +182,7 @@ void installFeatures(MainWindow &window)
     installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);
+    installOnlineTools(window, *window.findChild<BaziPage *>());
 }
 
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,
