@@ -45,8 +45,9 @@ void saveShot(QWidget *window, const QString &name)
     if (folder.isEmpty())
         return;
     if (auto *browser = window->findChild<BrowserView *>()) {
+        // An earlier load that the new one cut short ends with false: wait for a finished one.
         QSignalSpy loaded(browser, &BrowserView::loadFinished);
-        loaded.wait(8000);
+        QTest::qWaitFor([&] { return loaded.contains(QVariantList{true}); }, 10000);
         QTest::qWait(400);
     }
     window->grab().save(folder + u'/' + name + QStringLiteral(".png"));
