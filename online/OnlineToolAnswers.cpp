@@ -323,7 +323,7 @@ QString signPage(int n, const QString &title)
     body += para(QStringLiteral("天文：对应的星座是") + iauChineseName(iau) + QStringLiteral("（国际天文学联合会划定的星座）。") +
                  QString::number(data.sunSpanYear) + QStringLiteral("年太阳实际位于") + iauChineseName(iau) +
                  QStringLiteral("的日子是") + days.join(u'、') +
-                 QStringLiteral("。由于岁差，太阳实际所在的星座与传统日期相差将近一个月。"));
+                 QStringLiteral("。由于岁差（两千多年来春分点西移了近30度）和各星座大小不一，太阳实际所在的星座与传统日期并不一致。"));
     if (n == 8 || n == 9) {
         for (const SunSpan &s : data.sunSpans) {
             if (s.name == QStringLiteral("Ophiuchus"))
