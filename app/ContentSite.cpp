@@ -3,6 +3,7 @@
 #include "modes/EnglishNameSearch.h"
 #include "online/ContentHandler.h"
 #include "online/SongLists.h"
+#include "online/OnlineToolAnswers.h"
 
 #include <mutex>
 
@@ -15,6 +16,7 @@ void installContentSite()
         // Each feature adds its endpoints here: registerContentEndpoints(addFooEndpoints);
         registerContentEndpoints(addEnglishNameEndpoints);
         registerContentEndpoints(addSongEndpoints);
+        registerContentEndpoints(addOnlineToolEndpoints);
     });
 }
 

@@ -24,6 +24,7 @@
 #include "scoring/ScoreButtonGui.h"
 #include "tools/TableTools.h"
 #include "tools/TableToolsGui.h"
+#include "tools/OnlineToolsGui.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -213,6 +214,20 @@ void installReaders(MainWindow &w)
     installReaderCommands(hooks);
 }
 
+// The online tools: their buttons on the scoring, fun-tools and BaZi pages, the dictionary and the surname origins.
+void installOnlineTools(MainWindow &w, BaziPage &bazi)
+{
+    OnlineToolHooks hooks;
+    hooks.openPage = [&w](const QString &title, const QString &address) { w.openPageViewer(title, address); };
+    hooks.surname = [&w] { return w.surname(); };
+    auto *tools = new OnlineToolsGui(&w, std::move(hooks));
+    QObject::connect(&bazi, &BaziPage::onlineToolRequested, tools,
+                     [tools, &bazi](const QString &caption) { tools->openBaziTool(caption, bazi.profile()); });
+    w.setCommand(QStringLiteral("新华字典"), [tools] { tools->openDictionary(); });
+    w.setCommand(QStringLiteral("姓氏起源"), [tools] { tools->openSurnameOrigin(); });
+    w.hooks().workerStops.push_back([tools] { tools->shutdown(); });
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -227,6 +242,7 @@ void installFeatures(MainWindow &window)
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);
     installReaders(window);
+    installOnlineTools(window, *window.findChild<BaziPage *>());
 }
 
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,

@@ -408,7 +408,7 @@ QWidget *MainWindow::buildFunToolsPage()
         form->addRow(QString(), button(QStringLiteral("生男生女_查询"), QStringLiteral("查询")));
         auto *layout = new QVBoxLayout;
         layout->addWidget(
-            note(QStringLiteral("根据《中国古代生男生女示意表》，由母亲的年龄和怀孕月份推测宝宝的性别，仅供参考。")));
+            note(QStringLiteral("按民间“七七四十九”口诀，由母亲的年龄和怀孕月份推算宝宝的性别。民间说法，没有科学依据，仅供娱乐。")));
         layout->addLayout(form);
         layout->addStretch(1);
         m_funPages->addWidget(pageWith(layout));

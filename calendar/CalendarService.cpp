@@ -445,10 +445,10 @@ int CalendarService::constellationNumber(int month, int day)
     static const QStringList numbered = QStringLiteral("白羊座 金牛座 双子座 巨蟹座 狮子座 处女座 天秤座 天蝎座 射手座 "
                                                        "摩羯座 水瓶座 双鱼座")
                                             .split(QLatin1Char(' '));
-    const QString text = QString::number(clock::now().date().year()) + u'年' + QString::number(month) + u'月' +
-                         QString::number(day) + u'日';
-    const QDate date = parseDateText(text).date();
-    return int(numbered.indexOf(constellationOf(date.month(), date.day()))) + 1;
+    // A leap year knows every day a month can have: 29 February stays 双鱼座 in every year, 31 April is no day.
+    if (!QDate(2000, month, day).isValid())
+        return 0;
+    return int(numbered.indexOf(constellationOf(month, day))) + 1;
 }
 
 QString CalendarService::hourBranch(int hour)

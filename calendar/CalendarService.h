@@ -80,7 +80,7 @@ public:
 
     /// The Western constellation of a birthday, for example "处女座".
     static QString constellationOf(int month, int day);
-    /// The constellation of month and day in the current year, numbered 1 (白羊座) .. 12 (双鱼座).
+    /// The constellation of a month and day, numbered 1 (白羊座) .. 12 (双鱼座); 0 for a day no month has (4月31日).
     static int constellationNumber(int month, int day);
     /// The branch character of a clock hour 0..23, "未知" for any other number.
     static QString hourBranch(int hour);

@@ -1,6 +1,7 @@
 #include "scoring/AnalysisPageWindow.h"
 
-#include <QDir>
+#include "online/OnlineTools.h"
+
 #include <QPushButton>
 
 namespace lumio {
@@ -15,6 +16,6 @@ AnalysisPageWindow::AnalysisPageWindow(const QString &caption, QPushButton *scor
     });
 }
 
-QString AnalysisPageWindow::pagePath() { return QDir::tempPath() + QStringLiteral("/tmp.htm"); }
+QString AnalysisPageWindow::pagePath() { return analysisPagePath(); }
 
 } // namespace lumio

@@ -1,5 +1,6 @@
 // lumio-content-server: serves the content tree over HTTP, standalone.
 #include "app/ContentSite.h"
+#include "base/Clock.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 
@@ -24,7 +25,10 @@ int main(int argc, char **argv)
                                         QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one."),
                                         QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({rootOption, hostOption, portOption});
+    const QCommandLineOption todayOption(QStringLiteral("today"),
+                                         QStringLiteral("Date the dated pages are made for (default: the real date)."),
+                                         QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({rootOption, hostOption, portOption, todayOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -38,6 +42,16 @@ int main(int argc, char **argv)
     if (root.isEmpty() || !lumio::ContentHandler(root).hasRoot()) {
         err << "no content tree at: " << root << '\n';
         return 2;
+    }
+
+    if (parser.isSet(todayOption)) {
+        const QDate today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
+        if (!today.isValid()) {
+            err << "invalid date: " << parser.value(todayOption) << '\n';
+            return 2;
+        }
+        // The day stays fixed; the time of day runs on.
+        lumio::clock::setNow([today] { return QDateTime(today, QTime::currentTime()); });
     }
 
     lumio::EmbeddedContentServer server;

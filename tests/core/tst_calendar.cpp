@@ -235,16 +235,24 @@ private slots:
         QCOMPARE(CS::constellationOf(month, day), name);
     }
 
-    void constellationNumberUsesTheClock()
+    void constellationNumberHoldsInEveryYear()
     {
         clock::setNow([] { return QDateTime(QDate(2008, 6, 1), QTime(12, 0)); });
         QCOMPARE(CS::constellationNumber(3, 21), 1);
-        QCOMPARE(CS::constellationNumber(2, 29), 12);
+        QCOMPARE(CS::constellationNumber(4, 19), 1);
+        QCOMPARE(CS::constellationNumber(4, 20), 2);
         QCOMPARE(CS::constellationNumber(1, 19), 10);
         QCOMPARE(CS::constellationNumber(1, 20), 11);
-        // In a year without 29 February the date does not parse: the failure date 1 January is 摩羯座.
-        clock::setNow([] { return QDateTime(QDate(2009, 6, 1), QTime(12, 0)); });
-        QCOMPARE(CS::constellationNumber(2, 29), 10);
+        // 29 February is 双鱼座 in a common year too (it once fell back to 1 January there).
+        for (int year : {2008, 2009, 2010, 2011}) {
+            clock::setNow([year] { return QDateTime(QDate(year, 6, 1), QTime(12, 0)); });
+            QCOMPARE(CS::constellationNumber(2, 29), 12);
+        }
+        // A day no month has is no constellation.
+        QCOMPARE(CS::constellationNumber(4, 31), 0);
+        QCOMPARE(CS::constellationNumber(2, 30), 0);
+        QCOMPARE(CS::constellationNumber(13, 1), 0);
+        clock::setNow({});
     }
 
     void hourBranches()

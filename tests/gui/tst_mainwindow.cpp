@@ -512,7 +512,7 @@ private slots:
         QCOMPARE(w->currentPage(), MainPage::Bazi);
         w->commandAction(QStringLiteral("名字评分"))->trigger();
         QCOMPARE(w->currentPage(), MainPage::Scoring);
-        QVERIFY(!w->runCommand(QStringLiteral("新华字典")));
+        QVERIFY(w->hasCommand(QStringLiteral("新华字典"))); // the online tools install it
         int dictionary = 0;
         w->setCommand(QStringLiteral("新华字典"), [&] { ++dictionary; });
         toolbar->actions().at(4)->trigger();

@@ -7,6 +7,7 @@
 #include "base/Prompts.h"
 #include "app/StartupTask.h"
 #include "online/EmbeddedContentServer.h"
+#include "online/OnlineTools.h"
 #include "scoring/AnalysisPageWindow.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ResultPageWindow.h"
@@ -338,7 +339,9 @@ private slots:
         {
             AnalysisPageWindow analysis(QString(), &scoreButton, nullptr);
             QCOMPARE(analysis.windowTitle(), QStringLiteral("评分结果"));
-            QCOMPARE(analysis.address(), QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/tmp.htm")));
+            // The user's private folder, never the shared temporary one.
+            QCOMPARE(analysis.address(), QUrl::fromLocalFile(analysisPagePath()));
+            QVERIFY(analysis.address() != QUrl::fromLocalFile(QDir::tempPath() + QStringLiteral("/tmp.htm")));
             analysis.show();
             QVERIFY(analysis.isModal());
             QVERIFY(analysis.windowState() & Qt::WindowMaximized);
