@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "base/DesktopGui.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio"));
+    lumio::desktop::installQtTranslations();
     // "--check": start as usual, then quit with 0 once the main window is on screen (scripts/run --check).
     const bool check = QCoreApplication::arguments().contains(QStringLiteral("--check"));
     lumio::MainWindow window;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -646,6 +647,71 @@ private slots:
         in<QPushButton>(w, QStringLiteral("按钮1"))->click();
         QVERIFY(!currentGenerationCharacter().isSet());
         QCOMPARE(currentGenerationCharacter().position, 0);
+    }
+
+    // Each box takes exactly one Chinese character; typing replaces the character shown.
+    void generationCharacterText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one character replaces 玉") << QStringLiteral("子") << QString();
+        QTest::newRow("two characters") << QStringLiteral("玉子") << QStringLiteral("辈份字只能是一个汉字,“玉子”是2个字");
+        QTest::newRow("Latin letter") << QStringLiteral("A") << QStringLiteral("辈份字只能是汉字,“A”不是汉字");
+        QTest::newRow("digit and character") << QStringLiteral("子1") << QStringLiteral("辈份字只能是汉字,“子1”不是汉字");
+        QTest::newRow("empty") << QString() << QStringLiteral("请填写辈份字");
+    }
+    void generationCharacterText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        setCurrentGenerationCharacter({});
+        int applied = 0;
+        QPointer<GenerationCharacterWindow> w =
+            new GenerationCharacterWindow(m_settings.get(), [&] { ++applied; }, m_owner.get());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *edit = in<QLineEdit>(w, QStringLiteral("限定编辑框2"));
+        QCOMPARE(edit->placeholderText(), QStringLiteral("玉"));
+        in<QRadioButton>(w, QStringLiteral("单选框2"))->click();
+        QVERIFY(edit->isEnabled());
+        QCOMPARE(edit->selectedText(), edit->text());
+        if (typed.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        if (message.isEmpty()) {
+            QCOMPARE(currentGenerationCharacter().position, 2);
+            QCOMPARE(currentGenerationCharacter().character, typed);
+            QCOMPARE(applied, 1);
+            QTRY_VERIFY(!w);
+            return;
+        }
+        // Refused: a message naming the fault, the window stays, nothing is set.
+        QCOMPARE(prompts().lastText(), message);
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!currentGenerationCharacter().isSet());
+        QCOMPARE(applied, 0);
+        w->close();
+    }
+
+    // Two-character names have no third character to fix.
+    void generationCharacterTwoCharacterNames()
+    {
+        setCurrentGenerationCharacter({3, QStringLiteral("松")});
+        auto *w = new GenerationCharacterWindow(m_settings.get(), {}, m_owner.get());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setThreeCharacterNames(false);
+        w->show();
+        QVERIFY(!in<QRadioButton>(w, QStringLiteral("单选框3"))->isEnabled());
+        QVERIFY(!in<QRadioButton>(w, QStringLiteral("单选框3"))->isChecked());
+        QVERIFY(!in<QLineEdit>(w, QStringLiteral("限定编辑框3"))->isEnabled());
+        QVERIFY(in<QRadioButton>(w, QStringLiteral("单选框2"))->isEnabled());
+        shoot(w, QStringLiteral("generation-character-two"));
+        w->close();
+        setCurrentGenerationCharacter({});
     }
 
     // The filters in the main window: pass and restore of a high-score list kept in the WorkDatabase.
