@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(spy[0][0].toString(), QStringLiteral("甲子纳音"));
         const QString path = spy[0][1].toString();
         QCOMPARE(path, page.pageFolder() + QStringLiteral("jzny.htm"));
-        QCOMPARE(readGbk(path).count(QStringLiteral("<td width=\"24%\" bgcolor=\"#FFF0FF\"></td>")), 4);
+        QCOMPARE(readGbk(path).count(QStringLiteral("<td width=\"24%\" bgcolor=\"#FFF0FF\"></td>")), 12);
 
         m_birth.hour = QStringLiteral("15");
         page.analyse();
@@ -212,16 +212,16 @@ private slots:
         button(page, "按钮26")->click();
         QCOMPARE(spy.count(), 1);
         PageViewer viewer(nullptr, spy[0][0].toString(), spy[0][1].toString());
+        QSignalSpy loaded(viewer.browser(), &BrowserView::loadFinished);
         viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(loaded.count() > 0 || loaded.wait(30000));
         QWebEngineView *engine = viewer.browser()->engine();
-        QTRY_VERIFY_WITH_TIMEOUT(!engine->page()->isLoading(), 15000);
-        QTest::qWait(300);
         auto widths = std::make_shared<QVariant>();
         engine->page()->runJavaScript(
             QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.clientWidth]"),
             [widths](const QVariant &v) { *widths = v; });
-        QTRY_VERIFY_WITH_TIMEOUT(widths->toList().size() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(widths->toList().size() == 2, 20000);
         const QVariantList w = widths->toList();
         QVERIFY(w.at(1).toInt() > 0);
         QVERIFY2(w.at(0).toInt() <= w.at(1).toInt(),

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -518,11 +519,11 @@ private slots:
         QTest::newRow("compound surname refused")
             << QStringLiteral("欧阳") << true << QStringLiteral("欧阳小明  ") << text << QVariantMap{} << QString()
             << TextFilterWindow::compoundSurnameMessage();
-        // 鍾 is outside GB2312: −1 simplified strokes, so 王鍾明 totals 11 against 王小明's 15.
+        // 鍾 is outside GB2312 and still has its 17 simplified strokes: 王鍾明 totals 29, 王小明 15.
         QTest::newRow("simplified strokes, outside GB2312")
             << QStringLiteral("王") << true << names << QStringLiteral("根据笔画数筛选")
-            << QVariantMap{{QStringLiteral("选择框1"), true}, {QStringLiteral("组合框2"), QStringLiteral("10")},
-                           {QStringLiteral("组合框1"), QStringLiteral("12")}}
+            << QVariantMap{{QStringLiteral("选择框1"), true}, {QStringLiteral("组合框2"), QStringLiteral("29")},
+                           {QStringLiteral("组合框1"), QStringLiteral("29")}}
             << QStringLiteral("王鍾明 ") << QString();
         QTest::newRow("kangxi strokes")
             << QStringLiteral("王") << true << names << QStringLiteral("根据笔画数筛选")
@@ -676,10 +677,14 @@ private slots:
         in<QRadioButton>(w, QStringLiteral("单选框2"))->click();
         QVERIFY(edit->isEnabled());
         QCOMPARE(edit->selectedText(), edit->text());
-        if (typed.isEmpty())
+        if (typed.isEmpty()) {
             QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, typed);
+        } else {
+            // Chinese arrives as an input method's commit.
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(edit, &commit);
+        }
         QCOMPARE(edit->text(), typed);
         in<QPushButton>(w, QStringLiteral("按钮1"))->click();
         if (message.isEmpty()) {

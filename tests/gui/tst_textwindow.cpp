@@ -38,7 +38,7 @@ QStringList actionTexts(const QMenu *menu)
     QStringList texts;
     for (const QAction *a : menu->actions())
         if (!a->isSeparator())
-            texts << a->text();
+            texts << a->text().section(u'\t', 0, 0); // without the shortcut
     return texts;
 }
 
