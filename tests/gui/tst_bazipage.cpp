@@ -59,7 +59,8 @@ private slots:
         setPrompts(&m_prompts);
         m_prompts.shown.clear();
         m_birth =
-            BirthInfo{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知")};
+            BirthInfo{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知"),
+                      QString()};
     }
     void cleanup()
     {
