@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
+#include "base/TextWindow.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
 #include "filters/FiltersGui.h"
@@ -29,6 +30,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -71,7 +73,8 @@ GenerationHooks generationHooks(MainWindow &w)
     hooks.status = [&w](int part, const QString &text) { w.setStatusText(part, text); };
     hooks.focusSurname = [&w] { w.focusSurname(); };
     hooks.remindNonHighScore = [&w] { return w.modeNoticesEnabled(); };
-    hooks.openFile = [](const QString &path) { desktop::openFile(path); };
+    hooks.openFile = [&w](const QString &path) { TextWindow::openFile(&w, QFileInfo(path).fileName(), path); };
+    hooks.offerExport = [&w](const ExportContent &content) { offerExport(&w, &w.settings(), content); };
     hooks.dataDirectory = w.folders().dataDirectory;
     return hooks;
 }
@@ -89,6 +92,7 @@ void installHighScore(MainWindow &w)
                           control<QProgressBar>(w, QStringLiteral("进度条2")), &w},
         generationHooks(w), &w);
 
+    list->setHeaderSortAllowed([run] { return !run->isRunning(); });
     w.setCommand(QStringLiteral("表格菜单/名字评分"), [run] { run->scoreFromMenu(); });
     w.setCommand(QStringLiteral("表格菜单/复制此名"), [list] { list->copySelectedName(); });
     w.setCommand(QStringLiteral("表格菜单/加入自选"), [list] { list->addSelectedToFavourites(); });
@@ -122,6 +126,10 @@ void installClassic(MainWindow &w)
         run->start(w.folders().dataRoot);
     });
     QObject::connect(run, &ClassicRunGui::finished, &w, [&w] { w.showClassicResults(); });
+    QObject::connect(run, &ClassicRunGui::scoreRequested, &w,
+                     [&w](const QString &surname, const QString &given, int year, int month, int day) {
+                         openScoring(w, surname, given, year, month, day);
+                     });
 }
 
 // Combination mode: the characters typed into its input window, combined on the combination page.
@@ -132,6 +140,7 @@ void installCombination(MainWindow &w)
     auto *run = new CombinationRunGui(CombinationControls{list, control<QPushButton>(w, QStringLiteral("生成按钮zh")),
                                                           control<QPushButton>(w, QStringLiteral("导出按钮zh")), &w},
                                       generationHooks(w), &w);
+    list->setHeaderSortAllowed([run] { return !run->isRunning(); });
     w.setCommand(QStringLiteral("组合模式"), [run] { run->openInputWindow(); });
     QObject::connect(run, &CombinationRunGui::scoreRequested, &w,
                      [&w](const QString &surname, const QString &given, int year, int month, int day) {

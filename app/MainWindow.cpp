@@ -70,10 +70,12 @@ const IndexKey kIndexKeys[] = {
     {u"组合框11.现行选中项", u"组合框_月", IndexDefault::CurrentMonth, 0},
     {u"组合框13.现行选中项", u"组合框_日", IndexDefault::CurrentDay, 0},
     {u"组合框14.现行选中项", u"组合框_时", IndexDefault::Fixed, 0},
+    {u"组合框_分.现行选中项", u"组合框_分", IndexDefault::Fixed, 0},
     {u"组合框18.现行选中项", u"组合框18", IndexDefault::CurrentYear, 0},
     {u"组合框21.现行选中项", u"组合框21", IndexDefault::CurrentMonth, 0},
     {u"组合框22.现行选中项", u"组合框22", IndexDefault::CurrentDay, 0},
     {u"组合框23.现行选中项", u"组合框23", IndexDefault::Fixed, 0},
+    {u"组合框23分.现行选中项", u"组合框23分", IndexDefault::Fixed, 0},
     {u"组合框15.现行选中项", u"组合框15", IndexDefault::Fixed, 68}, // 1981
     {u"组合框16.现行选中项", u"组合框16", IndexDefault::Fixed, 0},
     {u"组合框17.现行选中项", u"组合框17", IndexDefault::Fixed, 0},
@@ -477,6 +479,7 @@ BirthInfo MainWindow::namingTimeBirth() const
     info.month = m_month->currentText();
     info.day = m_day->currentText();
     info.hour = m_hour->currentText();
+    info.minute = m_minute->currentText();
     return info;
 }
 
@@ -502,6 +505,7 @@ void MainWindow::refreshAfterInputChange(bool focusSurname)
     m_startButton->show();
     const bool marked = isThreeCharacterName() && m_hooks.generationCharacterSet && m_hooks.generationCharacterSet();
     setTextColour(m_marker, marked ? QColor(255, 128, 0) : QColor(192, 192, 192));
+    m_marker->setToolTip(marked ? QStringLiteral("设置辈份字(已设置辈份字)") : QStringLiteral("设置辈份字"));
     if (focusSurname)
         m_surname->setFocus();
 }
@@ -513,6 +517,7 @@ void MainWindow::onBirthKindChanged()
         for (QComboBox *box : {m_year, m_month, m_day})
             box->setEnabled(kind != 2);
         m_hour->setEnabled(kind == 0);
+        m_minute->setEnabled(kind == 0);
     }
     emit birthKindChanged();
     refreshAfterInputChange(true);
@@ -645,7 +650,11 @@ bool MainWindow::openContentPage(const QString &path)
 {
     if (currentServerAddresses().contentServer.isEmpty())
         return false;
-    return desktop::openInBrowser(contentAddress(path));
+    const QString address = contentAddress(path);
+    if (desktop::openInBrowser(address))
+        return true;
+    // No browser on this desktop: the program's own page window shows it.
+    return openPageViewer(programName(), address) != nullptr;
 }
 
 void MainWindow::setAuspiciousDaysText(const QString &text)

@@ -197,6 +197,7 @@ private:
     QComboBox *m_month = nullptr;
     QComboBox *m_day = nullptr;
     QComboBox *m_hour = nullptr;
+    QComboBox *m_minute = nullptr; // 组合框_分: the birth minute, outside the generation key
     QButtonGroup *m_modes = nullptr;
     QPushButton *m_startButton = nullptr;
     QPushButton *m_generateButton = nullptr;

@@ -173,6 +173,11 @@ QWidget *MainWindow::buildStartPage()
     m_marker = label(QStringLiteral("▼"), QStringLiteral("透明标签68"));
     m_marker->setCursor(Qt::PointingHandCursor);
     m_marker->setToolTip(QStringLiteral("设置辈份字"));
+    // Drawn raised so that it reads as a button.
+    m_marker->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_marker->setLineWidth(1);
+    m_marker->setAlignment(Qt::AlignCenter);
+    m_marker->setMinimumWidth(m_marker->fontMetrics().horizontalAdvance(QStringLiteral("▼")) + 10);
     // Kept in step with the length list; only they are stored.
     m_twoChars = named(new QRadioButton(QStringLiteral("二字")), QStringLiteral("单选框二字"));
     m_threeChars = named(new QRadioButton(QStringLiteral("三字")), QStringLiteral("单选框三字"));
@@ -193,8 +198,12 @@ QWidget *MainWindow::buildStartPage()
     m_day = numberList(QStringLiteral("组合框_日"), 1, 31);
     m_hour = numberList(QStringLiteral("组合框_时"), 0, 23);
     m_hour->addItem(QStringLiteral("未知"));
+    m_minute = named(new QComboBox, QStringLiteral("组合框_分"));
+    for (int i = 0; i < 60; ++i)
+        m_minute->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
     birthGroup->setLayout(row({m_birthKind, m_year, label(QStringLiteral("年")), m_month, label(QStringLiteral("月")),
-                               m_day, label(QStringLiteral("日")), m_hour, label(QStringLiteral("时"))}));
+                               m_day, label(QStringLiteral("日")), m_hour, label(QStringLiteral("时")), m_minute,
+                               label(QStringLiteral("分"))}));
 
     auto *inputs = new QGridLayout;
     inputs->addWidget(surnameGroup, 0, 0);

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "base/DesktopGui.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Lumio"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.lumio.Lumio.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.lumio.Lumio"));
+    lumio::desktop::installQtTranslations();
     // "--check": start as usual, then quit with 0 once the main window is on screen (scripts/run --check).
     const bool check = QCoreApplication::arguments().contains(QStringLiteral("--check"));
     lumio::MainWindow window;

@@ -1,9 +1,13 @@
 #include "base/DesktopGui.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTranslator>
 #include <QUrl>
 
 namespace lumio::desktop {
@@ -28,6 +32,24 @@ bool startFirst(const QStringList &programs, const QStringList &arguments)
 }
 
 } // namespace
+
+bool installQtTranslations()
+{
+    // The program speaks Chinese whatever the desktop's language is.
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool any = false;
+    for (const QString &catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {
+        auto *translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(chinese, catalogue, QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator)) {
+            any = true;
+        } else {
+            delete translator;
+        }
+    }
+    return any;
+}
 
 bool openInBrowser(const QString &address)
 {

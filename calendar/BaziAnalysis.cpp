@@ -106,7 +106,8 @@ QString missingElementNote(const QStringList &pairs)
     return missing.isEmpty() ? QString() : QStringLiteral(" (五行缺") + missing + u')';
 }
 
-QString BaziAnalysis::run(const QString &year, const QString &month, const QString &day, const QString &hour)
+QString BaziAnalysis::run(const QString &year, const QString &month, const QString &day, const QString &hour,
+                         const QString &minute)
 {
     m_profile.year = year;
     m_profile.month = month;
@@ -114,7 +115,11 @@ QString BaziAnalysis::run(const QString &year, const QString &month, const QStri
     m_profile.hour = hour;
     m_lastRunSucceeded = false;
 
-    const QString dateText = year + u'年' + month + u'月' + day + u'日' + hour + u'时';
+    QString dateText = year + u'年' + month + u'月' + day + u'日' + hour + u'时';
+    bool minuteOk = false;
+    const int minuteNumber = minute.toInt(&minuteOk);
+    if (minuteOk && minuteNumber > 0 && hour != QStringLiteral("未知"))
+        dateText += QString::number(minuteNumber) + u'分';
     const QDateTime moment = CalendarService::parseDateText(dateText);
     if (CalendarService::textForm(moment) == CalendarService::parseFailureText())
         return failureText();

@@ -56,7 +56,10 @@ public:
 
     /// Runs the analysis on the chosen texts and returns what 八字编辑框 shows; a date that does not convert gives
     /// failureText() and keeps fields 5-17, the NaYin results and the analysis text of the previous success.
-    QString run(const QString &year, const QString &month, const QString &day, const QString &hour);
+    /// `minute` ("0".."59", empty for none) places the birth within the hour: the pillars change at a solar
+    /// term's minute.
+    QString run(const QString &year, const QString &month, const QString &day, const QString &hour,
+                const QString &minute = {});
     /// Whether the last run converted its date.
     bool lastRunSucceeded() const { return m_lastRunSucceeded; }
     /// Whether any run has succeeded.

@@ -21,6 +21,7 @@ const QString kYearKey = QStringLiteral("组合框18.现行选中项");
 const QString kMonthKey = QStringLiteral("组合框21.现行选中项");
 const QString kDayKey = QStringLiteral("组合框22.现行选中项");
 const QString kHourKey = QStringLiteral("组合框23.现行选中项");
+const QString kMinuteKey = QStringLiteral("组合框23分.现行选中项");
 
 constexpr int kFirstYear = 1970;
 constexpr int kLastYear = 2030;
@@ -67,6 +68,11 @@ BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTim
     addLabelled(m_month, QStringLiteral("月"));
     addLabelled(m_day, QStringLiteral("日"));
     addLabelled(m_hour, QStringLiteral("时"));
+    m_minute = new QComboBox(this);
+    m_minute->setObjectName(QStringLiteral("组合框23分"));
+    for (int i = 0; i < 60; ++i)
+        m_minute->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    addLabelled(m_minute, QStringLiteral("分"));
     manualRow->addStretch(1);
     layout->addLayout(manualRow);
 
@@ -100,7 +106,7 @@ BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTim
     refreshBirthLabel();
 
     // Connected after the restore, so filling and restoring run no analysis.
-    for (QComboBox *box : {m_year, m_month, m_day, m_hour})
+    for (QComboBox *box : {m_year, m_month, m_day, m_hour, m_minute})
         connect(box, &QComboBox::currentIndexChanged, this, &BaziPage::analyse);
     connect(m_namingTimeSource, &QRadioButton::clicked, this, &BaziPage::analyse);
     connect(m_manualSource, &QRadioButton::clicked, this, &BaziPage::analyse);
@@ -124,6 +130,7 @@ void BaziPage::restoreSettings()
     selectIndex(m_month, m_settings.readIndex(kMonthKey, today.month() - 1));
     selectIndex(m_day, m_settings.readIndex(kDayKey, today.day() - 1));
     selectIndex(m_hour, m_settings.readIndex(kHourKey, 0));
+    selectIndex(m_minute, m_settings.readIndex(kMinuteKey, 0));
 }
 
 void BaziPage::saveSettings()
@@ -132,12 +139,13 @@ void BaziPage::saveSettings()
     m_settings.writeIndex(kMonthKey, m_month->currentIndex());
     m_settings.writeIndex(kDayKey, m_day->currentIndex());
     m_settings.writeIndex(kHourKey, m_hour->currentIndex());
+    m_settings.writeIndex(kMinuteKey, m_minute->currentIndex());
 }
 
 void BaziPage::updateSelectorsEnabled()
 {
     const bool manual = m_manualSource->isChecked();
-    for (QComboBox *box : {m_year, m_month, m_day, m_hour})
+    for (QComboBox *box : {m_year, m_month, m_day, m_hour, m_minute})
         box->setEnabled(manual);
 }
 
@@ -149,12 +157,13 @@ void BaziPage::refreshBirthLabel()
 void BaziPage::analyse()
 {
     updateSelectorsEnabled();
-    QString year, month, day, hour;
+    QString year, month, day, hour, minute;
     if (m_manualSource->isChecked()) {
         year = m_year->currentText();
         month = m_month->currentText();
         day = m_day->currentText();
         hour = m_hour->currentText();
+        minute = m_minute->currentText();
     } else {
         // A disabled naming-time selector still gives its value.
         const BirthInfo birth = m_namingTimeBirth();
@@ -162,9 +171,10 @@ void BaziPage::analyse()
         month = birth.month;
         day = birth.day;
         hour = birth.hour;
+        minute = birth.minute;
     }
     refreshBirthLabel();
-    const QString text = m_analysis.run(year, month, day, hour);
+    const QString text = m_analysis.run(year, month, day, hour, minute);
     m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     // A failed write is not reported: the print window then shows whatever file is there.
     if (m_analysis.lastRunSucceeded())

@@ -35,7 +35,7 @@ public:
     void refreshBirthLabel();
     /// Enables the tab's own selectors exactly when 单选框2 "手工输入生日" is checked.
     void updateSelectorsEnabled();
-    /// Stores the indexes of 组合框18, 组合框21, 组合框22 and 组合框23.
+    /// Stores the indexes of 组合框18, 组合框21, 组合框22, 组合框23 and the minute 组合框23分.
     void saveSettings();
     /// Writes "jzny.htm" from the last successful analysis and asks for it to be shown.
     void openNayinPage();
@@ -67,6 +67,7 @@ private:
     QComboBox *m_month = nullptr;               // 组合框21
     QComboBox *m_day = nullptr;                 // 组合框22
     QComboBox *m_hour = nullptr;                // 组合框23
+    QComboBox *m_minute = nullptr;              // 组合框23分: 00..59
     QFrame *m_frame = nullptr;                  // 外形框2
     QPlainTextEdit *m_text = nullptr;           // 八字编辑框
     QPushButton *m_nayinButton = nullptr;       // 按钮26

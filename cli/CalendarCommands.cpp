@@ -30,20 +30,26 @@ std::optional<QDate> isoDate(const QString &text)
 int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.size() != 2) {
-        err << "usage: lumio-cli bazi <YYYY-MM-DD> <hour>\n";
+        err << "usage: lumio-cli bazi <YYYY-MM-DD> <hour>[:<minute>]\n";
         return 2;
     }
     const auto date = isoDate(args[0]);
-    bool hourOk = false;
-    const int hour = args[1].toInt(&hourOk);
+    // "16" or "16:28"; "未知" for an unknown hour.
+    static const QRegularExpression timePattern(QStringLiteral("^(\\d{1,2})(?::(\\d{1,2}))?$"));
+    const QRegularExpressionMatch time = timePattern.match(args[1]);
+    const int hour = time.hasMatch() ? time.captured(1).toInt() : -1;
+    const int minute = time.hasMatch() ? time.captured(2).toInt() : 0;
+    // An hour past 23 still reaches the analysis, which answers that the time does not exist.
+    const bool hourOk = time.hasMatch() && minute <= 59;
     if (!date || (!hourOk && args[1] != QStringLiteral("未知"))) {
-        err << "lumio-cli bazi: expected a date YYYY-MM-DD and an hour 0-23\n";
+        err << "lumio-cli bazi: expected a date YYYY-MM-DD and a time H or H:MM (minutes 0-59)\n";
         return 2;
     }
     // The texts as the selectors show them: no leading zeros.
     lumio::BaziAnalysis analysis;
     const QString text = analysis.run(QString::number(date->year()), QString::number(date->month()),
-                                      QString::number(date->day()), hourOk ? QString::number(hour) : args[1]);
+                                      QString::number(date->day()), hourOk ? QString::number(hour) : args[1],
+                                      hourOk ? QString::number(minute) : QString());
     if (!analysis.lastRunSucceeded()) {
         err << text << '\n';
         return 1;
@@ -103,7 +109,7 @@ int terms(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const bool registered = lumio::cli::registerCommand({"bazi", "<YYYY-MM-DD> <hour>", bazi}) &&
+const bool registered = lumio::cli::registerCommand({"bazi", "<YYYY-MM-DD> <hour>[:<minute>]", bazi}) &&
                         lumio::cli::registerCommand({"lunar", "<YYYY-MM-DD>", lunar}) &&
                         lumio::cli::registerCommand({"terms", "<year>", terms});
 

@@ -61,6 +61,10 @@ const bool scoreRegistered = cli::registerCommand({
             err << "usage: lumio-cli score <surname> <given>\n";
             return 2;
         }
+        if (!isChineseName(args.at(0)) || !isChineseName(args.at(1))) {
+            err << "lumio-cli score: " << chineseOnlyMessage() << '\n';
+            return 1;
+        }
         const QString surname = namePart(args.at(0));
         const QString given = namePart(args.at(1));
         if (surname.isEmpty() || given.isEmpty()) {
@@ -72,7 +76,7 @@ const bool scoreRegistered = cli::registerCommand({
         printJson(out, {{QStringLiteral("name"), QString(surname + given)},
                         {QStringLiteral("grids"), QJsonArray{g.heaven, g.person, g.earth, g.total, g.outer}},
                         {QStringLiteral("talents"), triple},
-                        {QStringLiteral("score"), scoreText(nameScore(g, triple))}});
+                        {QStringLiteral("score"), scoreText(nameScore(surname + given, g, triple))}});
         return 0;
     },
 });
@@ -84,6 +88,10 @@ const bool reportRegistered = cli::registerCommand({
         if (args.size() != 2 && args.size() != 3) {
             err << "usage: lumio-cli report <surname> <given> [YYYY-MM-DD]\n";
             return 2;
+        }
+        if (!isChineseName(args.at(0)) || !isChineseName(args.at(1))) {
+            err << "lumio-cli report: " << chineseOnlyMessage() << '\n';
+            return 1;
         }
         QDate date;
         if (args.size() == 3) {

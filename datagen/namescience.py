@@ -255,6 +255,11 @@ def build_character_tables(unihan):
     for c in gb_chars:
         simplified[gb_index[c]] = total_strokes(unihan[c], False)
     write('simplified_strokes.txt', ''.join(f'{n}\n' for n in simplified))
+    # The same count for every other character of the tables (GBK outside GB2312), "字 N" per line in code
+    # point order, so a name like 王婼 never lacks a simplified total.
+    extra = sorted((c for c in covered if c not in gb_index), key=ord)
+    write('simplified_strokes_extra.txt', ''.join(f'{c} {total_strokes(unihan[c], False)}\n' for c in extra))
+    print('simplified strokes outside GB2312:', len(extra))
 
     # Readings.
     reading_lists = {c: readings(unihan[c]) for c in covered}

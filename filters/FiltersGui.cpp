@@ -130,6 +130,8 @@ void ResultFiltersGui::openGenerationCharacterWindow()
     m_generationWindow =
         new GenerationCharacterWindow(m_hooks.setup.settings, m_hooks.generationCharacterChanged, m_controls.window);
     m_generationWindow->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_hooks.setup.threeCharacterNames)
+        m_generationWindow->setThreeCharacterNames(m_hooks.setup.threeCharacterNames());
     bringUp(m_generationWindow.data());
 }
 

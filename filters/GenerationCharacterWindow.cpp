@@ -1,7 +1,9 @@
 #include "filters/GenerationCharacterWindow.h"
 
+#include "base/Prompts.h"
 #include "base/SettingsStore.h"
 #include "filters/GenerationCharacterState.h"
+#include "namescience/NameScore.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lumio {
@@ -25,6 +28,20 @@ QLabel *noteLabel(const QString &text)
     palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
     label->setPalette(palette);
     return label;
+}
+
+// What is wrong with a generation character text, or empty when it is one Chinese character.
+QString generationCharacterProblem(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("请填写辈份字");
+    if (!isChineseName(trimmed))
+        return QStringLiteral("辈份字只能是汉字,“") + trimmed + QStringLiteral("”不是汉字");
+    if (QStringView(trimmed).toUcs4().size() != 1)
+        return QStringLiteral("辈份字只能是一个汉字,“") + trimmed + QStringLiteral("”是") +
+               QString::number(QStringView(trimmed).toUcs4().size()) + QStringLiteral("个字");
+    return {};
 }
 
 } // namespace
@@ -68,7 +85,10 @@ GenerationCharacterWindow::GenerationCharacterWindow(SettingsStore *settings, st
         auto *edit = new QLineEdit(r.design);
         edit->setObjectName(QStringLiteral("限定编辑框") + QString::number(r.number));
         edit->setMaximumWidth(48);
+        edit->setPlaceholderText(r.design);
         edit->setEnabled(false);
+        // Typing replaces the shown character instead of adding to it.
+        edit->installEventFilter(this);
         for (QLabel *l : {number, words}) {
             l->installEventFilter(this);
             *r.labels << l;
@@ -129,13 +149,17 @@ GenerationCharacterWindow::GenerationCharacterWindow(SettingsStore *settings, st
 
 bool GenerationCharacterWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn && (watched == m_secondText || watched == m_thirdText)) {
+        QTimer::singleShot(0, static_cast<QLineEdit *>(watched), &QLineEdit::selectAll);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         // The labels of a row select its radio button.
         auto *label = qobject_cast<QLabel *>(watched);
         QRadioButton *radio = m_secondLabels.contains(label) ? m_second
                               : m_thirdLabels.contains(label) ? m_third
                                                               : nullptr;
-        if (radio) {
+        if (radio && radio->isEnabled()) {
             radio->setChecked(true);
             updateEditBoxes();
             return true;
@@ -148,15 +172,41 @@ void GenerationCharacterWindow::updateEditBoxes()
 {
     m_secondText->setEnabled(m_second->isChecked());
     m_thirdText->setEnabled(m_third->isChecked());
+    for (QLineEdit *edit : {m_secondText, m_thirdText}) {
+        if (edit->isEnabled() && isVisible()) {
+            edit->setFocus();
+            edit->selectAll();
+        }
+    }
+}
+
+void GenerationCharacterWindow::setThreeCharacterNames(bool three)
+{
+    // A two-character name has no third character to fix.
+    m_third->setEnabled(three);
+    for (QLabel *label : std::as_const(m_thirdLabels))
+        label->setEnabled(three);
+    m_third->setToolTip(three ? QString() : QStringLiteral("二字名没有第3字"));
+    if (!three && m_third->isChecked())
+        m_none->setChecked(true);
+    updateEditBoxes();
 }
 
 void GenerationCharacterWindow::confirm()
 {
     GenerationCharacter chosen;
-    if (m_second->isChecked())
-        chosen = {2, m_secondText->text()};
-    else if (m_third->isChecked())
-        chosen = {3, m_thirdText->text()};
+    QLineEdit *edit = m_second->isChecked() ? m_secondText : m_third->isChecked() ? m_thirdText : nullptr;
+    if (edit) {
+        const QString problem = generationCharacterProblem(edit->text());
+        if (!problem.isEmpty()) {
+            prompts().information(this, QStringLiteral("提示"), problem);
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
+        edit->setText(edit->text().trimmed());
+        chosen = {edit == m_secondText ? 2 : 3, edit->text()};
+    }
     setCurrentGenerationCharacter(chosen);
     if (m_settings) {
         m_settings->write(kSecondKey, m_secondText->text());

@@ -23,6 +23,9 @@ public:
     /// `applied` runs after "确定" has set the character (the main window's input-changed refresh).
     GenerationCharacterWindow(SettingsStore *settings, std::function<void()> applied, QWidget *parent = nullptr);
 
+    /// With two-character names the "第3字" choice is not offered.
+    void setThreeCharacterNames(bool three);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -4,6 +4,8 @@
 #include "base/Prompts.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QThread>
@@ -20,6 +22,7 @@ ClassicRunGui::ClassicRunGui(QPlainTextEdit *textBox, QProgressBar *progressBar,
     m_timer.setInterval(10);
     connect(&m_timer, &QTimer::timeout, this, &ClassicRunGui::tick);
     m_textBox->installEventFilter(this);
+    m_textBox->viewport()->installEventFilter(this);
 }
 
 ClassicRunGui::~ClassicRunGui()
@@ -105,8 +108,35 @@ void ClassicRunGui::layoutClassicText()
     m_layingOut = false;
 }
 
+void ClassicRunGui::nameDoubleClicked(const QPoint &position)
+{
+    if (m_running)
+        return;
+    // The name is the run of text between the spaces around the click.
+    const QTextCursor cursor = m_textBox->cursorForPosition(position);
+    const QString line = cursor.block().text();
+    const qsizetype at = cursor.positionInBlock();
+    qsizetype from = at, to = at;
+    while (from > 0 && !line.at(from - 1).isSpace())
+        --from;
+    while (to < line.size() && !line.at(to).isSpace())
+        ++to;
+    const QString name = line.mid(from, to - from);
+    if (name.isEmpty())
+        return;
+    const GenerationInputs in = m_inputs();
+    if (const std::optional<QString> given = givenNameOf(name, in.surname))
+        emit scoreRequested(in.surname, *given, in.birth.year.toInt(), in.birth.month.toInt(), in.birth.day.toInt());
+}
+
 bool ClassicRunGui::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_textBox->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            nameDoubleClicked(mouse->position().toPoint());
+        return QObject::eventFilter(watched, event);
+    }
     if (watched == m_textBox && event->type() == QEvent::Resize && !m_text.isEmpty())
         layoutClassicText();
     return QObject::eventFilter(watched, event);

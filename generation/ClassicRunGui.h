@@ -47,6 +47,8 @@ public:
 signals:
     /// The run is over and its text is shown; `failed` after the network message.
     void finished(bool failed);
+    /// A name of the text was double-clicked: open its report as the results list does.
+    void scoreRequested(const QString &surname, const QString &givenName, int year, int month, int day);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +56,7 @@ protected:
 private:
     void tick();
     void maybeFinish();
+    void nameDoubleClicked(const QPoint &position);
 
     QPlainTextEdit *m_textBox;
     QProgressBar *m_progressBar;

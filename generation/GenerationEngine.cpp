@@ -24,11 +24,28 @@ struct CharFacts
     int simplified = 0; // direct lookups: what the stroke columns show
     int kangxi = 0;
     QString element;
+    bool forbidden = false; // 死: every name with it scores 0
 };
 
 CharFacts factsOf(const QString &c, const QString &cache)
 {
-    return {c, cachedStrokes(cache, c), simplifiedStrokes(c), kangxiStrokes(c), fiveElement(c)};
+    return {c,
+            cachedStrokes(cache, c),
+            simplifiedStrokes(c),
+            kangxiStrokes(c),
+            fiveElement(c),
+            hasForbiddenCharacter(c)};
+}
+
+// A character no table knows (-1) leaves the simplified total unknown rather than one short.
+int addStrokes(int total, int strokes)
+{
+    return total < 0 || strokes < 0 ? -1 : total + strokes;
+}
+
+QString strokeTotalText(int total)
+{
+    return total < 0 ? QString() : QString::number(total);
 }
 
 int elementIndex(const QString &element)
@@ -183,15 +200,15 @@ ResultRow evaluateName(const QString &surname, const QString &given, const std::
 {
     const FiveGrids grids = fiveGrids(surname, given, strokes);
     const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
-    const double score = nameScore(grids, triple);
+    const double score = nameScore(surname + given, grids, triple);
     int simplified = 0, kangxi = 0;
     QString elements;
     for (const QString &c : textCharacters(surname + given)) {
-        simplified += simplifiedStrokes(c);
+        simplified = addStrokes(simplified, simplifiedStrokes(c));
         kangxi += kangxiStrokes(c);
         elements += fiveElement(c);
     }
-    return ResultRow{QString(),           surname + given, QString::number(simplified), QString::number(kangxi),
+    return ResultRow{QString(),           surname + given, strokeTotalText(simplified), QString::number(kangxi),
                      elements,            grids.text(),    triple,                      scoreText(score)};
 }
 
@@ -228,9 +245,10 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         maxStrokes = std::max(maxStrokes, generation.strokes);
     }
     int surnameSimplified = 0, surnameKangxi = 0, surnameMax = 0;
+    const bool surnameForbidden = hasForbiddenCharacter(run.surname);
     QString surnameElements;
     for (const CharFacts &f : surname) {
-        surnameSimplified += f.simplified;
+        surnameSimplified = addStrokes(surnameSimplified, f.simplified);
         surnameKangxi += f.kangxi;
         surnameElements += f.element;
         surnameMax += f.strokes;
@@ -265,21 +283,22 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         if (!filters.passes(grids))
             return;
         const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
-        const double score = nameScore(grids, triple);
+        const bool forbidden = surnameForbidden || first.forbidden || (twoGiven && second->forbidden);
+        const double score = forbidden ? 0.0 : nameScore(grids, triple);
         if (!meetsThreshold(score, run.threshold))
             return;
-        int simplified = surnameSimplified + first.simplified;
+        int simplified = addStrokes(surnameSimplified, first.simplified);
         int kangxi = surnameKangxi + first.kangxi;
         QString elements = surnameElements + first.element;
         QString name = run.surname + first.text;
         if (twoGiven) {
-            simplified += second->simplified;
+            simplified = addStrokes(simplified, second->simplified);
             kangxi += second->kangxi;
             elements += second->element;
             name += second->text;
         }
         ++rows;
-        ResultRow row{QString::number(rows), name,         QString::number(simplified), QString::number(kangxi),
+        ResultRow row{QString::number(rows), name,         strokeTotalText(simplified), QString::number(kangxi),
                       elements,              grids.text(), triple,                      scoreText(score)};
         if (store && !result.storageFailed)
             db.insertName(row);

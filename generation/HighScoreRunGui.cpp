@@ -199,9 +199,13 @@ void HighScoreRunGui::exportList()
                                     m_controls.list};
     for (QWidget *w : controls)
         w->setEnabled(false);
-    writeNamesExport(m_hooks.dataDirectory, namesExportText(*m_controls.list->resultModel()));
+    const ResultListModel &model = *m_controls.list->resultModel();
+    const QString text = namesExportText(model);
+    writeNamesExport(m_hooks.dataDirectory, text);
     const QString path = m_hooks.dataDirectory + QStringLiteral("名字导出.txt");
-    if (QFileInfo::exists(path))
+    if (m_hooks.offerExport)
+        m_hooks.offerExport({QStringLiteral("名字导出.txt"), text, namesExportTable(model)});
+    else if (QFileInfo::exists(path))
         m_hooks.openFile(path);
     for (QWidget *w : controls)
         w->setEnabled(true);

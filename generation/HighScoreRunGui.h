@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ExportDialog.h"
 #include "generation/GenerationInputs.h"
 #include "generation/NumerologyRunner.h"
 
@@ -39,6 +40,9 @@ struct GenerationHooks
     std::function<bool()> remindNonHighScore;
     /// Opens an exported file for the user (the desktop's viewer by default).
     std::function<void(const QString &path)> openFile;
+    /// Offers the exported list for saving where the user wants it (the save dialog); when set, it replaces
+    /// `openFile` after an export.
+    std::function<void(const ExportContent &content)> offerExport;
     QString dataDirectory;
 };
 

@@ -2,7 +2,11 @@
 
 #include "base/GbkText.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 namespace lumio {
@@ -145,6 +149,55 @@ void ResultListModel::sortByColumn(int column, SortKind kind)
     emit layoutChanged();
 }
 
+bool ResultListModel::isNumberColumn(int column)
+{
+    return column == Number || column == SimplifiedStrokes || column == KangxiStrokes || column == Score;
+}
+
+void ResultListModel::sortByHeader(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ResultRow::ColumnCount || m_rows.empty())
+        return;
+    std::vector<int> rows(m_rows.size());
+    std::iota(rows.begin(), rows.end(), 0);
+    const bool ascending = order == Qt::AscendingOrder;
+    if (isNumberColumn(column)) {
+        // An empty or non-numeric cell (a stroke count no table knows) sorts below every number.
+        std::vector<double> keys(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            bool ok = false;
+            const double v = m_rows[i].cellView(column).trimmed().toDouble(&ok);
+            keys[i] = ok ? v : -std::numeric_limits<double>::infinity();
+        }
+        std::stable_sort(rows.begin(), rows.end(), [&keys, ascending](int a, int b) {
+            return ascending ? keys[size_t(a)] < keys[size_t(b)] : keys[size_t(b)] < keys[size_t(a)];
+        });
+    } else {
+        // Chinese collation orders by pinyin; numeric mode keeps "5,7,11" after "5,7,9".
+        QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+        collator.setNumericMode(true);
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(m_rows.size());
+        for (const ResultRow &r : m_rows)
+            keys.push_back(collator.sortKey(r.cellView(column).toString()));
+        std::stable_sort(rows.begin(), rows.end(), [&keys, ascending](int a, int b) {
+            return ascending ? keys[size_t(a)].compare(keys[size_t(b)]) < 0
+                             : keys[size_t(b)].compare(keys[size_t(a)]) < 0;
+        });
+    }
+
+    emit layoutAboutToBeChanged();
+    std::vector<ResultRow> sorted;
+    sorted.reserve(m_rows.size());
+    for (const int i : rows)
+        sorted.push_back(std::move(m_rows[size_t(i)]));
+    m_rows = std::move(sorted);
+    const QModelIndexList persistent = persistentIndexList();
+    changePersistentIndexList(persistent, QModelIndexList(persistent.size()));
+    emit layoutChanged();
+    renumber();
+}
+
 void ResultListModel::renumber()
 {
     for (size_t i = 0; i < m_rows.size(); ++i)
@@ -166,6 +219,23 @@ QString namesExportText(const ResultListModel &model)
             text += QStringLiteral("\r\n");
     }
     return text;
+}
+
+QList<QStringList> namesExportTable(const ResultListModel &model)
+{
+    QList<QStringList> table;
+    table.reserve(model.rowCount() + 1);
+    QStringList header;
+    for (int c = 0; c < ResultRow::ColumnCount; ++c)
+        header << ResultListModel::headerText(c);
+    table << header;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < ResultRow::ColumnCount; ++c)
+            cells << model.cell(row, c);
+        table << cells;
+    }
+    return table;
 }
 
 QString writeNamesExport(const QString &directory, const QString &text)

@@ -50,6 +50,11 @@ public:
     void sortByColumn(int column, SortKind kind);
     /// Column 0 becomes 1..n in row order.
     void renumber();
+    /// A click on a column header: numbers as numbers (an empty cell first), Chinese text by pinyin; equal keys
+    /// keep their order; then the rows are numbered again.
+    void sortByHeader(int column, Qt::SortOrder order);
+    /// Columns whose cells are numbers.
+    static bool isNumberColumn(int column);
 
 private:
     std::vector<ResultRow> m_rows;
@@ -57,6 +62,8 @@ private:
 
 /// The text of "名字导出.txt": name, "(" + score + ")" padded to 6 bytes, two spaces; CR LF after every fifth entry.
 QString namesExportText(const ResultListModel &model);
+/// The rows as a table for a spreadsheet: the header texts, then every row's eight cells.
+QList<QStringList> namesExportTable(const ResultListModel &model);
 /// Writes `text` as GB18030 to `directory` + "名字导出.txt", replacing it; returns the path or empty on failure.
 QString writeNamesExport(const QString &directory, const QString &text);
 

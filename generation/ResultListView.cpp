@@ -70,6 +70,13 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
     for (int c = 0; c < ResultRow::ColumnCount; ++c)
         setColumnWidth(c, ResultListModel::columnWidth(c));
     setIconSize(QSize(16, 16));
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ResultListView::sortFromHeader);
+    // New rows (a new run, a filter) end a user's order.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_sortColumn = -1;
+        horizontalHeader()->setSortIndicatorShown(false);
+    });
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("表格菜单"));
@@ -104,6 +111,18 @@ void ResultListView::mouseDoubleClickEvent(QMouseEvent *event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && index.isValid())
         emit rowDoubleClicked(index.row());
+}
+
+void ResultListView::sortFromHeader(int column)
+{
+    if (!m_sortAllowed || !m_sortAllowed() || !isEnabled())
+        return;
+    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                              : Qt::AscendingOrder;
+    m_sortColumn = column;
+    m_model->sortByHeader(column, m_sortOrder);
+    horizontalHeader()->setSortIndicator(column, m_sortOrder);
+    horizontalHeader()->setSortIndicatorShown(true);
 }
 
 void ResultListView::setPopupMenu(QMenu *menu)

@@ -30,6 +30,10 @@ public:
     void setPopupMenu(QMenu *menu);
     /// Where "加入自选" appends: the favourites file of the current surname and gender.
     void setFavouritesPath(std::function<QString()> path) { m_favouritesPath = std::move(path); }
+    /// Whether a click on a column header may sort the list now (not while a run fills it); never by default.
+    void setHeaderSortAllowed(std::function<bool()> allowed) { m_sortAllowed = std::move(allowed); }
+    /// A header click: sorts by `column`, ascending first, descending on a second click of the same column.
+    void sortFromHeader(int column);
     QMenu *popupMenu() const { return m_menu; }
 
     /// "复制此名": column 1 of the selected row to the clipboard.
@@ -54,6 +58,9 @@ private:
     QMenu *m_menu = nullptr;
     bool m_popupEnabled = true;
     std::function<QString()> m_favouritesPath;
+    std::function<bool()> m_sortAllowed;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace lumio

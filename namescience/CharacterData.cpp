@@ -166,6 +166,7 @@ CharacterTableTexts builtinTexts()
     t.simplifiedStrokes.reserve(lines.size());
     for (const auto line : lines)
         t.simplifiedStrokes.append(line.trimmed().toInt());
+    t.simplifiedExtra = resourceText(QStringLiteral(":/data/namescience/simplified_strokes_extra.txt"));
     t.kangxiPlain = resourceText(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
     t.kangxiVariant = resourceText(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
     t.strokeList = resourceText(QStringLiteral(":/data/namescience/stroke_list.txt"));
@@ -186,6 +187,14 @@ CharacterTables::CharacterTables(const CharacterTableTexts &texts)
         const QString c = decoder.decode(QByteArrayView(bytes, 2));
         if (codePoint(c) && c != QChar(QChar::ReplacementCharacter) && toGbk(c) == QByteArray(bytes, 2))
             m_simplified.insert(c, texts.simplifiedStrokes.at(i));
+    }
+    for (const auto line : QStringView(texts.simplifiedExtra).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        bool ok = false;
+        const int n = space > 0 ? line.mid(space + 1).trimmed().toInt(&ok) : 0;
+        const QString c = line.left(space).toString();
+        if (ok && n > 0 && !m_simplified.contains(c))
+            m_simplified.insert(c, n);
     }
 
     // Kangxi sources in lookup order; within a source the first entry wins, and an earlier source wins.

@@ -10,7 +10,7 @@ namespace lumio {
 /// What the tables know of one character.
 struct CharacterInfo
 {
-    int simplifiedStrokes = -1; // -1 outside GB2312
+    int simplifiedStrokes = -1; // -1 when no table knows the character
     int kangxiStrokes = 0;      // 0 when unknown
     QString fiveElement;        // 金 木 水 火 土 or 未
     QString pinyin;             // tone-marked readings joined by ","
@@ -21,6 +21,7 @@ struct CharacterInfo
 struct CharacterTableTexts
 {
     QList<int> simplifiedStrokes; // 6,768 counts in GB2312 code order
+    QString simplifiedExtra;      // "婼 11" lines: the other characters of the tables
     QString kangxiPlain;          // "√健|11|" entries
     QString kangxiVariant;        // "√轩|軒|10|" entries
     QString strokeList;           // "啊11 " entries
@@ -53,7 +54,8 @@ private:
 /// The tables carried in the program, loaded on first use (thread-safe).
 const CharacterTables &builtinCharacterTables();
 
-/// Stroke count in simplified writing; -1 outside GB2312 levels 1 and 2, 0 at its five unassigned codes.
+/// Stroke count in simplified writing (GB2312 table, then the other characters of the tables); -1 for a
+/// character no table knows, 0 at the five unassigned GB2312 codes.
 int simplifiedStrokes(const QString &c);
 /// Kangxi stroke count used by all numerology; 0 when no source knows the character.
 int kangxiStrokes(const QString &c);

@@ -130,6 +130,28 @@ double nameScore(const FiveGrids &grids, int tripleIndex)
 
 double nameScore(const FiveGrids &grids, const QString &triple) { return nameScore(grids, tripleIndex(triple)); }
 
+bool hasForbiddenCharacter(const QString &name) { return name.contains(QStringLiteral("死")); }
+
+double nameScore(const QString &name, const FiveGrids &grids, const QString &triple)
+{
+    return hasForbiddenCharacter(name) ? 0.0 : nameScore(grids, triple);
+}
+
+bool isChineseName(const QString &text)
+{
+    bool any = false;
+    for (const char32_t cp : QStringView(text).toUcs4()) {
+        if (cp == U' ')
+            continue;
+        if (QChar::script(cp) != QChar::Script_Han || !QChar::isLetter(cp))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+QString chineseOnlyMessage() { return QStringLiteral("名字只能包含汉字"); }
+
 QString scoreText(double score)
 {
     QString s = QString::number(score, 'f', 1);
@@ -203,7 +225,8 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
 
     const FiveGrids grids = fiveGrids(s.join(QString()), g.join(QString()));
     const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
-    const double score = nameScore(grids, triple);
+    const bool forbidden = hasForbiddenCharacter(s.join(QString()) + g.join(QString()));
+    const double score = forbidden ? 0.0 : nameScore(grids, triple);
 
     Placeholders values;
     const QString suffixes[4] = {QStringLiteral("1"), QStringLiteral("1B"), QStringLiteral("2"), QStringLiteral("3")};
@@ -251,7 +274,8 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
     values.append({QStringLiteral("{/人际关系凶吉}"), relationClass(grids.person, grids.outer)});
     values.append({QStringLiteral("{/性格}"), personalityText(grids.person)});
     values.append({QStringLiteral("{/评分}"), scoreText(score)});
-    values.append({QStringLiteral("{/好不好}"), scoreVerdict(score)});
+    values.append({QStringLiteral("{/好不好}"),
+                   forbidden ? QStringLiteral("名字中含有“死”字,不宜用于取名,评分一律为0分。") : scoreVerdict(score)});
     values.append({QStringLiteral("{/programName}"), programName()});
 
     const QString marker = QStringLiteral("<!--{/bmf}-->");

@@ -12,6 +12,14 @@ namespace lumio {
 double nameScore(const FiveGrids &grids, const QString &triple);
 /// The same score for a triple given by `threeTalentsIndex`: the fast path of generation runs.
 double nameScore(const FiveGrids &grids, int tripleIndex);
+/// A name holding 死 scores 0 wherever it is scored.
+bool hasForbiddenCharacter(const QString &name);
+/// The score of a whole name: `nameScore`, or 0 for a name with 死.
+double nameScore(const QString &name, const FiveGrids &grids, const QString &triple);
+/// True when `text` (spaces ignored) holds at least one character and only Chinese characters.
+bool isChineseName(const QString &text);
+/// "名字只能包含汉字": what to tell the user of a name that is not.
+QString chineseOnlyMessage();
 /// Shortest decimal text: 91, 56.5, 100.
 QString scoreText(double score);
 /// The verdict sentence of a score.

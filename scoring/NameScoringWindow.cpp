@@ -7,6 +7,7 @@
 #include "base/Prompts.h"
 #include "namescience/NameScore.h"
 #include "base/ServerAddresses.h"
+#include "base/TextWindow.h"
 #include "scoring/ScoringIndex.h"
 
 #include <QFile>
@@ -128,7 +129,10 @@ void NameScoringWindow::printCurrentTab()
 
 void NameScoringWindow::openText()
 {
-    desktop::openFile(dataDirectory() + QStringLiteral("NamePf.txt"));
+    // Our own window: an external editor would have to guess the file's encoding.
+    const QString path = dataDirectory() + QStringLiteral("NamePf.txt");
+    if (!TextWindow::openFile(this, QStringLiteral("NamePf.txt"), path))
+        prompts().information(this, QStringLiteral("提示"), QStringLiteral("无法打开文件:") + path);
 }
 
 NameScoringWindow *openNameScoringWindow(QWidget *owner, const ScoreRequest &request)

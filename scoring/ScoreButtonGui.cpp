@@ -2,6 +2,7 @@
 
 #include "base/GenerationParameters.h"
 #include "base/Prompts.h"
+#include "namescience/NameScore.h"
 #include "scoring/NameScoringWindow.h"
 
 #include <QComboBox>
@@ -43,6 +44,8 @@ void runNameScoring(QWidget *mainWindow, QLineEdit *surname, QLineEdit *givenNam
     const QString givenText = withoutSpaces(givenName);
     if (surnameText.isEmpty() || givenText.isEmpty()) {
         prompts().information(mainWindow, QStringLiteral("信息："), QStringLiteral("请输入完整的姓名"));
+    } else if (!isChineseName(surnameText) || !isChineseName(givenText)) {
+        prompts().information(mainWindow, QStringLiteral("信息："), chineseOnlyMessage());
     } else {
         button->setText(QStringLiteral("请稍等..."));
         const ScoreRequest request{surnameText, givenText, shownNumber(year), shownNumber(month), shownNumber(day)};

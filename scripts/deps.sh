@@ -4,7 +4,7 @@ lumio_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-webengine-dev libqt6sql6-sqlite
   libcurl4-openssl-dev libmicrohttpd-dev libopencc-dev opencc
-  xvfb xauth fonts-noto-cjk libbenchmark-dev
+  xvfb xauth fonts-noto-cjk libbenchmark-dev qt6-translations-l10n
   desktop-file-utils appstream curl file dpkg-dev
 )
 

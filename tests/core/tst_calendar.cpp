@@ -328,6 +328,30 @@ private slots:
         QVERIFY(after.endsWith(u"生肖：鼠\r\n"_qs));
     }
 
+    // 立春 2024 falls at 16:27: the minute decides the year and month pillars.
+    void baziMinutes_data()
+    {
+        QTest::addColumn<QString>("minute");
+        QTest::addColumn<QString>("bazi");
+        QTest::addColumn<QString>("solar");
+        QTest::newRow("16:26") << u"26"_qs << u"八字：癸卯 乙丑 "_qs << u"公历：2024年2月4日16时26分("_qs;
+        QTest::newRow("16:28") << u"28"_qs << u"八字：甲辰 丙寅 "_qs << u"公历：2024年2月4日16时28分("_qs;
+        QTest::newRow("no minute") << QString() << u"八字：癸卯 乙丑 "_qs << u"公历：2024年2月4日16时("_qs;
+        QTest::newRow("minute 00") << u"00"_qs << u"八字：癸卯 乙丑 "_qs << u"公历：2024年2月4日16时("_qs;
+    }
+    void baziMinutes()
+    {
+        QFETCH(QString, minute);
+        QFETCH(QString, bazi);
+        QFETCH(QString, solar);
+        BaziAnalysis a;
+        const QString text = a.run(u"2024"_qs, u"2"_qs, u"4"_qs, u"16"_qs, minute);
+        QVERIFY2(text.contains(bazi), qPrintable(text));
+        QVERIFY2(text.startsWith(solar), qPrintable(text));
+        // An unknown hour stays unknown whatever the minute.
+        QCOMPARE(a.run(u"2024"_qs, u"2"_qs, u"4"_qs, u"未知"_qs, minute), BaziAnalysis::failureText());
+    }
+
     void baziNothingMissing()
     {
         BaziAnalysis a;

@@ -62,7 +62,7 @@ private slots:
     void restoreAfterFilteringOnTheWorker();
 };
 
-// Rows: 王小明 (土木火, simplified 4+3+8), 王天 (two characters, 土火), 王鍾明 (鍾 outside GB2312),
+// Rows: 王小明 (土木火, simplified 4+3+8), 王天 (two characters, 土火), 王鍾明 (鍾 outside GB2312, 17 strokes),
 // 欧阳小明 (compound surname) — each test states the rows it keeps.
 void TestFilters::listRowTests_data()
 {
@@ -104,20 +104,20 @@ void TestFilters::listRowTests_data()
     c.secondStrokes = StrokeRange{3, 5};
     c.thirdStrokes = StrokeRange{};
     c.totalStrokes = StrokeRange{};
-    // 鍾 counts −1 and fails even the open range; 王天's absent third character counts 0.
+    // 鍾 counts its own 17 strokes; 王天's absent third character counts 0.
     QTest::newRow("simplified second range") << wang << givens << c
                                              << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"),
                                                             QStringLiteral("王玉松")};
     c.secondStrokes = StrokeRange{};
-    QTest::newRow("outside GB2312 fails an open range")
+    QTest::newRow("outside GB2312 passes an open range")
         << wang << givens << c
-        << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"), QStringLiteral("王玉松")};
+        << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"), QStringLiteral("王鍾明"), QStringLiteral("王玉松")};
     c.totalStrokes = StrokeRange{10, 15};
     QTest::newRow("total with the surname") << wang << givens << c << QStringList{QStringLiteral("王小明")};
     c.totalStrokes = StrokeRange{};
     c.thirdStrokes = StrokeRange{8, 8};
     QTest::newRow("third range") << wang << givens << c
-                                 << QStringList{QStringLiteral("王小明"), QStringLiteral("王玉松")};
+                                 << QStringList{QStringLiteral("王小明"), QStringLiteral("王鍾明"), QStringLiteral("王玉松")};
 
     c = kindOf(FilterKind::Pinyin);
     c.secondPinyin = QStringLiteral("xiao");
@@ -238,12 +238,11 @@ void TestFilters::classicNameTests_data()
 
     c = kindOf(FilterKind::Strokes);
     c.totalStrokes = StrokeRange{4, 20};
-    // An unchecked range tests nothing, so 鍾's −1 only matters for the checked total.
+    // 王鍾明 totals 4 + 17 + 8 = 29 simplified strokes: 鍾 outside GB2312 has its own count.
     QTest::newRow("simplified total") << c << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"),
-                                                          QStringLiteral("王鍾明"), QStringLiteral("王丽华")};
-    c.totalStrokes = StrokeRange{12, 20};
-    QTest::newRow("simplified total, −1 counted") << c
-                                                  << QStringList{QStringLiteral("王小明"), QStringLiteral("王丽华")};
+                                                          QStringLiteral("王丽华")};
+    c.totalStrokes = StrokeRange{29, 29};
+    QTest::newRow("simplified total outside GB2312") << c << QStringList{QStringLiteral("王鍾明")};
     c.strokeKind = StrokeKind::Kangxi;
     c.totalStrokes = StrokeRange{29, 29}; // 王 4 + 鍾 17 + 明 8
     QTest::newRow("kangxi total") << c << QStringList{QStringLiteral("王鍾明")};

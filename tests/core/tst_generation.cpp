@@ -164,6 +164,11 @@ private slots:
     void combinationCleaning_data();
     void combinationCleaning();
     void combinationRun();
+    void forbiddenCharacterScoresZero();
+    void simplifiedTotals_data();
+    void simplifiedTotals();
+    void sortByHeader_data();
+    void sortByHeader();
     void combinationArchiveAndLimit();
     void favourites();
 
@@ -773,6 +778,108 @@ void TestGeneration::combinationCleaning()
     QFETCH(QString, input);
     QFETCH(QStringList, characters);
     QCOMPARE(extractCombinationCharacters(cleanCombinationInput(input)), characters);
+}
+
+// 死 scores 0 in a combination run as on the scoring tab; the other names keep their scores.
+void TestGeneration::forbiddenCharacterScoresZero()
+{
+    RunControl control;
+    QList<ResultRow> rows;
+    CombinationSink sink;
+    sink.row = [&rows](ResultRow &&r) { rows += r; };
+    QVERIFY(runCombination(QStringLiteral("周"), {QStringLiteral("怡"), QStringLiteral("死")}, sink, control));
+    QCOMPARE(rows.size(), 4);
+    for (const ResultRow &r : std::as_const(rows)) {
+        const QString name = r.cell(1);
+        const FiveGrids g = fiveGrids(QStringLiteral("周"), name.mid(1));
+        const QString expected = name.contains(QStringLiteral("死"))
+                                     ? QStringLiteral("0")
+                                     : scoreText(nameScore(g, threeTalents(g.heaven, g.person, g.earth)));
+        QCOMPARE(r.cell(7), expected);
+    }
+    QCOMPARE(column(rows, 7).count(QStringLiteral("0")), 3);
+    // 周怡死 would score 94 by its grids alone.
+    const FiveGrids g = fiveGrids(QStringLiteral("周"), QStringLiteral("怡死"));
+    QVERIFY(nameScore(g, threeTalents(g.heaven, g.person, g.earth)) > 90);
+
+    // A numerology run over candidates with 死 lists it at 0 as well.
+    NumerologyRun run = prepareNumerologyRun(inputsFor(QStringLiteral("周"), false, 0), generationParameters(),
+                                             dataDir());
+    run.candidates = {QStringLiteral("怡"), QStringLiteral("死")};
+    const Collected c = runCollecting(run, control);
+    QCOMPARE(column(c.rows, 1), (QStringList{QStringLiteral("周怡"), QStringLiteral("周死")}));
+    QVERIFY(c.rows.at(0).cell(7) != QStringLiteral("0"));
+    QCOMPARE(c.rows.at(1).cell(7), QStringLiteral("0"));
+}
+
+void TestGeneration::simplifiedTotals_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("王小明, GB2312") << QStringLiteral("王") << QStringLiteral("小明") << QStringLiteral("15");
+    // 婼 and 珺 lie outside GB2312 and have 11 strokes each.
+    QTest::newRow("王婼") << QStringLiteral("王") << QStringLiteral("婼") << QStringLiteral("15");
+    QTest::newRow("王珺") << QStringLiteral("王") << QStringLiteral("珺") << QStringLiteral("15");
+    QTest::newRow("王婼珺") << QStringLiteral("王") << QStringLiteral("婼珺") << QStringLiteral("26");
+    // A character no table knows leaves the total empty rather than one short.
+    QTest::newRow("unknown character") << QStringLiteral("王") << QString::fromUcs4(U"\U00020000")
+                                       << QString();
+}
+
+void TestGeneration::simplifiedTotals()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, given);
+    QTEST(evaluateName(surname, given, kangxiStrokes).cell(ResultListModel::SimplifiedStrokes), "total");
+}
+
+void TestGeneration::sortByHeader_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("sorted");
+    const QStringList scores{u"95"_s, u"100"_s, u"9.5"_s, u"99"_s};
+    QTest::newRow("scores ascending, as numbers") << 7 << int(Qt::AscendingOrder) << scores << u"cadb"_s;
+    QTest::newRow("scores descending") << 7 << int(Qt::DescendingOrder) << scores << u"bdac"_s;
+    QTest::newRow("equal keys keep their order") << 7 << int(Qt::DescendingOrder)
+                                                 << QStringList{u"90"_s, u"95"_s, u"90"_s} << u"bac"_s;
+    QTest::newRow("an unknown count first") << 2 << int(Qt::AscendingOrder)
+                                            << QStringList{u"15"_s, QString(), u"3"_s} << u"bca"_s;
+    // Pinyin order: an, li, wang, zhang.
+    QTest::newRow("names by pinyin") << 1 << int(Qt::AscendingOrder)
+                                     << QStringList{u"张"_s, u"王"_s, u"安"_s, u"李"_s} << u"cdba"_s;
+    QTest::newRow("GBK-only character by pinyin") << 1 << int(Qt::AscendingOrder)
+                                                  << QStringList{u"珺"_s, u"阿"_s, u"昊"_s} << u"bca"_s;
+    QTest::newRow("grids with numbers") << 5 << int(Qt::AscendingOrder)
+                                        << QStringList{u"5,7,11"_s, u"5,7,9"_s, u"12,1,1"_s} << u"bac"_s;
+}
+
+void TestGeneration::sortByHeader()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, sorted);
+    const int sortColumn = column;
+    ResultListModel model;
+    for (int i = 0; i < cells.size(); ++i) {
+        ResultRow row = rowWithScore(QString(QChar(u'a' + i)), QString::number(i));
+        row.setCell(sortColumn, cells.at(i));
+        // The row's identity rides in column 6.
+        row.setCell(6, QString(QChar(u'a' + i)));
+        model.appendRow(row);
+    }
+    model.sortByHeader(sortColumn, Qt::SortOrder(order));
+    QCOMPARE(ResultListModel::isNumberColumn(sortColumn), sortColumn == 7 || sortColumn == 2);
+    QStringList identities;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        identities << model.cell(r, 6);
+        // Numbered again in the new order.
+        QCOMPARE(model.cell(r, 0), QString::number(r + 1));
+    }
+    QCOMPARE(identities.join(QString()), sorted);
 }
 
 void TestGeneration::combinationRun()

@@ -1,6 +1,7 @@
 #include "base/GbkText.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -45,9 +46,11 @@ private slots:
                              << QStringLiteral(R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
         QTest::newRow("欧阳锋") << QStringLiteral("欧阳") << QStringLiteral("锋")
                              << QStringLiteral(R"({"name":"欧阳锋","grids":[32,32,16,47,16],"talents":"木木土","score":"99"})");
+        QTest::newRow("死 scores 0") << QStringLiteral("周") << QStringLiteral("怡死")
+                              << QStringLiteral(R"({"name":"周怡死","grids":[9,17,15,23,7],"talents":"水金土","score":"0"})");
         QTest::newRow("张伟") << QStringLiteral("张") << QStringLiteral("伟")
                             << QStringLiteral(R"({"name":"张伟","grids":[12,22,12,22,2],"talents":"木木木","score":"56.5"})");
-        QTest::newRow("cleaned surname") << QStringLiteral("王 1") << QStringLiteral("小明")
+        QTest::newRow("spaces removed") << QStringLiteral(" 王 ") << QStringLiteral("小 明")
                                          << QStringLiteral(R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
     }
     void score()
@@ -86,10 +89,70 @@ private slots:
         QVERIFY(QFile::exists(dir + QStringLiteral("NamePf2011.htm")));
     }
 
+    // Anything but Chinese characters in a name part is refused before any report is written.
+    void notChinese_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("Latin letter") << QStringLiteral("王") << QStringLiteral("小A");
+        QTest::newRow("digit in the surname") << QStringLiteral("王1") << QStringLiteral("小明");
+        QTest::newRow("digits only") << QStringLiteral("12") << QStringLiteral("小明");
+        QTest::newRow("full-width letter") << QStringLiteral("王") << QStringLiteral("Ａ明");
+        QTest::newRow("punctuation") << QStringLiteral("王") << QStringLiteral("小-明");
+        QTest::newRow("kana") << QStringLiteral("王") << QStringLiteral("小の");
+    }
+    void notChinese()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFile previous(m_home.filePath(QStringLiteral("Namora/Lumio/NamePf.txt")));
+        const QByteArray before = previous.open(QIODevice::ReadOnly) ? previous.readAll() : QByteArray();
+        previous.close();
+        for (const QString &command : {QStringLiteral("score"), QStringLiteral("report")}) {
+            const Run r = run({command, surname, given});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY(r.out.isEmpty());
+            QVERIFY2(r.err.contains(QStringLiteral("名字只能包含汉字")), qPrintable(r.err));
+        }
+        QFile after(previous.fileName());
+        QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), before);
+    }
+
+    void reportOfForbiddenName()
+    {
+        const Run r = run({QStringLiteral("report"), QStringLiteral("周"), QStringLiteral("怡死")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.split(QLatin1Char('\n')).at(1), QStringLiteral("『周怡死』姓名五格评分：0 分"));
+        QVERIFY(r.out.contains(QStringLiteral("含有“死”字")));
+    }
+
+    // Near 立春 2024 (16:27) the minute decides the year and month pillars.
+    void baziMinutes_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::newRow("16 (16:00)") << QStringLiteral("16") << QStringLiteral("癸卯") << QStringLiteral("乙丑");
+        QTest::newRow("16:26") << QStringLiteral("16:26") << QStringLiteral("癸卯") << QStringLiteral("乙丑");
+        QTest::newRow("16:28") << QStringLiteral("16:28") << QStringLiteral("甲辰") << QStringLiteral("丙寅");
+        QTest::newRow("17:05") << QStringLiteral("17:05") << QStringLiteral("甲辰") << QStringLiteral("丙寅");
+    }
+    void baziMinutes()
+    {
+        QFETCH(QString, time);
+        const Run r = run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), time});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonArray pillars = QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("pillars")).toArray();
+        QCOMPARE(pillars.size(), 4);
+        QTEST(pillars.at(0).toString(), "year");
+        QTEST(pillars.at(1).toString(), "month");
+    }
+
     void usageErrors()
     {
         QCOMPARE(run({QStringLiteral("score"), QStringLiteral("王")}).exitCode, 2);
-        QCOMPARE(run({QStringLiteral("score"), QStringLiteral("12"), QStringLiteral("小明")}).exitCode, 2);
+        QCOMPARE(run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("16:60")}).exitCode, 2);
+        QCOMPARE(run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("16:2x")}).exitCode, 2);
         QCOMPARE(run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-13-01")}).exitCode, 2);
         const Run none = run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("12")});
         QCOMPARE(none.exitCode, 1);

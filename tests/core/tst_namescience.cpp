@@ -122,7 +122,10 @@ private slots:
         QTest::newRow("鑫") << QStringLiteral("鑫") << 24;
         QTest::newRow("first GB2312 code 啊") << gbkChar("b0a1") << 10;
         QTest::newRow("last code 齄") << gbkChar("f7fe") << 23;
-        QTest::newRow("GBK only (first byte 81)") << gbkChar("8140") << -1;
+        QTest::newRow("GBK only 丂 (first byte 81)") << gbkChar("8140") << 2;
+        QTest::newRow("GBK only 婼") << QStringLiteral("婼") << 11;
+        QTest::newRow("GBK only 珺") << QStringLiteral("珺") << 11;
+        QTest::newRow("outside GBK") << QString::fromUcs4(U"\U00020000") << -1;
         QTest::newRow("unassigned D7FA") << gbkChar("d7fa") << 0;
         QTest::newRow("unassigned D7FE") << gbkChar("d7fe") << 0;
         QTest::newRow("symbol row (A1)") << gbkChar("a1a2") << -1;
@@ -181,6 +184,56 @@ private slots:
             }
         }
         QCOMPARE(checked, 6763);
+    }
+
+    // Every GBK character the tables know has a simplified count too: no name total is ever one short.
+    void gbkSimplifiedCoverage()
+    {
+        QStringDecoder decoder("GB18030");
+        int known = 0;
+        for (int b1 = 0x81; b1 <= 0xFE; ++b1) {
+            for (int b2 = 0x40; b2 <= 0xFE; ++b2) {
+                const char bytes[2] = {char(b1), char(b2)};
+                const QString c = decoder.decode(QByteArrayView(bytes, 2));
+                if (kangxiStrokes(c) <= 0 || (b1 >= 0xB0 && b1 <= 0xF7 && b2 >= 0xA1))
+                    continue;
+                ++known;
+                QVERIFY2(lumio::simplifiedStrokes(c) > 0, qPrintable(c));
+            }
+        }
+        QVERIFY(known > 14000);
+    }
+
+    void chineseNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("小明") << QStringLiteral("小明") << true;
+        QTest::newRow("spaces ignored") << QStringLiteral(" 小 明 ") << true;
+        QTest::newRow("GBK-only 婼") << QStringLiteral("婼") << true;
+        QTest::newRow("extension B") << QString::fromUcs4(U"\U00020000") << true;
+        QTest::newRow("Latin letter") << QStringLiteral("小A") << false;
+        QTest::newRow("digit") << QStringLiteral("小2") << false;
+        QTest::newRow("full-width letter") << QStringLiteral("小Ａ") << false;
+        QTest::newRow("Chinese punctuation") << QStringLiteral("小。") << false;
+        QTest::newRow("ideographic space") << QStringLiteral("小　明") << false;
+        QTest::newRow("kana") << QStringLiteral("の") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("spaces only") << QStringLiteral("  ") << false;
+    }
+    void chineseNames()
+    {
+        QFETCH(QString, text);
+        QTEST(isChineseName(text), "chinese");
+    }
+
+    void forbiddenCharacter()
+    {
+        const FiveGrids g = fiveGrids(QStringLiteral("周"), QStringLiteral("怡死"));
+        const QString triple = threeTalents(g.heaven, g.person, g.earth);
+        QVERIFY(nameScore(g, triple) > 0);
+        QCOMPARE(nameScore(QStringLiteral("周怡死"), g, triple), 0.0);
+        QCOMPARE(nameScore(QStringLiteral("周怡"), g, triple), nameScore(g, triple));
     }
 
     void kangxiCorrections()

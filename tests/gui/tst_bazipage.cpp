@@ -1,5 +1,7 @@
+#include "base/BrowserView.h"
 #include "base/Clock.h"
 #include "base/GbkText.h"
+#include "base/PageViewer.h"
 #include "base/Prompts.h"
 #include "base/SettingsStore.h"
 #include "calendar/BaziPage.h"
@@ -14,6 +16,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <memory>
 
 using namespace lumio;
 
@@ -53,7 +59,8 @@ private slots:
         setPrompts(&m_prompts);
         m_prompts.shown.clear();
         m_birth =
-            BirthInfo{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知")};
+            BirthInfo{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知"),
+                      QString()};
     }
     void cleanup()
     {
@@ -146,7 +153,7 @@ private slots:
         QCOMPARE(spy[0][0].toString(), QStringLiteral("甲子纳音"));
         const QString path = spy[0][1].toString();
         QCOMPARE(path, page.pageFolder() + QStringLiteral("jzny.htm"));
-        QCOMPARE(readGbk(path).count(QStringLiteral("<td width=\"173\" bgcolor=\"#FFF0FF\"></td>")), 4);
+        QCOMPARE(readGbk(path).count(QStringLiteral("<td width=\"24%\" bgcolor=\"#FFF0FF\"></td>")), 12);
 
         m_birth.hour = QStringLiteral("15");
         page.analyse();
@@ -157,6 +164,73 @@ private slots:
         QVERIFY(html.contains(QStringLiteral(">八字：戊子 辛酉 癸丑 庚申</td>")));
         QVERIFY(html.contains(QStringLiteral(">戊子己丑霹雳火</td>")));
         QVERIFY(!html.contains(QStringLiteral("{替换")));
+    }
+
+    // The minute selector: 00..59, stored beside the hour, and deciding the pillars at a solar term.
+    void minuteSelector()
+    {
+        {
+            BaziPage page(*m_settings, [this] { return m_birth; });
+            QComboBox *minute = combo(page, "组合框23分");
+            QCOMPARE(minute->count(), 60);
+            QCOMPARE(minute->itemText(0), QStringLiteral("00"));
+            QCOMPARE(minute->itemText(59), QStringLiteral("59"));
+            QCOMPARE(minute->currentText(), QStringLiteral("00"));
+            QVERIFY(!minute->isEnabled());
+            radio(page, "单选框2")->click();
+            QVERIFY(minute->isEnabled());
+            // 立春 2024 is at 16:27.
+            combo(page, "组合框18")->setCurrentIndex(2024 - 1970);
+            combo(page, "组合框21")->setCurrentIndex(1);
+            combo(page, "组合框22")->setCurrentIndex(3);
+            combo(page, "组合框23")->setCurrentIndex(16);
+            minute->setCurrentIndex(26);
+            QVERIFY(edit(page)->toPlainText().contains(QStringLiteral("八字：癸卯 乙丑 ")));
+            minute->setCurrentIndex(28);
+            QVERIFY(edit(page)->toPlainText().startsWith(QStringLiteral("公历：2024年2月4日16时28分(")));
+            QVERIFY(edit(page)->toPlainText().contains(QStringLiteral("八字：甲辰 丙寅 ")));
+            page.saveSettings();
+        }
+        QCOMPARE(m_settings->read(QStringLiteral("组合框23分.现行选中项")), QStringLiteral("28"));
+        BaziPage page(*m_settings, [this] { return m_birth; });
+        QCOMPARE(combo(page, "组合框23分")->currentText(), QStringLiteral("28"));
+
+        // The naming-time birth data carries its own minute.
+        m_birth = BirthInfo{0, QStringLiteral("2024"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("16"),
+                            QStringLiteral("28")};
+        page.analyse();
+        QVERIFY(edit(page)->toPlainText().contains(QStringLiteral("八字：甲辰 丙寅 ")));
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("透明标签53"))->text(), QStringLiteral("2024年2月4日16时28分"));
+    }
+
+    // The NaYin page fits the page window at its default size: no column is cut off.
+    void nayinPageFits()
+    {
+        m_birth.hour = QStringLiteral("15");
+        BaziPage page(*m_settings, [this] { return m_birth; });
+        page.analyse();
+        QSignalSpy spy(&page, &BaziPage::openPage);
+        button(page, "按钮26")->click();
+        QCOMPARE(spy.count(), 1);
+        PageViewer viewer(nullptr, spy[0][0].toString(), spy[0][1].toString());
+        QSignalSpy loaded(viewer.browser(), &BrowserView::loadFinished);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(loaded.count() > 0 || loaded.wait(30000));
+        QWebEngineView *engine = viewer.browser()->engine();
+        auto widths = std::make_shared<QVariant>();
+        engine->page()->runJavaScript(
+            QStringLiteral("[document.documentElement.scrollWidth, document.documentElement.clientWidth]"),
+            [widths](const QVariant &v) { *widths = v; });
+        QTRY_VERIFY_WITH_TIMEOUT(widths->toList().size() == 2, 20000);
+        const QVariantList w = widths->toList();
+        QVERIFY(w.at(1).toInt() > 0);
+        QVERIFY2(w.at(0).toInt() <= w.at(1).toInt(),
+                 qPrintable(QString::number(w.at(0).toInt()) + u' ' + QString::number(w.at(1).toInt())));
+        if (const QString dir = qEnvironmentVariable("LUMIO_SHOTS"); !dir.isEmpty()) {
+            QTest::qWait(500);
+            viewer.grab().save(dir + QStringLiteral("/nayin-page.png"));
+        }
     }
 
     void onlineToolButtons()

@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -517,11 +519,11 @@ private slots:
         QTest::newRow("compound surname refused")
             << QStringLiteral("欧阳") << true << QStringLiteral("欧阳小明  ") << text << QVariantMap{} << QString()
             << TextFilterWindow::compoundSurnameMessage();
-        // 鍾 is outside GB2312: −1 simplified strokes, so 王鍾明 totals 11 against 王小明's 15.
+        // 鍾 is outside GB2312 and still has its 17 simplified strokes: 王鍾明 totals 29, 王小明 15.
         QTest::newRow("simplified strokes, outside GB2312")
             << QStringLiteral("王") << true << names << QStringLiteral("根据笔画数筛选")
-            << QVariantMap{{QStringLiteral("选择框1"), true}, {QStringLiteral("组合框2"), QStringLiteral("10")},
-                           {QStringLiteral("组合框1"), QStringLiteral("12")}}
+            << QVariantMap{{QStringLiteral("选择框1"), true}, {QStringLiteral("组合框2"), QStringLiteral("29")},
+                           {QStringLiteral("组合框1"), QStringLiteral("29")}}
             << QStringLiteral("王鍾明 ") << QString();
         QTest::newRow("kangxi strokes")
             << QStringLiteral("王") << true << names << QStringLiteral("根据笔画数筛选")
@@ -646,6 +648,75 @@ private slots:
         in<QPushButton>(w, QStringLiteral("按钮1"))->click();
         QVERIFY(!currentGenerationCharacter().isSet());
         QCOMPARE(currentGenerationCharacter().position, 0);
+    }
+
+    // Each box takes exactly one Chinese character; typing replaces the character shown.
+    void generationCharacterText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("one character replaces 玉") << QStringLiteral("子") << QString();
+        QTest::newRow("two characters") << QStringLiteral("玉子") << QStringLiteral("辈份字只能是一个汉字,“玉子”是2个字");
+        QTest::newRow("Latin letter") << QStringLiteral("A") << QStringLiteral("辈份字只能是汉字,“A”不是汉字");
+        QTest::newRow("digit and character") << QStringLiteral("子1") << QStringLiteral("辈份字只能是汉字,“子1”不是汉字");
+        QTest::newRow("empty") << QString() << QStringLiteral("请填写辈份字");
+    }
+    void generationCharacterText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        setCurrentGenerationCharacter({});
+        int applied = 0;
+        QPointer<GenerationCharacterWindow> w =
+            new GenerationCharacterWindow(m_settings.get(), [&] { ++applied; }, m_owner.get());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *edit = in<QLineEdit>(w, QStringLiteral("限定编辑框2"));
+        QCOMPARE(edit->placeholderText(), QStringLiteral("玉"));
+        in<QRadioButton>(w, QStringLiteral("单选框2"))->click();
+        QVERIFY(edit->isEnabled());
+        QCOMPARE(edit->selectedText(), edit->text());
+        if (typed.isEmpty()) {
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        } else {
+            // Chinese arrives as an input method's commit.
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(edit, &commit);
+        }
+        QCOMPARE(edit->text(), typed);
+        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        if (message.isEmpty()) {
+            QCOMPARE(currentGenerationCharacter().position, 2);
+            QCOMPARE(currentGenerationCharacter().character, typed);
+            QCOMPARE(applied, 1);
+            QTRY_VERIFY(!w);
+            return;
+        }
+        // Refused: a message naming the fault, the window stays, nothing is set.
+        QCOMPARE(prompts().lastText(), message);
+        QVERIFY(w && w->isVisible());
+        QVERIFY(!currentGenerationCharacter().isSet());
+        QCOMPARE(applied, 0);
+        w->close();
+    }
+
+    // Two-character names have no third character to fix.
+    void generationCharacterTwoCharacterNames()
+    {
+        setCurrentGenerationCharacter({3, QStringLiteral("松")});
+        auto *w = new GenerationCharacterWindow(m_settings.get(), {}, m_owner.get());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setThreeCharacterNames(false);
+        w->show();
+        QVERIFY(!in<QRadioButton>(w, QStringLiteral("单选框3"))->isEnabled());
+        QVERIFY(!in<QRadioButton>(w, QStringLiteral("单选框3"))->isChecked());
+        QVERIFY(!in<QLineEdit>(w, QStringLiteral("限定编辑框3"))->isEnabled());
+        QVERIFY(in<QRadioButton>(w, QStringLiteral("单选框2"))->isEnabled());
+        shoot(w, QStringLiteral("generation-character-two"));
+        w->close();
+        setCurrentGenerationCharacter({});
     }
 
     // The filters in the main window: pass and restore of a high-score list kept in the WorkDatabase.

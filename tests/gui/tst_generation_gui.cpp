@@ -1,7 +1,9 @@
+#include "RecordingSaveChooser.h"
 #include "base/GbkText.h"
 #include "base/GenerationParameters.h"
 #include "base/Identity.h"
 #include "base/Prompts.h"
+#include "base/SettingsStore.h"
 #include "generation/FavouritesFile.h"
 #include "generation/ClassicRunGui.h"
 #include "generation/CombinationRunGui.h"
@@ -14,7 +16,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +34,18 @@
 #include <memory>
 
 using namespace lumio;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void shot(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("LUMIO_SHOTS");
+    if (!dir.isEmpty())
+        w.grab().save(dir + QLatin1Char('/') + name);
+}
+
+} // namespace
 
 namespace {
 
@@ -64,9 +80,11 @@ struct ResultsPage
     GenerationInputs inputs;
     bool remind = true;
     QStringList opened;
+    QStringList saved;
     std::unique_ptr<HighScoreRunGui> run;
 
-    explicit ResultsPage(const QString &dataDirectory)
+    /// With `exportSettings` the export offers the save dialog, as in the program.
+    explicit ResultsPage(const QString &dataDirectory, SettingsStore *exportSettings = nullptr)
     {
         auto *layout = new QVBoxLayout(&window);
         surnameBox = new QLineEdit(QStringLiteral("王"));
@@ -109,6 +127,11 @@ struct ResultsPage
         hooks.focusSurname = [this] { surnameBox->setFocus(); };
         hooks.remindNonHighScore = [this] { return remind; };
         hooks.openFile = [this](const QString &path) { opened += path; };
+        if (exportSettings) {
+            hooks.offerExport = [this, exportSettings](const ExportContent &content) {
+                saved += offerExport(&window, exportSettings, content);
+            };
+        }
         hooks.dataDirectory = dataDirectory;
         run = std::make_unique<HighScoreRunGui>(
             HighScoreControls{generate, exportButton, filter, list, progress, &window}, hooks);
@@ -323,6 +346,129 @@ private slots:
 
         page.generate->click();
         QVERIFY(finished.wait(30000));
+    }
+
+    // After the file of the data folder is written, the list is offered through the save dialog in three formats.
+    void exportThroughSaveDialog()
+    {
+        const QString dir = m_dir->path() + QLatin1Char('/');
+        SettingsStore settings(dir + QStringLiteral("export-settings.ini"));
+        ResultsPage page(dir, &settings);
+        page.list->resultModel()->appendRows({evaluateName(QStringLiteral("王"), QStringLiteral("小明"), kangxiStrokes),
+                                              evaluateName(QStringLiteral("王"), QStringLiteral("婼"), kangxiStrokes)});
+        page.exportButton->show();
+        const QString text = namesExportText(*page.list->resultModel());
+        const QString out = dir + QStringLiteral("exports/");
+        QVERIFY(QDir().mkpath(out));
+        test::RecordingSaveChooser chooser;
+
+        struct Case
+        {
+            QString filter, answer, file;
+            QByteArray bytes;
+        };
+        // The five grids hold commas and are quoted; 王婼's simplified total counts 婼 (11 strokes).
+        const ResultListModel &model = *page.list->resultModel();
+        QCOMPARE(model.cell(1, 2), QStringLiteral("15"));
+        QString table = QStringLiteral("编号,姓名,简体笔画,康熙笔画,五行,五格,三才,评分(双击查看)\r\n");
+        for (int r = 0; r < 2; ++r) {
+            QStringList cells;
+            for (int c = 0; c < 8; ++c)
+                cells << (c == 5 ? QLatin1Char('"') + model.cell(r, c) + QLatin1Char('"') : model.cell(r, c));
+            table += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        }
+        QVERIFY(table.contains(QStringLiteral("1,王小明,15,15,")));
+        const QByteArray csv = QByteArray("\xEF\xBB\xBF") + table.toUtf8();
+        const QList<Case> cases{
+            {QStringLiteral("UTF-8 文本 (*.txt)"), out + QStringLiteral("名字.txt"), out + QStringLiteral("名字.txt"),
+             text.toUtf8()},
+            // A name without an extension gets the format's.
+            {QStringLiteral("CSV 表格, UTF-8 (*.csv)"), out + QStringLiteral("表格"), out + QStringLiteral("表格.csv"), csv},
+            {QStringLiteral("GB18030 文本 (*.txt)"), out + QStringLiteral("gb.txt"), out + QStringLiteral("gb.txt"),
+             toGbk(text)},
+        };
+        for (const Case &c : cases) {
+            chooser.answerFilter = c.filter;
+            chooser.answerPath = c.answer;
+            page.exportButton->click();
+            QCOMPARE(page.status[1]->text(), QStringLiteral("导出完成!"));
+            QCOMPARE(chooser.title, QStringLiteral("导出"));
+            QCOMPARE(chooser.filters, (QStringList{QStringLiteral("UTF-8 文本 (*.txt)"),
+                                                   QStringLiteral("CSV 表格, UTF-8 (*.csv)"),
+                                                   QStringLiteral("GB18030 文本 (*.txt)")}));
+            QCOMPARE(page.saved.last(), c.file);
+            QFile file(c.file);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QCOMPARE(bytes, c.bytes);
+            // The file the other features read stays in the data folder, in GB18030.
+            QFile kept(dir + QStringLiteral("名字导出.txt"));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), toGbk(text));
+        }
+        QVERIFY(page.opened.isEmpty());
+        // The folder is remembered for the next export.
+        QCOMPARE(settings.read(QStringLiteral("导出文件夹")), QDir(out).absolutePath());
+        QCOMPARE(chooser.suggestedPath, QDir(out).filePath(QStringLiteral("名字导出.txt")));
+
+        // Cancelled: nothing is written, the list's controls come back.
+        chooser.answerPath.clear();
+        page.exportButton->click();
+        QCOMPARE(page.saved.last(), QString());
+        QVERIFY(page.generate->isEnabled() && page.list->isEnabled() && page.exportButton->isEnabled());
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), 3);
+    }
+
+    // A click on a column header sorts the list (numbers as numbers, names by pinyin), never during a run.
+    void headerSort()
+    {
+        ResultsPage page(m_dir->path() + QLatin1Char('/'));
+        bool running = false;
+        page.list->setHeaderSortAllowed([&running] { return !running; });
+        ResultRows rows;
+        for (const QString &given : {QStringLiteral("小明"), QStringLiteral("安"), QStringLiteral("子"),
+                                     QStringLiteral("乐")})
+            rows.push_back(evaluateName(QStringLiteral("张"), given, kangxiStrokes));
+        rows[0].setCell(7, QStringLiteral("9.5"));
+        rows[1].setCell(7, QStringLiteral("100"));
+        rows[2].setCell(7, QStringLiteral("91"));
+        rows[3].setCell(7, QStringLiteral("56"));
+        page.list->resultModel()->appendRows(rows);
+        QHeaderView *header = page.list->horizontalHeader();
+        const auto clickHeader = [header](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        };
+        const auto names = [&page] {
+            QStringList n;
+            for (int r = 0; r < page.rows(); ++r)
+                n << page.cell(r, 1);
+            return n;
+        };
+        const auto numbers = [&page] {
+            QStringList n;
+            for (int r = 0; r < page.rows(); ++r)
+                n << page.cell(r, 0);
+            return n;
+        };
+        const QStringList inOrder{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+
+        clickHeader(7);
+        QCOMPARE(names(), (QStringList{u"张小明"_s, u"张乐"_s, u"张子"_s, u"张安"_s}));
+        QCOMPARE(numbers(), inOrder);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        clickHeader(7);
+        QCOMPARE(names(), (QStringList{u"张安"_s, u"张子"_s, u"张乐"_s, u"张小明"_s}));
+        QCOMPARE(numbers(), inOrder);
+        // Given names by pinyin: an, le, xiao, zi.
+        clickHeader(1);
+        QCOMPARE(names(), (QStringList{u"张安"_s, u"张乐"_s, u"张小明"_s, u"张子"_s}));
+        QCOMPARE(numbers(), inOrder);
+
+        running = true;
+        clickHeader(7);
+        QCOMPARE(names(), (QStringList{u"张安"_s, u"张乐"_s, u"张小明"_s, u"张子"_s}));
+        shot(page.window, QStringLiteral("header-sort.png"));
     }
 
     void classicRun()

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,11 +375,22 @@ private slots:
         QVERIFY(exportButton->isVisible() && exportButton->isEnabled());
         saveShot(w.get(), QStringLiteral("wire-combination-after-run"));
 
+        // With the run over, a click on "评分" sorts by score, lowest first, and the rows are numbered again.
+        QHeaderView *header = results->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(ResultListModel::Score) + 10, header->height() / 2));
+        for (int r = 0; r < 9; ++r) {
+            QCOMPARE(model->cell(r, ResultListModel::Number), QString::number(r + 1));
+            if (r > 0)
+                QVERIFY(model->cell(r, ResultListModel::Score).toDouble() >=
+                        model->cell(r - 1, ResultListModel::Score).toDouble());
+        }
+
         // A double-click scores the name with the naming-time date.
         doubleClickRow(results, 0);
         QTRY_COMPARE(scoringWindows(*w).size(), 1);
         QCOMPARE(scoringWindows(*w).first()->request(),
-                 (ScoreRequest{QStringLiteral("王"), names.first().mid(1), 2024, 5, 17}));
+                 (ScoreRequest{QStringLiteral("王"), model->cell(0, ResultListModel::Name).mid(1), 2024, 5, 17}));
 
         // "模式选择" stops a running combination run: 100 characters give 10,000 names.
         const QStringList hundred = generationParameters().maleCharacters().mid(0, 100);

@@ -165,6 +165,15 @@ private slots:
         const BirthInfo birth = w->namingTimeBirth();
         QCOMPARE(birth.labelText(), QStringLiteral("2024年5月17日0时"));
         QCOMPARE(birth.kind, 0);
+        // The "▼" beside 名字个数 is drawn as a button and says what it does.
+        auto *marker = child<QLabel>(*w, QStringLiteral("透明标签68"));
+        QCOMPARE(marker->toolTip(), QStringLiteral("设置辈份字"));
+        QVERIFY(marker->frameShape() == QFrame::Panel);
+        if (const QString dir = qEnvironmentVariable("LUMIO_SHOTS"); !dir.isEmpty()) {
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            w->grab().save(dir + QStringLiteral("/start-page.png"));
+        }
     }
 
     void yearOutsideTheListStartsWithoutSelection()
@@ -188,6 +197,9 @@ private slots:
             child<QComboBox>(*w, QStringLiteral("组合框2"))->setCurrentIndex(10);
             child<QComboBox>(*w, QStringLiteral("组合框_年"))->setCurrentIndex(3);
             child<QComboBox>(*w, QStringLiteral("组合框_时"))->setCurrentIndex(24); // 未知
+            QCOMPARE(child<QComboBox>(*w, QStringLiteral("组合框_分"))->count(), 60);
+            QCOMPARE(child<QComboBox>(*w, QStringLiteral("组合框_分"))->currentText(), QStringLiteral("00"));
+            child<QComboBox>(*w, QStringLiteral("组合框_分"))->setCurrentIndex(28);
             child<QComboBox>(*w, QStringLiteral("组合框9"))->setCurrentIndex(2);
             child<QComboBox>(*w, QStringLiteral("组合框20"))->setCurrentIndex(30);
             QVERIFY(child<QRadioButton>(*w, QStringLiteral("单选框二字"))->isChecked());
@@ -206,6 +218,7 @@ private slots:
         QVERIFY(bytes.contains(toGbk(QStringLiteral("单选框1.选中=假\r\n"))));
         QVERIFY(bytes.contains(toGbk(QStringLiteral("组合框10.现行选中项=3\r\n"))));
         QVERIFY(bytes.contains(toGbk(QStringLiteral("窗口位置=0\r\n"))));
+        QVERIFY(bytes.contains(toGbk(QStringLiteral("组合框_分.现行选中项=28\r\n"))));
 
         auto w = open();
         QCOMPARE(w->surname(), QStringLiteral("欧阳"));
@@ -221,6 +234,8 @@ private slots:
         const BirthInfo birth = w->namingTimeBirth();
         QCOMPARE(birth.kind, 2);
         QCOMPARE(birth.labelText(), QStringLiteral("1973年5月17日未知时"));
+        QCOMPARE(child<QComboBox>(*w, QStringLiteral("组合框_分"))->currentText(), QStringLiteral("28"));
+        QCOMPARE(birth.minute, QStringLiteral("28"));
         // "未知" disables the selectors once the kind handler has run at start.
         QVERIFY(!child<QComboBox>(*w, QStringLiteral("组合框_年"))->isEnabled());
     }

@@ -13,6 +13,7 @@
 #include "scoring/ResultPageWindow.h"
 #include "scoring/ScoreButtonGui.h"
 #include "scoring/ScoringIndex.h"
+#include "base/TextWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -170,12 +172,14 @@ private slots:
 
         shot(w, QStringLiteral("scoring-report.png"));
 
-        // "查看文本(&T)" opens the plain-text report with the desktop's application.
-        UrlRecorder opened;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+        // "查看文本(&T)" shows the plain-text report, decoded, in the program's own read-only text window.
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮3")), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(dataDirectory() + QStringLiteral("NamePf.txt"))});
+        auto *textWindow = w->findChild<TextWindow *>(QStringLiteral("文本窗口"));
+        QVERIFY(textWindow);
+        QVERIFY(textWindow->textBox()->isReadOnly());
+        QVERIFY(textWindow->textBox()->toPlainText().contains(QStringLiteral("『王小明』姓名五格评分：91 分")));
+        shot(textWindow, QStringLiteral("text-window.png"));
+        textWindow->close();
 
         // "打印(&P)" on the report tab prints the page without the birth-year section, which the box then keeps.
         auto *box = w->findChild<BrowserView *>(QStringLiteral("超文本浏览框1"));
@@ -247,6 +251,18 @@ private slots:
                                              << QStringLiteral("王") << QStringLiteral("不死");
         QTest::newRow("死 as the surname") << QStringLiteral("死") << QStringLiteral("明") << zero
                                           << QStringLiteral("死") << QStringLiteral("明");
+        // Anything but Chinese characters is refused before a report is written.
+        const QString chineseOnly = QStringLiteral("信息：|名字只能包含汉字");
+        QTest::newRow("Latin letter") << QStringLiteral("王") << QStringLiteral("小A") << chineseOnly
+                                      << QStringLiteral("王") << QStringLiteral("小A");
+        QTest::newRow("digit") << QStringLiteral("王") << QStringLiteral("小2") << chineseOnly << QStringLiteral("王")
+                               << QStringLiteral("小2");
+        QTest::newRow("full-width letter") << QStringLiteral("王") << QStringLiteral("小Ａ") << chineseOnly
+                                           << QStringLiteral("王") << QStringLiteral("小Ａ");
+        QTest::newRow("punctuation") << QStringLiteral("王") << QStringLiteral("小。") << chineseOnly
+                                     << QStringLiteral("王") << QStringLiteral("小。");
+        QTest::newRow("Latin surname") << QStringLiteral("Li") << QStringLiteral("明") << chineseOnly
+                                       << QStringLiteral("Li") << QStringLiteral("明");
     }
     void refusedNames()
     {
