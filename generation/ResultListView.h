@@ -31,6 +31,8 @@ public:
     /// Where "加入自选" appends: the favourites file of the current surname and gender.
     void setFavouritesPath(std::function<QString()> path) { m_favouritesPath = std::move(path); }
     QMenu *popupMenu() const { return m_menu; }
+    /// The surname of the listed names, so the name-quality marker splits them right (one character when unset).
+    void setSurnameSource(std::function<QString()> surname);
 
     /// "复制此名": column 1 of the selected row to the clipboard.
     void copySelectedName();
