@@ -8,11 +8,14 @@
 #include "generation/WorkDatabase.h"
 #include "namescience/CharacterData.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
 
 using namespace lumio;
+
+constexpr qint64 FlushIntervalMs = 300;
 
 QString rowLine(const ResultRow &row)
 {
@@ -109,17 +112,24 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
 
     RunControl control;
     NumerologySink sink;
+    QElapsedTimer flushed;
     ResultListModel collected;
     const bool sorted = isAllNamesKind(run.kind);
     if (sorted) {
         sink.row = [&collected](ResultRow &&row) { collected.appendRow(row, false); };
     } else {
-        // Rows go out as they are found, so a killed run shows what it had.
-        sink.row = [&out](ResultRow &&row) {
+        // Rows go out in buffered writes (one system call per row made the run I/O-bound); a long run still shows
+        // its rows as they come, flushed every few tenths of a second.
+        flushed.start();
+        sink.row = [&out, &flushed](ResultRow &&row) {
             out << rowLine(row) << '\n';
-            out.flush();
+            if (flushed.elapsed() >= FlushIntervalMs) {
+                out.flush();
+                flushed.restart();
+            }
         };
     }
+    sink.parked = [&out] { out.flush(); };
     const NumerologyResult result = runNumerology(run, sink, control);
     if (sorted) {
         collected.sortByColumn(ResultListModel::Score, ResultListModel::SortKind::Number);

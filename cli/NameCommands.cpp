@@ -34,14 +34,16 @@ QString namePart(const QString &arg) { return gbkLeft(cleanNamePart(arg), 4); }
 
 const bool charsRegistered = cli::registerCommand({
     "chars",
-    "<text>",
+    "[--surname] <text>",
     [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        if (args.size() != 1) {
-            err << "usage: lumio-cli chars <text>\n";
+        // With --surname the characters are read as surname characters (范 keeps 范 and its count).
+        const bool surname = !args.isEmpty() && args.first() == QLatin1String("--surname");
+        if (args.size() != (surname ? 2 : 1)) {
+            err << "usage: lumio-cli chars [--surname] <text>\n";
             return 2;
         }
-        for (const QString &c : textCharacters(args.first())) {
-            const CharacterInfo info = characterInfo(c);
+        for (const QString &c : textCharacters(args.last())) {
+            const CharacterInfo info = surname ? surnameCharacterInfo(c) : characterInfo(c);
             printJson(out, {{QStringLiteral("char"), c},
                             {QStringLiteral("simplified"), info.simplifiedStrokes},
                             {QStringLiteral("kangxi"), info.kangxiStrokes},

@@ -5,7 +5,8 @@ Run from the repository root after building lumio-cli:
     /usr/bin/python3 datagen/charpages.py [path/to/lumio-cli]
 
 Inputs: the character tables of data/namescience/ (which characters exist), lumio-cli's `chars` and
-`heaven-grid` (strokes, element, readings, traditional form and 天格 exactly as the program computes them),
+`heaven-grid` (strokes, element, readings, traditional form and 天格 exactly as the program computes them; the
+surname pages take the surname form of `chars --surname`),
 Unihan of the Debian package unicode-data (the English gloss kDefinition and the Kangxi radical), and
 datagen/surnames.py (the surname list and origins, written by us).
 
@@ -49,8 +50,10 @@ def table_characters():
     return sorted(chars, key=ord)
 
 
-def character_rows(cli, chars):
-    out = subprocess.run([cli, 'chars', ''.join(chars)], capture_output=True, text=True, encoding='utf-8',
+def character_rows(cli, chars, surname=False):
+    """The facts of each character; with `surname` as a surname character (its surname form and count)."""
+    flags = ['--surname'] if surname else []
+    out = subprocess.run([cli, 'chars', *flags, ''.join(chars)], capture_output=True, text=True, encoding='utf-8',
                          check=True).stdout
     rows = {}
     for line in out.splitlines():
@@ -233,7 +236,18 @@ def surname_reading(s, rows):
     return ' '.join(rows[c]['readings'][0] if rows[c]['readings'] else '?' for c in s)
 
 
+def surname_form_reasons():
+    """Why a surname keeps its own traditional form (data/namescience/surname_forms.txt)."""
+    reasons = {}
+    with open(os.path.join(TABLES, 'surname_forms.txt'), encoding='utf-8') as f:
+        for line in f:
+            c, _, _, reason = line.rstrip('\n').split('|')
+            reasons[c] = reason
+    return reasons
+
+
 def build_surname_pages(names, rows, grids, pages):
+    reasons = surname_form_reasons()
     page3 = os.path.join(FOLDER, 'page3')
     if os.path.isdir(page3):
         for name in os.listdir(page3):
@@ -256,6 +270,9 @@ def build_surname_pages(names, rows, grids, pages):
         span = f' colspan="{len(s)}"' if len(s) > 1 else ''
         table += f'<tr><th>天格</th><td{span}>{heaven}（{grid_element}，{luck}）</td></tr>\n'
         body = f'<h1>{s}姓</h1>\n<table class="attr">\n{table}</table>\n'
+        for c in s:
+            if c in reasons:
+                body += f'<p class="note">繁体：{html.escape(reasons[c])}。</p>\n'
         origin = surname_data.ORIGINS.get(s)
         if origin:
             body += f'<h2>姓氏起源</h2>\n<p>{html.escape(origin)}</p>\n'
@@ -286,7 +303,8 @@ def main():
     write_page(os.path.join(FOLDER, 'style.css'), STYLE)
     pages = build_character_pages(chars, rows, unihan, radicals)
     build_pinyin_index(chars, rows, pages)
-    build_surname_pages(names, rows, heaven_grids(cli, names), pages)
+    build_surname_pages(names, character_rows(cli, sorted(surname_chars, key=ord), surname=True),
+                        heaven_grids(cli, names), pages)
     print(f'characters: {len(chars)}, surnames: {len(names)}, '
           f'with origin: {sum(1 for s in names if s in surname_data.ORIGINS)}, '
           f'with gloss: {sum(1 for c in chars if unihan.get(c, {}).get("kDefinition"))}')

@@ -80,14 +80,16 @@ void ResultFiltersGui::runStarted()
     kangxiLookup();
 }
 
-StrokeLookup ResultFiltersGui::kangxiLookup()
+StrokeLookup ResultFiltersGui::kangxiLookup(bool surname)
 {
     if (!m_strokeCache) {
         const GenerationInputs in = m_hooks.inputs ? m_hooks.inputs() : GenerationInputs{};
-        m_strokeCache = strokeCacheTable(
-            runStrokeCache(prepareNumerologyRun(in, generationParameters(), m_hooks.dataDirectory)));
+        const RunStrokeCaches caches =
+            runStrokeCaches(prepareNumerologyRun(in, generationParameters(), m_hooks.dataDirectory));
+        m_strokeCache = strokeCacheTable(caches.given);
+        m_surnameStrokeCache = strokeCacheTable(caches.surname);
     }
-    return cachedStrokeLookup(*m_strokeCache);
+    return cachedStrokeLookup(surname ? m_surnameStrokeCache : *m_strokeCache);
 }
 
 void ResultFiltersGui::openListFilter()
@@ -148,9 +150,9 @@ void ResultFiltersGui::startFilterPass(const FilterConditions &conditions)
         m_keptCopy = rows;
 
     const QString surname = m_hooks.setup.surname ? m_hooks.setup.surname() : QString();
-    const StrokeLookup strokes = conditions.strokeKind == StrokeKind::Kangxi
-                                     ? kangxiLookup()
-                                     : StrokeLookup([](const QString &c) { return simplifiedStrokes(c); });
+    const bool kangxi = conditions.strokeKind == StrokeKind::Kangxi;
+    const StrokeLookup strokes =
+        kangxi ? kangxiLookup() : StrokeLookup([](const QString &c) { return simplifiedStrokes(c); });
 
     m_controls.progressBar->setValue(0);
     m_controls.progressBar->show();
@@ -162,7 +164,7 @@ void ResultFiltersGui::startFilterPass(const FilterConditions &conditions)
     m_filterWasEnabled = m_controls.filterButton->isEnabled();
     m_controls.generateButton->setEnabled(false);
     m_controls.filterButton->setEnabled(false);
-    m_runner->startFilter(std::move(rows), listRowTest(conditions, surname, strokes));
+    m_runner->startFilter(std::move(rows), listRowTest(conditions, surname, strokes, kangxi ? kangxiLookup(true) : strokes));
 }
 
 void ResultFiltersGui::onFiltered(const ResultRows &kept)

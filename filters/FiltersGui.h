@@ -97,7 +97,8 @@ signals:
     void restoreFinished();
 
 private:
-    StrokeLookup kangxiLookup();
+    /// The Kangxi counts of the run's stroke cache: its given-name part, or with `surname` its surname part.
+    StrokeLookup kangxiLookup(bool surname = false);
     void onFiltered(const ResultRows &kept);
     void onRestoreRows(const ResultRows &rows);
     void onRestoreProgress(int n, int count);
@@ -111,6 +112,7 @@ private:
     QPointer<TextFilterWindow> m_textWindow;
     QPointer<GenerationCharacterWindow> m_generationWindow;
     std::optional<QHash<QString, int>> m_strokeCache;
+    QHash<QString, int> m_surnameStrokeCache;
     std::optional<ResultRows> m_keptCopy; // the list before the first filter of a run whose names are not stored
     bool m_restoringCopy = false;
     bool m_generateWasEnabled = true;

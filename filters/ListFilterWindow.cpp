@@ -1,7 +1,9 @@
 #include "filters/ListFilterWindow.h"
 
 #include "base/Prompts.h"
+#include "base/SettingsStore.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,7 @@ namespace lumio {
 
 ListFilterWindow::ListFilterWindow(FilterWindowSetup setup, std::function<bool()> runInProgress, QWidget *parent)
     : QWidget(parent, Qt::Dialog)
+    , m_settings(setup.settings)
     , m_controls(new FilterWindowControls(this, FilterWindowControls::Variant::List, std::move(setup)))
     , m_runInProgress(std::move(runInProgress))
 {
@@ -32,6 +35,20 @@ ListFilterWindow::ListFilterWindow(FilterWindowSetup setup, std::function<bool()
     layout->addStretch(1);
     m_controls->addLastTab(page, QStringLiteral("还原"));
 
+    // Two name-quality options that apply with whichever condition tab is confirmed.
+    m_excludeRare = new QCheckBox(QStringLiteral("排除生僻字"));
+    m_excludeRare->setObjectName(QStringLiteral("排除生僻字"));
+    m_excludeVulgarHomophone = new QCheckBox(QStringLiteral("排除谐音不雅"));
+    m_excludeVulgarHomophone->setObjectName(QStringLiteral("排除谐音不雅"));
+    m_excludeRare->setChecked(m_settings && m_settings->readState(QStringLiteral("排除生僻字"), false));
+    m_excludeVulgarHomophone->setChecked(m_settings && m_settings->readState(QStringLiteral("排除谐音不雅"), false));
+    auto *options = new QHBoxLayout;
+    options->addWidget(m_excludeRare);
+    options->addWidget(m_excludeVulgarHomophone);
+    options->addStretch(1);
+    if (auto *windowLayout = qobject_cast<QVBoxLayout *>(QWidget::layout()))
+        windowLayout->insertLayout(1, options);
+
     if (m_runInProgress && m_runInProgress())
         restore->setEnabled(false);
     connect(restore, &QPushButton::clicked, this, &ListFilterWindow::confirmRestore);
@@ -51,7 +68,13 @@ void ListFilterWindow::confirm()
     const auto tab = FilterWindowControls::Tab(m_controls->tabs()->currentIndex());
     if (tab == FilterWindowControls::LastTab)
         return;
-    const FilterConditions conditions = m_controls->conditions(tab);
+    FilterConditions conditions = m_controls->conditions(tab);
+    conditions.excludeRare = m_excludeRare->isChecked();
+    conditions.excludeVulgarHomophone = m_excludeVulgarHomophone->isChecked();
+    if (m_settings) {
+        m_settings->writeState(QStringLiteral("排除生僻字"), conditions.excludeRare);
+        m_settings->writeState(QStringLiteral("排除谐音不雅"), conditions.excludeVulgarHomophone);
+    }
     close();
     emit filterRequested(conditions);
 }

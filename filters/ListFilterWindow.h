@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QCheckBox;
+
 namespace lumio {
 
 /// "设置筛选条件" over the results list "超级列表框1": the four condition tabs and "还原". The window only collects
@@ -34,8 +36,11 @@ private:
     void confirm();
     void confirmRestore();
 
+    SettingsStore *m_settings;
     FilterWindowControls *m_controls;
     std::function<bool()> m_runInProgress;
+    QCheckBox *m_excludeRare = nullptr;           // "排除生僻字"
+    QCheckBox *m_excludeVulgarHomophone = nullptr; // "排除谐音不雅"
 };
 
 } // namespace lumio

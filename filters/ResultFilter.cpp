@@ -1,6 +1,7 @@
 #include "filters/ResultFilter.h"
 
 #include "namescience/CharacterData.h"
+#include "namescience/NameQuality.h"
 
 #include <QSet>
 
@@ -88,8 +89,32 @@ StrokeLookup cachedStrokeLookup(QHash<QString, int> table)
     return [table = std::move(table)](const QString &c) { return table.value(c, 0); };
 }
 
+namespace {
+std::function<bool(const ResultRow &row)> conditionRowTest(const FilterConditions &conditions, const QString &surname,
+                                                           const StrokeLookup &strokes,
+                                                           const StrokeLookup &surnameStrokes);
+} // namespace
+
 std::function<bool(const ResultRow &row)> listRowTest(const FilterConditions &conditions, const QString &surname,
-                                                      const StrokeLookup &strokes)
+                                                      const StrokeLookup &strokes, const StrokeLookup &surnameStrokes)
+{
+    auto test = conditionRowTest(conditions, surname, strokes, surnameStrokes);
+    if (!conditions.excludeRare && !conditions.excludeVulgarHomophone)
+        return test;
+    const qsizetype offset = surname.size();
+    return [test = std::move(test), conditions, surname, offset](const ResultRow &row) {
+        if (!test(row))
+            return false;
+        const QStringView name = row.cellView(1);
+        const NameQualityFlags f = nameQualityFlags(surname, name.mid(offset).toString());
+        return !(conditions.excludeRare && f.rare) && !(conditions.excludeVulgarHomophone && f.vulgarHomophone);
+    };
+}
+
+namespace {
+std::function<bool(const ResultRow &row)> conditionRowTest(const FilterConditions &conditions, const QString &surname,
+                                                           const StrokeLookup &strokes,
+                                                           const StrokeLookup &surnameStrokes)
 {
     const qsizetype offset = characterCount(surname);
     switch (conditions.kind) {
@@ -105,8 +130,8 @@ std::function<bool(const ResultRow &row)> listRowTest(const FilterConditions &co
             return !anyMissing(conditions.mustHave, elements) && !anyPresent(conditions.mustNot, elements);
         };
     case FilterKind::Strokes: {
-        const int surnameStrokes = strokeSum(surname, strokes);
-        return [conditions, offset, strokes, surnameStrokes](const ResultRow &row) {
+        const int surnameCount = strokeSum(surname, surnameStrokes ? surnameStrokes : strokes);
+        return [conditions, offset, strokes, surnameStrokes = surnameCount](const ResultRow &row) {
             const QStringView name = row.cellView(1);
             const int s2 = strokes(characterAt(name, offset));
             const QString third = characterAt(name, offset + 1);
@@ -138,6 +163,7 @@ std::function<bool(const ResultRow &row)> listRowTest(const FilterConditions &co
         return text.isEmpty() || row.cellView(1).contains(text, Qt::CaseInsensitive);
     };
 }
+} // namespace
 
 std::optional<ResultRows> filterRows(const ResultRows &rows, const std::function<bool(const ResultRow &)> &keep,
                                      const std::function<void(int percent)> &progress, RunControl *control)
@@ -226,7 +252,8 @@ std::function<bool(const QString &name)> classicNameTest(const FilterConditions 
     }
     case FilterKind::Strokes: {
         const StrokeLookup strokes = lookupFor(conditions.strokeKind);
-        const int surnameStrokes = strokeSum(surname, strokes);
+        const int surnameStrokes = strokeSum(
+            surname, conditions.strokeKind == StrokeKind::Kangxi ? StrokeLookup(surnameKangxiStrokes) : strokes);
         return [conditions, strokes, surnameStrokes](const QString &name) {
             const int s2 = strokes(characterAt(name, 1));
             const QString third = characterAt(name, 2);

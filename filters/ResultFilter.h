@@ -52,6 +52,11 @@ struct FilterConditions
 
     // 根据文字筛选
     QString text;
+
+    // Options under every tab of the list filter: names with a character that may not be registrable, or that read
+    // like a rude word, are removed as well.
+    bool excludeRare = false;
+    bool excludeVulgarHomophone = false;
 };
 
 /// Stroke count of one character by the chosen kind.
@@ -65,9 +70,11 @@ QHash<QString, int> strokeCacheTable(const QString &cache);
 StrokeLookup cachedStrokeLookup(QHash<QString, int> table);
 
 /// The row test of the list filter for names whose surname is `surname` (only its length is used for the positions;
-/// its stroke count is computed here, once). `strokes` serves the stroke kind of the conditions.
+/// its stroke count is computed here, once). `strokes` serves the stroke kind of the conditions for the given name,
+/// `surnameStrokes` for the surname (`strokes` when empty).
 std::function<bool(const ResultRow &row)> listRowTest(const FilterConditions &conditions, const QString &surname,
-                                                      const StrokeLookup &strokes);
+                                                      const StrokeLookup &strokes,
+                                                      const StrokeLookup &surnameStrokes = {});
 
 /// Visits the rows from the last to the first and returns those that pass, in their order; `progress` gets the
 /// percentage of rows visited whenever it changes. Empty when cancelled.

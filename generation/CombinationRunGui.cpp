@@ -19,6 +19,7 @@ CombinationRunGui::CombinationRunGui(const CombinationControls &controls, Genera
     if (!m_hooks.openFile)
         m_hooks.openFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     m_controls.list->setPopupMenuEnabled(false);
+    m_controls.list->setSurnameSource([this] { return m_hooks.inputs ? m_hooks.inputs().surname : QString(); });
     connect(m_controls.runButton, &QPushButton::clicked, this, &CombinationRunGui::openInputWindow);
     connect(m_controls.exportButton, &QPushButton::clicked, this, &CombinationRunGui::exportList);
     connect(m_controls.list, &ResultListView::rowDoubleClicked, this, [this](int row) {

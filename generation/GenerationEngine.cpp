@@ -6,6 +6,7 @@
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 
 #include <cmath>
@@ -15,6 +16,9 @@ namespace lumio {
 namespace {
 
 const QString elementOrder = QStringLiteral("金木水火土");
+
+// The work database commits at most this often during a high-score run (and at every pause and at the end).
+constexpr qint64 CommitIntervalMs = 250;
 
 // Per-character facts the row cells need, looked up once per run.
 struct CharFacts
@@ -46,6 +50,11 @@ int addStrokes(int total, int strokes)
 QString strokeTotalText(int total)
 {
     return total < 0 ? QString() : QString::number(total);
+}
+
+CharFacts surnameFactsOf(const QString &c, const QString &cache)
+{
+    return {c, cachedStrokes(cache, c), simplifiedStrokes(c), surnameKangxiStrokes(c), fiveElement(c)};
 }
 
 int elementIndex(const QString &element)
@@ -140,21 +149,28 @@ bool isListMember(const QString &list, const QString &item)
     return haystack.contains(QString(QLatin1Char(',') + item + QLatin1Char(',')));
 }
 
-QString runStrokeCache(const NumerologyRun &run)
+RunStrokeCaches runStrokeCaches(const NumerologyRun &run)
 {
-    QStringList characters = textCharacters(run.surname);
+    QStringList given;
     if (run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet())
-        characters += run.generationCharacter.character;
-    characters += run.candidates;
-    return buildStrokeCache(characters);
+        given += run.generationCharacter.character;
+    given += run.candidates;
+    return {buildStrokeCache(textCharacters(run.surname), surnameKangxiStrokes), buildStrokeCache(given)};
 }
 
-QString buildStrokeCache(const QStringList &characters)
+QString runStrokeCache(const NumerologyRun &run)
+{
+    const RunStrokeCaches caches = runStrokeCaches(run);
+    return caches.surname + caches.given.mid(1);
+}
+
+QString buildStrokeCache(const QStringList &characters, const std::function<int(const QString &)> &strokes)
 {
     QString cache = QStringLiteral("|");
-    for (const QString &c : characters)
-        cache += c + QLatin1Char('|') + QStringLiteral("%1").arg(kangxiStrokes(c), 2, 10, QLatin1Char('0'))
-            + QLatin1Char('|');
+    for (const QString &c : characters) {
+        const int n = strokes ? strokes(c) : kangxiStrokes(c);
+        cache += c + QLatin1Char('|') + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) + QLatin1Char('|');
+    }
     return cache;
 }
 
@@ -198,16 +214,20 @@ QString computedText(qint64 computed, qint64 total, bool withPercentage)
 
 ResultRow evaluateName(const QString &surname, const QString &given, const std::function<int(const QString &)> &strokes)
 {
-    const FiveGrids grids = fiveGrids(surname, given, strokes);
+    const FiveGrids grids = fiveGrids(surname, given, surnameKangxiStrokes, strokes);
     const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
     const double score = nameScore(surname + given, grids, triple);
     int simplified = 0, kangxi = 0;
     QString elements;
-    for (const QString &c : textCharacters(surname + given)) {
+    const QStringList surnameChars = textCharacters(surname);
+    for (const QString &c : surnameChars + textCharacters(given)) {
         simplified = addStrokes(simplified, simplifiedStrokes(c));
-        kangxi += kangxiStrokes(c);
         elements += fiveElement(c);
     }
+    for (const QString &c : surnameChars)
+        kangxi += surnameKangxiStrokes(c);
+    for (const QString &c : textCharacters(given))
+        kangxi += kangxiStrokes(c);
     return ResultRow{QString(),           surname + given, strokeTotalText(simplified), QString::number(kangxi),
                      elements,            grids.text(),    triple,                      scoreText(score)};
 }
@@ -227,11 +247,12 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     progress(QStringLiteral("预处理中.."), 0);
     const QStringList surnameChars = textCharacters(run.surname);
     const bool withGeneration = run.kind == RunKind::AllNamesGenerationCharacter && run.generationCharacter.isSet();
-    const QString cache = runStrokeCache(run);
+    const RunStrokeCaches caches = runStrokeCaches(run);
+    const QString &cache = caches.given;
 
     std::vector<CharFacts> surname;
     for (const QString &c : surnameChars)
-        surname.push_back(factsOf(c, cache));
+        surname.push_back(surnameFactsOf(c, caches.surname));
     std::vector<CharFacts> candidates;
     candidates.reserve(size_t(run.candidates.size()));
     int maxStrokes = 0;
@@ -258,6 +279,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     const int s1 = surname.empty() ? 0 : surname[0].strokes;
     const int s2 = surname.size() > 1 ? surname[1].strokes : 0;
     const auto cacheSource = [&cache](const QString &c) { return cachedStrokes(cache, c); };
+    const auto surnameCacheSource = [&caches](const QString &c) { return cachedStrokes(caches.surname, c); };
 
     const bool store = run.kind == RunKind::HighScore;
     WorkDatabase db;
@@ -267,6 +289,21 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     const qint64 count = run.candidates.size();
     qint64 &computed = result.computed;
     int &rows = result.rows;
+    // Rows of the first character under way; they are stored with the character once it is complete, so the
+    // open transaction only ever holds whole first characters and can be committed at any time.
+    std::vector<ResultRow> pending;
+    QElapsedTimer sinceCommit;
+    sinceCommit.start();
+    const auto commitBatch = [&] {
+        if (db.isOpen() && !db.commit())
+            result.storageFailed = true;
+        sinceCommit.restart();
+    };
+    // A paused run has everything complete on disk: a filter may read it, and a kill while paused loses nothing.
+    const auto parkedAfterCommit = [&] {
+        commitBatch();
+        parked();
+    };
 
     const auto evaluate = [&](const CharFacts &first, const CharFacts *second) {
         if (computed % 100 == 0)
@@ -278,7 +315,8 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
             grids = fiveGridsFromStrokes(s1, s2, surname.size() == 2, first.strokes, twoGiven ? second->strokes : 0,
                                          twoGiven);
         } else {
-            grids = fiveGrids(run.surname, twoGiven ? first.text + second->text : first.text, cacheSource);
+            grids = fiveGrids(run.surname, twoGiven ? first.text + second->text : first.text, surnameCacheSource,
+                              cacheSource);
         }
         if (!filters.passes(grids))
             return;
@@ -301,7 +339,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         ResultRow row{QString::number(rows), name,         strokeTotalText(simplified), QString::number(kangxi),
                       elements,              grids.text(), triple,                      scoreText(score)};
         if (store && !result.storageFailed)
-            db.insertName(row);
+            pending.push_back(row);
         if (sink.row)
             sink.row(std::move(row));
     };
@@ -367,20 +405,31 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
                 computed = ++skipped * count;
                 continue;
             }
-            db.begin();
             for (const CharFacts &b : candidates) {
-                if (!control.checkpoint(parked)) {
+                if (!control.checkpoint(parkedAfterCommit)) {
                     // The unfinished first character is done again next time, so its rows are not kept twice.
-                    db.rollback();
+                    commitBatch();
                     result.cancelled = true;
                     return result;
                 }
                 ++computed;
                 evaluate(a, &b);
             }
-            if (db.isOpen() && !db.finishFirstCharacter(a.text))
-                result.storageFailed = true;
+            if (db.isOpen() && !result.storageFailed) {
+                // Commits are sized by time: one per first character costs more than the character's pass.
+                db.begin();
+                for (const ResultRow &row : pending)
+                    db.insertName(row);
+                if (!db.recordFirstCharacter(a.text)) {
+                    db.rollback();
+                    result.storageFailed = true;
+                }
+                if (sinceCommit.elapsed() >= CommitIntervalMs)
+                    commitBatch();
+            }
+            pending.clear();
         }
+        commitBatch();
     }
     return result;
 }

@@ -34,8 +34,9 @@ QString talentListFor(RunKind kind);
 /// True when "," + list + "," contains "," + item + ",".
 bool isListMember(const QString &list, const QString &item);
 
-/// "|" then character, "|", two-digit Kangxi count, "|" for each character.
-QString buildStrokeCache(const QStringList &characters);
+/// "|" then character, "|", two-digit Kangxi count, "|" for each character (counts from `strokes`, the general
+/// `kangxiStrokes` when empty).
+QString buildStrokeCache(const QStringList &characters, const std::function<int(const QString &)> &strokes = {});
 /// The two digits after the first occurrence of `c` in the cache; 0 when absent.
 int cachedStrokes(const QString &cache, const QString &c);
 
@@ -52,9 +53,17 @@ struct NumerologyRun
     QString databasePath; // the WorkDatabase; the high-score kind stores and resumes in it
 };
 
-/// The stroke cache a run builds: its surname's characters, its generation character when it is used, its
-/// candidates.
+/// The stroke cache a run builds: its surname's characters (counted in their surname form), its generation
+/// character when it is used, its candidates.
 QString runStrokeCache(const NumerologyRun &run);
+/// The two parts of that cache: the surname's entries and the given-name characters' entries. A given-name
+/// character is looked up in its own part, so a candidate equal to a surname character keeps its general count.
+struct RunStrokeCaches
+{
+    QString surname;
+    QString given;
+};
+RunStrokeCaches runStrokeCaches(const NumerologyRun &run);
 
 /// The run of the inputs: candidates of the gender, kind, lists, threshold and WorkDatabase path.
 NumerologyRun prepareNumerologyRun(const GenerationInputs &inputs, const GenerationParameters &parameters,
@@ -88,7 +97,8 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
 /// "已计算 " + computed + " / 总数 " + total, with " - " + percentage + "%" while running.
 QString computedText(qint64 computed, qint64 total, bool withPercentage);
 
-/// The eight cells of a name (column 0 empty) with strokes from `strokes`; used by every list of names.
+/// The eight cells of a name (column 0 empty) with the given name's strokes from `strokes` and the surname's in
+/// their surname form; used by every list of names.
 ResultRow evaluateName(const QString &surname, const QString &given, const std::function<int(const QString &)> &strokes);
 
 } // namespace lumio

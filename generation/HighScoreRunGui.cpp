@@ -35,6 +35,7 @@ HighScoreRunGui::HighScoreRunGui(const HighScoreControls &controls, GenerationHo
     connect(m_controls.list, &ResultListView::scoreRequested, this, [this](int row) { requestScore(row, true); });
     connect(m_controls.list, &ResultListView::favouritesWindowRequested, this,
             &HighScoreRunGui::favouritesWindowRequested);
+    m_controls.list->setSurnameSource([this] { return m_hooks.inputs ? m_hooks.inputs().surname : QString(); });
     m_controls.list->setFavouritesPath([this] {
         const GenerationInputs in = m_hooks.inputs();
         return FavouritesFile::pathFor(m_hooks.dataDirectory, in.surname, in.boy);

@@ -1,6 +1,8 @@
 #include "generation/ResultListView.h"
 
 #include "generation/FavouritesFile.h"
+#include "namescience/CharacterData.h"
+#include "namescience/NameQuality.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,17 +35,59 @@ QIcon rowIcon()
     return icon;
 }
 
-// The list's rows with the row image in column 0.
+// The row image with a red dot: the name has a character that may not be registrable or reads like a rude word.
+QIcon flaggedRowIcon()
+{
+    static const QIcon icon = [] {
+        QPixmap pixmap = rowIcon().pixmap(16, 16);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 1.2));
+        p.setBrush(QColor(200, 0, 0));
+        p.drawEllipse(QRectF(8.5, 8.5, 7, 7));
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+// The list's rows with the row image in column 0, and the name-quality marker and tooltip of flagged names.
 class IconResultModel final : public ResultListModel
 {
 public:
     using ResultListModel::ResultListModel;
 
+    std::function<QString()> surname;
+
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role == Qt::DecorationRole && index.column() == Number && index.isValid())
-            return rowIcon();
+            return isFlagged(index.row()) ? flaggedRowIcon() : rowIcon();
+        if (role == Qt::ToolTipRole && index.isValid() && isFlagged(index.row())) {
+            const auto [s, g] = split(index.row());
+            return QString(QStringLiteral("名字用字检查：\n") + checkNameQuality(s, g).findings().join(QLatin1Char('\n')));
+        }
         return ResultListModel::data(index, role);
+    }
+
+private:
+    std::pair<QString, QString> split(int row) const
+    {
+        const QStringList chars = textCharacters(cell(row, Name));
+        const QString known = surname ? surname() : QString();
+        qsizetype n = textCharacters(known).size();
+        if (n == 0 || n >= chars.size() || !cell(row, Name).startsWith(known))
+            n = chars.size() >= 4 ? 2 : 1;
+        return {chars.mid(0, n).join(QString()), chars.mid(n).join(QString())};
+    }
+    bool isFlagged(int row) const
+    {
+        // The list never waits for the tables (loading starts with the list): rows drawn before they are loaded get
+        // their mark at the next repaint.
+        if (row < 0 || row >= rowCount() || !nameQualityTablesReady())
+            return false;
+        const auto [s, g] = split(row);
+        const NameQualityFlags f = nameQualityFlags(s, g);
+        return f.rare || f.vulgarHomophone;
     }
 };
 
@@ -55,6 +99,7 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
 {
     setObjectName(objectName);
     setModel(m_model);
+    loadNameQualityTablesInBackground();
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -90,6 +135,11 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
     connect(m_menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this, &ResultListView::addSelectedToFavourites);
     connect(m_menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this,
             &ResultListView::favouritesWindowRequested);
+}
+
+void ResultListView::setSurnameSource(std::function<QString()> surname)
+{
+    static_cast<IconResultModel *>(m_model)->surname = std::move(surname);
 }
 
 int ResultListView::selectedRow() const

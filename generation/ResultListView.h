@@ -35,6 +35,8 @@ public:
     /// A header click: sorts by `column`, ascending first, descending on a second click of the same column.
     void sortFromHeader(int column);
     QMenu *popupMenu() const { return m_menu; }
+    /// The surname of the listed names, so the name-quality marker splits them right (one character when unset).
+    void setSurnameSource(std::function<QString()> surname);
 
     /// "复制此名": column 1 of the selected row to the clipboard.
     void copySelectedName();

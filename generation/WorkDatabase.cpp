@@ -206,7 +206,7 @@ bool WorkDatabase::insertName(const ResultRow &row)
     return m_insert->exec();
 }
 
-bool WorkDatabase::finishFirstCharacter(const QString &firstCharacter)
+bool WorkDatabase::recordFirstCharacter(const QString &firstCharacter)
 {
     if (!isOpen())
         return false;
@@ -228,15 +228,28 @@ bool WorkDatabase::finishFirstCharacter(const QString &firstCharacter)
         ok = update.exec();
     }
     q.finish();
-    if (m_inTransaction) {
-        m_inTransaction = false;
-        if (!ok) {
-            db.rollback();
-            return false;
-        }
-        return db.commit();
-    }
     return ok;
+}
+
+bool WorkDatabase::commit()
+{
+    if (!m_inTransaction)
+        return true;
+    m_inTransaction = false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+bool WorkDatabase::finishFirstCharacter(const QString &firstCharacter)
+{
+    if (!recordFirstCharacter(firstCharacter)) {
+        rollback();
+        return false;
+    }
+    return commit();
 }
 
 void WorkDatabase::rollback()

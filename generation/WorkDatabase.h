@@ -36,14 +36,19 @@ public:
     /// The concatenated first characters whose pass is done; empty without a record.
     QString wordHistory() const;
 
-    /// Starts the transaction of one first character.
+    /// Starts a transaction unless one is open.
     bool begin();
     /// Stores columns 1..7 of a kept row inside the open transaction.
     bool insertName(const ResultRow &row);
-    /// Appends `firstCharacter` to WordHistory (unless present) and commits the transaction.
+    /// Appends `firstCharacter` to WordHistory (unless present) inside the open transaction.
+    bool recordFirstCharacter(const QString &firstCharacter);
+    /// Commits the open transaction (true when none is open).
+    bool commit();
+    /// `recordFirstCharacter` and `commit`.
     bool finishFirstCharacter(const QString &firstCharacter);
-    /// Drops the rows of an unfinished first character.
+    /// Drops what the open transaction holds.
     void rollback();
+    bool inTransaction() const { return m_inTransaction; }
 
 private:
     QString m_connection;

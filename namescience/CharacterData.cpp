@@ -176,6 +176,41 @@ CharacterTableTexts builtinTexts()
     return t;
 }
 
+/// The count the remote corrections give a character, if any.
+std::optional<int> correctedStrokes(const QString &c)
+{
+    Globals &g = globals();
+    if (!g.hasCorrections.load(std::memory_order_acquire))
+        return std::nullopt;
+    std::shared_ptr<const QHash<char32_t, int>> corrections;
+    {
+        std::lock_guard lock(g.mutex);
+        corrections = g.corrections;
+    }
+    if (corrections) {
+        if (const auto it = corrections->constFind(codePoint(c)); it != corrections->cend())
+            return *it;
+    }
+    return std::nullopt;
+}
+
+/// "字|形|笔画|理由" lines of the carried surname-form table.
+const QHash<char32_t, SurnameForm> &surnameForms()
+{
+    static const QHash<char32_t, SurnameForm> forms = [] {
+        QHash<char32_t, SurnameForm> out;
+        const QString text = resourceText(QStringLiteral(":/data/namescience/surname_forms.txt"));
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList f = line.trimmed().split(QLatin1Char('|'));
+            const char32_t key = f.size() == 4 ? codePoint(f.at(0)) : 0;
+            if (key && !out.contains(key))
+                out.insert(key, SurnameForm{f.at(1), f.at(2).toInt(), f.at(3)});
+        }
+        return out;
+    }();
+    return forms;
+}
+
 } // namespace
 
 CharacterTables::CharacterTables(const CharacterTableTexts &texts)
@@ -330,18 +365,8 @@ int simplifiedStrokes(const QString &c) { return builtinCharacterTables().simpli
 
 int kangxiStrokes(const QString &c)
 {
-    Globals &g = globals();
-    if (g.hasCorrections.load(std::memory_order_acquire)) {
-        std::shared_ptr<const QHash<char32_t, int>> corrections;
-        {
-            std::lock_guard lock(g.mutex);
-            corrections = g.corrections;
-        }
-        if (corrections) {
-            if (const auto it = corrections->constFind(codePoint(c)); it != corrections->cend())
-                return *it;
-        }
-    }
+    if (const std::optional<int> corrected = correctedStrokes(c))
+        return *corrected;
     return builtinCharacterTables().kangxiStrokes(c);
 }
 
@@ -361,6 +386,38 @@ QString traditional(const QString &c)
 CharacterInfo characterInfo(const QString &c)
 {
     return {simplifiedStrokes(c), kangxiStrokes(c), fiveElement(c), pinyin(c), traditional(c)};
+}
+
+std::optional<SurnameForm> surnameForm(const QString &c)
+{
+    const auto &forms = surnameForms();
+    if (const auto it = forms.constFind(codePoint(c)); it != forms.cend())
+        return *it;
+    return std::nullopt;
+}
+
+int surnameKangxiStrokes(const QString &c)
+{
+    if (const std::optional<int> corrected = correctedStrokes(c))
+        return *corrected;
+    if (const std::optional<SurnameForm> form = surnameForm(c))
+        return form->kangxiStrokes;
+    return builtinCharacterTables().kangxiStrokes(c);
+}
+
+QString surnameTraditional(const QString &text)
+{
+    QString out;
+    for (const QString &c : textCharacters(text)) {
+        const std::optional<SurnameForm> form = surnameForm(c);
+        out += form ? form->traditional : traditional(c);
+    }
+    return out;
+}
+
+CharacterInfo surnameCharacterInfo(const QString &c)
+{
+    return {simplifiedStrokes(c), surnameKangxiStrokes(c), fiveElement(c), pinyin(c), surnameTraditional(c)};
 }
 
 QString toneMarked(const QString &numbered)

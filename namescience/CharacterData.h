@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lumio {
 
 /// What the tables know of one character.
@@ -69,6 +71,23 @@ QString plainPinyin(const QString &c);
 QString traditional(const QString &c);
 /// All five facts of one character.
 CharacterInfo characterInfo(const QString &c);
+
+/// A surname written with its own traditional form where s2t's form belongs to another word (范, not 範).
+struct SurnameForm
+{
+    QString traditional;
+    int kangxiStrokes = 0; // of the surname form, by the same radical rule as every count
+    QString reason;
+};
+/// The surname form of a character; empty when the character keeps its general form as a surname.
+std::optional<SurnameForm> surnameForm(const QString &c);
+/// Kangxi count of a character standing in the surname position: a correction, else its surname form's count,
+/// else `kangxiStrokes`.
+int surnameKangxiStrokes(const QString &c);
+/// Traditional form of a surname, character by character in their surname forms.
+QString surnameTraditional(const QString &text);
+/// The five facts of a character standing in the surname position.
+CharacterInfo surnameCharacterInfo(const QString &c);
 
 /// A numbered syllable ("zhang1", "lv5") with its tone mark ("zhāng", "lü"); "m2" and other vowel-less items stay.
 QString toneMarked(const QString &numbered);

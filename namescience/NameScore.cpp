@@ -7,6 +7,7 @@
 #include "base/Resources.h"
 #include "calendar/CalendarService.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameQuality.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -236,9 +237,12 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
             return QStringLiteral("{/") + QLatin1String(name) + suffixes[i] + QLatin1Char('}');
         };
         values.append({key("name"), c[i]});
-        values.append({key("fanti"), present ? traditional(c[i]) : QString()});
+        // The surname's characters are shown in their surname form (范 stays 范), the given name's in the general one.
+        const bool inSurname = i < 2;
+        values.append({key("fanti"), present ? (inSurname ? surnameTraditional(c[i]) : traditional(c[i])) : QString()});
         values.append({key("py"), present ? pinyin(c[i]) : QString()});
-        values.append({key("bihua"), present ? QString::number(kangxiStrokes(c[i])) : QString()});
+        values.append({key("bihua"), present ? QString::number(inSurname ? surnameKangxiStrokes(c[i]) : kangxiStrokes(c[i]))
+                                             : QString()});
         values.append({key("wuxing"), present ? fiveElement(c[i]) : QString()});
     }
 
@@ -278,8 +282,26 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
                    forbidden ? QStringLiteral("名字中含有“死”字,不宜用于取名,评分一律为0分。") : scoreVerdict(score)});
     values.append({QStringLiteral("{/programName}"), programName()});
 
+    // The name-quality checks, after the grids: a table in the page, a block of lines in the text.
+    const QList<QualityCheck> checks = qualityChecks(checkNameQuality(s.join(QString()), g.join(QString())));
+    QString checkRows, checkLines = QStringLiteral("名字用字检查：\n");
+    for (const QualityCheck &check : checks) {
+        QStringList escaped;
+        for (const QString &f : check.findings)
+            escaped.append(f.toHtmlEscaped());
+        checkRows += QStringLiteral("<tr><td>") + check.title.toHtmlEscaped() + QStringLiteral("</td><td>")
+            + escaped.join(QStringLiteral("<br>")) + QStringLiteral("</td></tr>\n");
+        checkLines += check.title + QStringLiteral("：") + check.findings.join(QStringLiteral("；")) + QLatin1Char('\n');
+    }
+    const QString pageValues = QStringLiteral("<table class=\"quality\">\n<tr><td class=\"head\" colspan=\"2\">名字用字检查</td></tr>\n")
+        + checkRows + QStringLiteral("</table>");
+    const QString textValues = checkLines + QString(33, QChar(0x2508));
+
     const QString marker = QStringLiteral("<!--{/bmf}-->");
-    QString page = withCrLf(fill(resourceText(QStringLiteral(":/data/namescience/score_report.htm")), values));
+    Placeholders pageValuesList = values;
+    pageValuesList.append({QStringLiteral("{/用字检查}"), pageValues});
+    values.append({QStringLiteral("{/用字检查}"), textValues});
+    QString page = withCrLf(fill(resourceText(QStringLiteral(":/data/namescience/score_report.htm")), pageValuesList));
     // An absent character leaves an empty row in the character table; the page shows only real characters.
     page.remove(QStringLiteral("<tr><td></td><td></td><td></td><td></td><td></td></tr>\r\n"));
 

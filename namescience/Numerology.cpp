@@ -135,18 +135,30 @@ QString FiveGrids::text() const
         + QString::number(outer);
 }
 
+FiveGrids fiveGrids(const QString &surname, const QString &givenName)
+{
+    return fiveGrids(surname, givenName, surnameKangxiStrokes, kangxiStrokes);
+}
+
 FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &strokes)
 {
-    const StrokeSource &source = strokes ? strokes : StrokeSource(kangxiStrokes);
+    return fiveGrids(surname, givenName, strokes, strokes);
+}
+
+FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &surnameStrokes,
+                    const StrokeSource &givenStrokes)
+{
+    const StrokeSource &sSource = surnameStrokes ? surnameStrokes : StrokeSource(surnameKangxiStrokes);
+    const StrokeSource &gSource = givenStrokes ? givenStrokes : StrokeSource(kangxiStrokes);
     const QStringList s = textCharacters(surname);
     const QStringList g = textCharacters(givenName);
     // A part of any other length contributes nothing, not even its "+ 1".
     const bool sValid = s.size() == 1 || s.size() == 2;
     const bool gValid = g.size() == 1 || g.size() == 2;
-    const int s1 = sValid ? source(s.at(0)) : 0;
-    const int s2 = s.size() == 2 ? source(s.at(1)) : 0;
-    const int g1 = gValid ? source(g.at(0)) : 0;
-    const int g2 = g.size() == 2 ? source(g.at(1)) : 0;
+    const int s1 = sValid ? sSource(s.at(0)) : 0;
+    const int s2 = s.size() == 2 ? sSource(s.at(1)) : 0;
+    const int g1 = gValid ? gSource(g.at(0)) : 0;
+    const int g2 = g.size() == 2 ? gSource(g.at(1)) : 0;
 
     FiveGrids r;
     r.heaven = s.size() == 1 ? s1 + 1 : s1 + s2;

@@ -22,8 +22,14 @@ struct FiveGrids
 
 using StrokeSource = std::function<int(const QString &c)>;
 
-/// The five grids of surname + given name, from any stroke source (Kangxi lookup by default).
-FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &strokes = {});
+/// The five grids of surname + given name: the surname's characters count in their surname form
+/// (`surnameKangxiStrokes`), the given name's by `kangxiStrokes`.
+FiveGrids fiveGrids(const QString &surname, const QString &givenName);
+/// The five grids with one stroke source for every character.
+FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &strokes);
+/// The five grids with a stroke source for the surname's characters and one for the given name's.
+FiveGrids fiveGrids(const QString &surname, const QString &givenName, const StrokeSource &surnameStrokes,
+                    const StrokeSource &givenStrokes);
 /// The five grids from stroke counts directly (s2 and g2 are ignored for one-character parts).
 inline FiveGrids fiveGridsFromStrokes(int s1, int s2, bool twoCharSurname, int g1, int g2, bool twoCharGiven)
 {

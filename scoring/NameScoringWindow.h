@@ -9,6 +9,7 @@
 
 class QPushButton;
 class QTabWidget;
+class QTextBrowser;
 
 namespace lumio {
 
@@ -41,8 +42,11 @@ private:
     void printCurrentTab();
     void openText();
 
+    void showQualityChecks();
+
     ScoreRequest m_request;
     QTabWidget *m_tabs = nullptr;
+    QTextBrowser *m_quality = nullptr; // the last tab, "名字用字检查"
     std::array<BrowserView *, kTabCount> m_boxes{};
     std::array<QUrl, kTabCount> m_addresses{};
     int m_shownTab = 0;

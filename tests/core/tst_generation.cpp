@@ -146,6 +146,7 @@ private slots:
     void strokeCache();
     void allNamesOneCharacter();
     void allNamesGenerationCharacter();
+    void surnameFormInRuns();
     void highScoreRun();
     void resumeAfterStop();
     void resumeAfterKilledProcess();
@@ -300,6 +301,29 @@ void TestGeneration::allNamesGenerationCharacter()
         QCOMPARE(column(c.rows, 7), e.scores);
         QVERIFY(c.rows.first().cell(1).startsWith(position == 2 ? QStringLiteral("欧阳玉") : QStringLiteral("欧阳")));
     }
+}
+
+void TestGeneration::surnameFormInRuns()
+{
+    // 于 counts 3 as the surname and 8 (於) as a given-name candidate, in the same run.
+    const GenerationInputs in = inputsFor(u"于"_s, true, 0);
+    const NumerologyRun run = prepareNumerologyRun(in, generationParameters(), dataDir());
+    QVERIFY(generationParameters().maleCharacters().contains(u"于"_s));
+    const QString cache = runStrokeCache(run);
+    QVERIFY(cache.startsWith(u"|于|03|"_s));
+    QVERIFY(cache.contains(u"|于|08|"_s));
+    RunControl control;
+    const Collected c = runCollecting(run, control);
+    const Expected e = enumerate(in.surname, generationParameters().maleCharacters(), run.kind);
+    QCOMPARE(column(c.rows, 1), e.names);
+    const qsizetype at = column(c.rows, 1).indexOf(u"于于"_s);
+    QVERIFY(at >= 0);
+    const ResultRow &row = c.rows.at(at);
+    QCOMPARE(row.cell(ResultListModel::Grids), u"4,11,9,11,2"_s);
+    QCOMPARE(row.cell(ResultListModel::KangxiStrokes), u"11"_s);
+    const ResultRow direct = evaluateName(u"于"_s, u"于"_s, kangxiStrokes);
+    for (int col = 1; col < ResultRow::ColumnCount; ++col)
+        QCOMPARE(direct.cell(col), row.cell(col));
 }
 
 void TestGeneration::highScoreRun()

@@ -75,6 +75,64 @@ private slots:
         QCOMPARE(zhong.value(QStringLiteral("kangxi")).toInt(), 17);
     }
 
+    // Surname characters in their own traditional form: 范 is 范 (11), not 範 (15), as a surname only.
+    void surnameForms()
+    {
+        const Run chars = run({QStringLiteral("chars"), QStringLiteral("--surname"), QStringLiteral("范余")});
+        QCOMPARE(chars.exitCode, 0);
+        QCOMPARE(chars.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral(R"({"char":"范","simplified":8,"kangxi":11,"element":"木","pinyin":"fàn","traditional":"范"})"),
+                              QStringLiteral(R"({"char":"余","simplified":7,"kangxi":7,"element":"土","pinyin":"yú","traditional":"余"})")}));
+        const Run general = run({QStringLiteral("chars"), QStringLiteral("余")});
+        QVERIFY2(general.out.contains(QStringLiteral(R"("kangxi":16)")) && general.out.contains(QStringLiteral("餘")),
+                 qPrintable(general.out));
+        QCOMPARE(run({QStringLiteral("score"), QStringLiteral("范"), QStringLiteral("冰冰")}).out,
+                 QStringLiteral(R"({"name":"范冰冰","grids":[12,17,12,23,7],"talents":"木金木","score":"75"})") + u'\n');
+        QCOMPARE(run({QStringLiteral("heaven-grid"), QStringLiteral("于")}).out, QStringLiteral("于\t4\t火\t凶\n"));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("flaggedWord");
+        QTest::addColumn<QString>("rare");
+        QTest::addColumn<QString>("tones");
+        QTest::newRow("杜子腾") << QStringLiteral("杜") << QStringLiteral("子腾") << QStringLiteral("肚子疼") << QString()
+                             << QStringLiteral("4-3-2");
+        QTest::newRow("范统") << QStringLiteral("范") << QStringLiteral("统") << QStringLiteral("饭桶") << QString()
+                            << QStringLiteral("4-3");
+        QTest::newRow("王小明") << QStringLiteral("王") << QStringLiteral("小明") << QString() << QString()
+                             << QStringLiteral("2-3-2");
+        QTest::newRow("刘䶮") << QStringLiteral("刘") << QStringLiteral("䶮") << QString() << QStringLiteral("䶮")
+                            << QStringLiteral("2-3");
+    }
+    void check()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, flaggedWord);
+        QFETCH(QString, rare);
+        QFETCH(QString, tones);
+        const Run r = run({QStringLiteral("check"), surname, given});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral(R"({"name":")") + surname + given + QStringLiteral(R"(","rare":)")));
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("tones")).toString(), tones);
+        QStringList rareChars;
+        for (const QJsonValue v : o.value(QStringLiteral("rare")).toArray())
+            rareChars.append(v.toString());
+        QCOMPARE(rareChars.join(QString()), rare);
+        QStringList flagged;
+        for (const QJsonValue v : o.value(QStringLiteral("homophones")).toArray()) {
+            if (v.toObject().value(QStringLiteral("flagged")).toBool())
+                flagged.append(v.toObject().value(QStringLiteral("word")).toString());
+        }
+        QCOMPARE(flagged.join(QLatin1Char(',')), flaggedWord);
+        QVERIFY(o.value(QStringLiteral("strokes")).toInt() > 0);
+        QCOMPARE(run({QStringLiteral("check"), surname}).exitCode, 2);
+    }
+
     void report()
     {
         const Run r = run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-08-08")});

@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace lumio;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -491,6 +492,80 @@ private slots:
         QCOMPARE(threeTalentsText(threeTalentsIndex(g.heaven, g.person, g.earth)), triple);
     }
 
+    // A surname counts in its own traditional form (范, not 範); the same character in a given name keeps the
+    // general form. Grids worked out by hand: 范 11, 于 3, 余 7, 郁 13 as surnames; 冰 6, 谦 17, 华 14, 达 16,
+    // 夫 4, and 余 16 (餘) in a given name.
+    void surnameForms_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("grids");
+        QTest::addColumn<QString>("triple");
+        QTest::newRow("范冰冰") << u"范"_s << u"冰冰"_s << u"12,17,12,23,7"_s << u"木金木"_s;
+        QTest::newRow("于谦") << u"于"_s << u"谦"_s << u"4,20,18,20,2"_s << u"火水金"_s;
+        QTest::newRow("余华") << u"余"_s << u"华"_s << u"8,21,15,21,2"_s << u"金木土"_s;
+        QTest::newRow("郁达夫") << u"郁"_s << u"达夫"_s << u"14,29,20,33,5"_s << u"火水水"_s;
+        QTest::newRow("余 as given name") << u"王"_s << u"余"_s << u"5,20,17,20,2"_s << u"土水金"_s;
+        QTest::newRow("余 in both places") << u"余"_s << u"余"_s << u"8,23,17,23,2"_s << u"金火金"_s;
+    }
+    void surnameForms()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, grids);
+        QFETCH(QString, triple);
+        const FiveGrids g = fiveGrids(surname, given);
+        QCOMPARE(g.text(), grids);
+        QCOMPARE(threeTalents(g.heaven, g.person, g.earth), triple);
+    }
+
+    void surnameFormLookups()
+    {
+        // The table's counts follow the radical rule of every count.
+        const std::pair<const char16_t *, int> counts[] = {{u"范", 11}, {u"于", 3}, {u"余", 7}, {u"郁", 13}, {u"后", 6},
+                                                           {u"朴", 6},  {u"干", 3}, {u"种", 9}, {u"党", 10}, {u"丑", 4},
+                                                           {u"咸", 9},  {u"涂", 11}};
+        for (const auto &[c, n] : counts) {
+            const QString ch = QString::fromUtf16(c);
+            QCOMPARE(surnameKangxiStrokes(ch), n);
+            QCOMPARE(surnameTraditional(ch), ch);
+            QVERIFY(surnameForm(ch).has_value());
+            QVERIFY(kangxiStrokes(ch) != n); // the general count stays that of s2t's form
+        }
+        QCOMPARE(traditional(u"余"_s), u"餘"_s);
+        QCOMPARE(kangxiStrokes(u"余"_s), 16);
+        // Surnames whose s2t form is their own keep it; the rest of a surname is converted as usual.
+        QCOMPARE(surnameTraditional(u"叶钟萧区单陆"_s), u"葉鍾蕭區單陸"_s);
+        QCOMPARE(surnameTraditional(u"欧阳"_s), u"歐陽"_s);
+        QCOMPARE(surnameKangxiStrokes(u"叶"_s), kangxiStrokes(u"叶"_s));
+        QVERIFY(!surnameForm(u"叶"_s));
+        const CharacterInfo info = surnameCharacterInfo(u"范"_s);
+        QCOMPARE(info.kangxiStrokes, 11);
+        QCOMPARE(info.traditional, u"范"_s);
+        QCOMPARE(info.simplifiedStrokes, 8);
+
+        // A remote correction wins over the surname form and over the general count alike.
+        setKangxiCorrections(u"范-15/余-8/"_s);
+        QCOMPARE(surnameKangxiStrokes(u"范"_s), 15);
+        QCOMPARE(fiveGrids(u"范"_s, u"冰冰"_s).text(), u"16,21,12,27,7"_s);
+        QCOMPARE(fiveGrids(u"王"_s, u"余"_s).text(), u"5,12,9,12,2"_s);
+        setKangxiCorrections(QString());
+        QCOMPARE(surnameKangxiStrokes(u"范"_s), 11);
+    }
+
+    void reportUsesSurnameForm()
+    {
+        QTemporaryDir dir;
+        const ScoreReport r = buildScoreReport(dir.path(), u"余"_s, u"余音"_s);
+        const QStringList lines = r.text.split(u"\r\n"_s);
+        // Surname 余 (7) then the given name's 餘 (16) and 音 (9).
+        QVERIFY2(lines.at(4).startsWith(u"繁体：余餘音 拼音："_s), qPrintable(lines.at(4)));
+        QVERIFY2(lines.at(4).contains(u" 康熙笔划：7  16 9 字意五行："_s), qPrintable(lines.at(4)));
+        QCOMPARE(lines.at(6), u"天格：8(金) 人格：23(火) 地格：25(土) 外格：10(水) 总格：32(木)"_s);
+        QVERIFY(r.page.contains(u"<tr><td>余</td><td>余</td>"_s));
+        QVERIFY(r.page.contains(u"<tr><td>余</td><td>餘</td>"_s));
+    }
+
     void gridsFromStrokesAgree()
     {
         // A fixed stroke source; the direct form must agree with it for every shape of name.
@@ -686,19 +761,26 @@ private slots:
         const QByteArray bytes = txt.readAll();
         QCOMPARE(bytes, toGbk(r.text));
         QVERIFY(bytes.endsWith("\r\n"));
-        QCOMPARE(bytes.count("\r\n"), 53);
-        QCOMPARE(bytes.count('\n'), 53);
+        // 53 lines of the numerology report and 7 of the name-quality checks after the grids.
+        QCOMPARE(bytes.count("\r\n"), 60);
+        QCOMPARE(bytes.count('\n'), 60);
         const QStringList lines = r.text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.at(0), separator());
         QCOMPARE(lines.at(1), QStringLiteral("『王小明』姓名五格评分：91 分"));
-        QCOMPARE(lines.at(52), separator());
+        QCOMPARE(lines.at(59), separator());
         QCOMPARE(lines.at(3), QStringLiteral("姓名：王小明"));
         QVERIFY(lines.at(4).startsWith(QStringLiteral("繁体：王小明 拼音：")));
         QVERIFY(lines.at(4).contains(QStringLiteral(" 康熙笔划：4  3 8 字意五行：")));
         QCOMPARE(lines.at(6), QStringLiteral("天格：5(土) 人格：7(金) 地格：11(木) 外格：9(水) 总格：15(土)"));
         QVERIFY(lines.contains(QStringLiteral("总评及建议：") + scoreVerdict(91)));
-        QCOMPARE(lines.at(51), QStringLiteral("姓名五格评分：91 分"));
-        QVERIFY(lines.at(8).startsWith(QStringLiteral("天格5的解析：")));
+        QCOMPARE(lines.at(58), QStringLiteral("姓名五格评分：91 分"));
+        QCOMPARE(lines.mid(8, 4), (QStringList{QStringLiteral("名字用字检查："), QStringLiteral("生僻字：无"),
+                                              QStringLiteral("多音字：无"), QStringLiteral("声调（2-3-2）：无")}));
+        // 小明 reads like harmless words (小名), none of them flagged.
+        QVERIFY2(lines.at(12).startsWith(QStringLiteral("谐音：名读如“")), qPrintable(lines.at(12)));
+        QVERIFY(!lines.at(12).contains(QStringLiteral("谐音不雅")));
+        QCOMPARE(lines.mid(13, 2), (QStringList{QStringLiteral("笔画（共15画）：无"), separator()}));
+        QVERIFY(lines.at(15).startsWith(QStringLiteral("天格5的解析：")));
         QVERIFY(r.text.contains(QStringLiteral("对三才数理的影响：您的姓名三才配置为：土金木。")));
         QVERIFY(r.text.contains(QStringLiteral(" 来源：Lumio\r\n")));
         QVERIFY(!r.text.contains(QStringLiteral("{/")));
@@ -710,6 +792,8 @@ private slots:
         QVERIFY(htm.contains(QStringLiteral("charset=gb2312")));
         QVERIFY(htm.contains(QStringLiteral("说明：五格剖象法所用字的笔划以《康熙字典》为准")));
         QVERIFY(htm.contains(QStringLiteral("<td>天格</td><td>-></td><td>5</td><td>(土)</td>")));
+        QVERIFY(htm.contains(QStringLiteral("<td class=\"head\" colspan=\"2\">名字用字检查</td>")));
+        QVERIFY(htm.contains(QStringLiteral("<tr><td>生僻字</td><td>无</td></tr>")));
         // One row per real character: 王, 小, 明 and no empty row for the absent second surname character.
         for (const QString &c : {QStringLiteral("王"), QStringLiteral("小"), QStringLiteral("明")})
             QVERIFY(htm.contains(QStringLiteral("<tr><td>") + c + QStringLiteral("</td><td>") + c + QStringLiteral("</td>")));

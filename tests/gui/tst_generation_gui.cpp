@@ -12,6 +12,7 @@
 #include "generation/ResultListView.h"
 #include "generation/WorkDatabase.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameQuality.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -160,6 +163,45 @@ private slots:
     {
         loadGenerationParameters();
         setPrompts(&m_prompts);
+    }
+
+    // A name that reads like a rude word or holds a character that may not be registrable gets the marker and a
+    // tooltip with the findings; other rows keep the plain image and have no tooltip.
+    void qualityMarkerAndTooltip()
+    {
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *list = new ResultListView(QStringLiteral("超级列表框1"));
+        layout->addWidget(list);
+        list->setSurnameSource([] { return QStringLiteral("杜"); });
+        QTRY_VERIFY_WITH_TIMEOUT(nameQualityTablesReady(), 30000); // loaded in the background from the list's start
+        ResultListModel *model = list->resultModel();
+        for (const QString &name : {QStringLiteral("杜小明"), QStringLiteral("杜子腾"), QStringLiteral("杜䶮")})
+            model->appendRow(ResultRow{QString(), name, {}, {}, {}, {}, {}, {}});
+        const auto icon = [model](int row) {
+            return model->data(model->index(row, ResultListModel::Number), Qt::DecorationRole).value<QIcon>();
+        };
+        const auto tip = [model](int row) {
+            return model->data(model->index(row, ResultListModel::Name), Qt::ToolTipRole).toString();
+        };
+        QVERIFY(tip(0).isEmpty());
+        QVERIFY2(tip(1).contains(QStringLiteral("谐音不雅")) && tip(1).contains(QStringLiteral("肚子疼")), qPrintable(tip(1)));
+        QVERIFY2(tip(2).contains(QStringLiteral("生僻字：䶮")), qPrintable(tip(2)));
+        QVERIFY(icon(0).cacheKey() != icon(1).cacheKey());
+        QCOMPARE(icon(1).cacheKey(), icon(2).cacheKey());
+
+        const QString dir = qEnvironmentVariable("LUMIO_SHOTS");
+        if (!dir.isEmpty()) {
+            window.resize(700, 200);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QRect cellRect = list->visualRect(model->index(1, ResultListModel::Name));
+            QToolTip::showText(list->viewport()->mapToGlobal(cellRect.center()), tip(1), list);
+            QTest::qWait(600);
+            if (QScreen *screen = QGuiApplication::primaryScreen())
+                screen->grabWindow(0).copy(window.geometry().adjusted(0, 0, 200, 120))
+                    .save(dir + QStringLiteral("/results-quality-tooltip.png"));
+        }
     }
     void cleanupTestCase() { setPrompts(nullptr); }
     void init()

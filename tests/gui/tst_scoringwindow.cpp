@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -153,7 +154,8 @@ private slots:
         auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
         QVERIFY(tabs);
         QCOMPARE(tabTexts(tabs), (QStringList{QStringLiteral("姓名评分"), QStringLiteral("王"), QStringLiteral("-"),
-                                             QStringLiteral("小"), QStringLiteral("明"), QStringLiteral("姓氏起源")}));
+                                             QStringLiteral("小"), QStringLiteral("明"), QStringLiteral("姓氏起源"),
+                                             QStringLiteral("名字用字检查")}));
 
         // The report is written shortly after the window opens, not at once.
         QSignalSpy shown(w, &NameScoringWindow::reportShown);
@@ -171,6 +173,17 @@ private slots:
         QVERIFY(m_prompts.shown.isEmpty());
 
         shot(w, QStringLiteral("scoring-report.png"));
+
+        // The last tab lists the name-quality checks; nothing in 王小明 needs attention.
+        tabs->setCurrentIndex(tabs->count() - 1);
+        auto *quality = w->findChild<QTextBrowser *>(QStringLiteral("用字检查框"));
+        QVERIFY(quality);
+        const QString checks = quality->toPlainText();
+        QVERIFY2(checks.contains(QStringLiteral("生僻字")) && checks.contains(QStringLiteral("声调（2-3-2）")),
+                 qPrintable(checks));
+        QVERIFY(!checks.contains(QStringLiteral("谐音不雅")) && !checks.contains(QStringLiteral("可能无法办理户口登记")));
+        shot(w, QStringLiteral("scoring-quality.png"));
+        tabs->setCurrentIndex(0);
 
         // "查看文本(&T)" shows the plain-text report, decoded, in the program's own read-only text window.
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮3")), Qt::LeftButton);

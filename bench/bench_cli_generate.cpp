@@ -1,0 +1,92 @@
+// The whole lumio-cli process for the girl run behind 王, output read through a pipe, each time with a fresh data
+// folder: the three-character high-score run (7,468 rows) against the same process with "--length 2" (start-up,
+// tables and 602 names: the fixed cost). The two are timed alternately in one sitting; prints the medians.
+// Usage: bench_cli_generate [repeats] [path/to/lumio-cli]   (default: lumio-cli beside this program)
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Timing
+{
+    double ms = 0;
+    qsizetype lines = 0;
+    bool ok = false;
+};
+
+Timing runOnce(const QString &cli, const QString &length)
+{
+    QTemporaryDir home;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    const QStringList args = {QStringLiteral("generate"), QStringLiteral("--surname"), QStringLiteral("王"),
+                              QStringLiteral("--gender"),  QStringLiteral("girl"),     QStringLiteral("--length"),
+                              length,                      QStringLiteral("--birth"),  QStringLiteral("2008-09-10-15")};
+    QElapsedTimer t;
+    t.start();
+    p.start(cli, args);
+    QByteArray out;
+    // Read the pipe as it fills, as a consumer of the output would.
+    while (p.state() != QProcess::NotRunning || p.bytesAvailable() > 0) {
+        p.waitForReadyRead(1000);
+        out += p.readAllStandardOutput();
+        if (p.state() == QProcess::NotRunning)
+            out += p.readAllStandardOutput();
+    }
+    p.waitForFinished(-1);
+    Timing r;
+    r.ms = double(t.nsecsElapsed()) / 1e6;
+    r.lines = out.count('\n');
+    r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return r;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int repeats = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 15;
+    const QString cli = argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumio-cli"));
+    QTextStream out(stdout);
+    std::vector<double> three, two;
+    qsizetype threeLines = 0, twoLines = 0;
+    runOnce(cli, QStringLiteral("2")); // warms the file cache
+    for (int i = 0; i < repeats; ++i) {
+        const Timing a = runOnce(cli, QStringLiteral("3"));
+        const Timing b = runOnce(cli, QStringLiteral("2"));
+        if (!a.ok || !b.ok) {
+            out << "lumio-cli failed\n";
+            return 1;
+        }
+        three.push_back(a.ms);
+        two.push_back(b.ms);
+        threeLines = a.lines;
+        twoLines = b.lines;
+    }
+    const double m3 = median(three), m2 = median(two);
+    out << "lumio-cli generate, girl behind 王, fresh data folder, output through a pipe, " << repeats << " runs each\n";
+    out << "  --length 3 (" << threeLines - 1 << " rows): median " << m3 << " ms (min "
+        << *std::min_element(three.begin(), three.end()) << ")\n";
+    out << "  --length 2 (" << twoLines - 1 << " rows): median " << m2 << " ms (min "
+        << *std::min_element(two.begin(), two.end()) << ")\n";
+    out << "  ratio " << m3 / m2 << "\n";
+    return 0;
+}
