@@ -2,6 +2,8 @@
 
 #include "namescience/Numerology.h"
 
+#include <algorithm>
+
 namespace lumio {
 
 SuperFilterListModel::SuperFilterListModel(QObject *parent)
@@ -19,6 +21,10 @@ void SuperFilterListModel::setRun(const QString &surname, const QStringList &poo
     m_poolElements = poolElements;
     m_rows.clear();
     m_checked.clear();
+    // Room for every pair at once: growing a vector of a million rows would copy it on the UI thread.
+    const size_t pairs = std::min<size_t>(size_t(pool.size()) * size_t(pool.size()), size_t(1) << 22);
+    m_rows.reserve(pairs);
+    m_checked.reserve(pairs);
     endResetModel();
 }
 

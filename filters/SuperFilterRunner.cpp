@@ -4,11 +4,16 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <atomic>
+
 namespace lumio {
 namespace {
 
 // Rows and counters reach the window at most this often (25 times a second).
 constexpr qint64 ReportIntervalMs = 40;
+// A batch is handed over once it is this long, so that no single insertion keeps the window busy.
+constexpr qsizetype MaxBatch = 16384;
+constexpr int MaxPendingBatches = 2;
 
 } // namespace
 
@@ -67,13 +72,24 @@ void SuperFilterRunner::start(const SuperFilterStart &start)
             emit prepared(pool, surnameElems, poolElems);
         });
 
+        // Batches handed over but not yet shown: the worker waits rather than flood the window's event loop.
+        auto pending = std::make_shared<std::atomic<int>>(0);
+        const auto postRows = [&](QVector<SuperFilterRow> &&rows) {
+            while (pending->load() >= MaxPendingBatches && !control->isCancelled())
+                QThread::usleep(500);
+            ++*pending;
+            post([this, pending, rows = std::move(rows)] {
+                --*pending;
+                emit rowsReady(rows);
+            });
+        };
         QVector<SuperFilterRow> batch;
         QElapsedTimer sinceReport;
         sinceReport.start();
         qint64 tried = 0, found = 0;
         const auto flush = [&] {
             if (!batch.isEmpty()) {
-                post([this, rows = std::move(batch)] { emit rowsReady(rows); });
+                postRows(std::move(batch));
                 batch = QVector<SuperFilterRow>();
             }
             post([this, tried, total, found] { emit progress(tried, total, found); });
@@ -81,7 +97,13 @@ void SuperFilterRunner::start(const SuperFilterStart &start)
         };
 
         SuperFilterSink sink;
-        sink.row = [&](const SuperFilterRow &row) { batch.append(row); };
+        sink.row = [&](const SuperFilterRow &row) {
+            batch.append(row);
+            if (batch.size() >= MaxBatch) {
+                postRows(std::move(batch));
+                batch = QVector<SuperFilterRow>();
+            }
+        };
         sink.progress = [&](qint64 t, qint64 f, bool exact) {
             tried = t;
             found = f;

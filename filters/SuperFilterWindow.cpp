@@ -111,7 +111,7 @@ void SuperFilterWindow::buildControls()
     m_counter = new QPushButton(QStringLiteral("已运算/总计"));
     m_counter->setObjectName(QStringLiteral("按钮9"));
     m_counter->setEnabled(false);
-    m_counter->setMinimumWidth(160);
+    m_counter->setFixedWidth(170); // a growing count must not lay the window out again
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("姓氏")));
