@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
@@ -427,6 +428,9 @@ void SuperFilterWindow::openPicker(int box)
         if (box != 2)
             edit->setText(picker->result());
     });
+    // Screen-sized first: without a window manager the maximised state alone does not resize the window.
+    if (QScreen *screen = this->screen())
+        picker->resize(screen->availableGeometry().size());
     picker->showMaximized();
 }
 
