@@ -9,6 +9,7 @@
 #include "calendar/BaziPrintWindow.h"
 #include "filters/FiltersGui.h"
 #include "filters/GenerationCharacterState.h"
+#include "filters/SuperFilterWindow.h"
 #include "generation/ClassicRunGui.h"
 #include "generation/CombinationRunGui.h"
 #include "generation/GenerationInputs.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -237,6 +239,49 @@ void installOnlineTools(MainWindow &w, BaziPage &bazi)
     w.hooks().workerStops.push_back([tools] { tools->shutdown(); });
 }
 
+// The super filter: a window of its own while the main window waits minimised.
+void installSuperFilter(MainWindow &w)
+{
+    SuperFilterDownloads::shared().setFetch(
+        [](const QString &path) { return OnlineQuery::getPage(contentServerBase() + path); });
+    auto window = std::make_shared<QPointer<SuperFilterWindow>>();
+    auto quitting = std::make_shared<bool>(false);
+    w.setCommand(QStringLiteral("超吉筛选"), [&w, window, quitting] {
+        // A closed window waits for its deletion: a new one opens then.
+        if (*window && !(*window)->isHidden()) {
+            (*window)->raise();
+            (*window)->activateWindow();
+            return;
+        }
+        SuperFilterSetup setup;
+        setup.settings = &w.settings();
+        setup.dataRoot = w.folders().dataRoot;
+        setup.closed = [&w, quitting] {
+            if (!*quitting)
+                w.showNormal();
+        };
+        auto *opened = new SuperFilterWindow(std::move(setup));
+        // Owned by the super filter window, so the scoring window shows while the main window is minimised.
+        QPointer<SuperFilterWindow> owner(opened);
+        opened->setScoringHook([owner](const QString &surname, const QString &given) {
+            if (owner)
+                openNameScoringWindow(owner, ScoreRequest{surname, given, 0, 0, 0});
+        });
+        *window = opened;
+        w.showMinimized();
+        opened->show();
+        opened->raise();
+        opened->activateWindow();
+    });
+    if (auto *button = w.findChild<QPushButton *>(QStringLiteral("按钮22")))
+        QObject::connect(button, &QPushButton::clicked, &w, [&w] { w.runCommand(QStringLiteral("超吉筛选")); });
+    w.hooks().workerStops.push_back([window, quitting] {
+        *quitting = true;
+        if (*window)
+            (*window)->close();
+    });
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -247,6 +292,7 @@ void installFeatures(MainWindow &window)
     installClassic(window);
     installCombination(window);
     installNamingModes(window);
+    installSuperFilter(window);
     installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);

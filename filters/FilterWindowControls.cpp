@@ -75,6 +75,30 @@ QLabel *wrapped(const QString &text)
 
 } // namespace
 
+QGridLayout *buildElementRows(QObject *context, const std::function<QCheckBox *(int, const QString &)> &makeBox,
+                              const std::function<void(int first, bool on)> &enableRow)
+{
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const ElementRow &r : kElementRows) {
+        QCheckBox *main = makeBox(r.switchBox, QString::fromUtf16(r.caption));
+        grid->addWidget(main, row, 0);
+        const QStringList captions = FilterWindowControls::elementCaptions();
+        for (int i = 0; i < 5; ++i) {
+            QCheckBox *element = makeBox(r.firstBox + i, captions[i]);
+            element->setEnabled(false);
+            grid->addWidget(element, row, 1 + i);
+        }
+        const int first = r.firstBox;
+        QObject::connect(main, &QCheckBox::toggled, context, [enableRow, first](bool on) { enableRow(first, on); });
+        ++row;
+    }
+    grid->setColumnStretch(6, 1);
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(12);
+    return grid;
+}
+
 QStringList FilterWindowControls::elementCaptions()
 {
     return {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"), QStringLiteral("火"), QStringLiteral("土")};
@@ -129,24 +153,9 @@ QLineEdit *FilterWindowControls::makeEditBox(int number)
 QWidget *FilterWindowControls::buildElementsTab()
 {
     auto *page = new QWidget;
-    auto *grid = new QGridLayout;
-    int row = 0;
-    for (const ElementRow &r : kElementRows) {
-        QCheckBox *main = makeCheckBox(r.switchBox, QString::fromUtf16(r.caption));
-        grid->addWidget(main, row, 0);
-        const QStringList captions = elementCaptions();
-        for (int i = 0; i < 5; ++i) {
-            QCheckBox *element = makeCheckBox(r.firstBox + i, captions[i]);
-            element->setEnabled(false);
-            grid->addWidget(element, row, 1 + i);
-        }
-        const int first = r.firstBox;
-        connect(main, &QCheckBox::toggled, this, [this, first](bool on) { enableElementRow(first, on); });
-        ++row;
-    }
-    grid->setColumnStretch(6, 1);
-    grid->setHorizontalSpacing(14);
-    grid->setVerticalSpacing(12);
+    QGridLayout *grid = buildElementRows(
+        this, [this](int number, const QString &caption) { return makeCheckBox(number, caption); },
+        [this](int first, bool on) { enableElementRow(first, on); });
     for (int i = 0; i < 5; ++i) {
         QCheckBox *box = m_checks[kMustHaveFirst + i];
         connect(box, &QCheckBox::clicked, this, [this, box] { enforceMustHaveLimit(box); });

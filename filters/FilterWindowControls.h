@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -21,6 +22,13 @@ class QWidget;
 namespace lumio {
 
 class SettingsStore;
+
+/// The four element rows of the filter windows: the switches "选择框4", "选择框5", "选择框19", "选择框25", each with
+/// its five element boxes (金 木 水 火 土: "选择框8".."选择框12", "13".."17", "20".."24", "26".."30"), unchecked and
+/// the element boxes disabled. `makeBox(number, caption)` creates each box; toggling a switch calls
+/// `enableRow(number of its first element box, on)`.
+QGridLayout *buildElementRows(QObject *context, const std::function<QCheckBox *(int, const QString &)> &makeBox,
+                              const std::function<void(int first, bool on)> &enableRow);
 
 /// What both filter windows read from the main window.
 struct FilterWindowSetup

@@ -75,9 +75,18 @@ ClassicText buildClassicText(const QString &page, const GenerationInputs &inputs
 }
 
 ClassicPageSource::ClassicPageSource(Fetch fetch)
-    : m_fetch(std::move(fetch))
+    : ClassicPageSource(pagePath(), containsMale, std::move(fetch))
 {
 }
+
+ClassicPageSource::ClassicPageSource(QString path, Validity valid, Fetch fetch)
+    : m_fetch(std::move(fetch))
+    , m_path(std::move(path))
+    , m_valid(std::move(valid))
+{
+}
+
+bool ClassicPageSource::containsMale(const QString &page) { return page.contains(QStringLiteral("男")); }
 
 void ClassicPageSource::setFetch(Fetch fetch)
 {
@@ -94,8 +103,8 @@ QString ClassicPageSource::page()
 {
     QMutexLocker lock(&m_mutex);
     if (m_page.isEmpty() && m_fetch) {
-        const QString text = fromGbk(m_fetch(pagePath()));
-        if (text.contains(QStringLiteral("男")))
+        const QString text = fromGbk(m_fetch(m_path));
+        if (!text.isEmpty() && (!m_valid || m_valid(text)))
             m_page = text;
     }
     return m_page;

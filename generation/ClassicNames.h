@@ -28,24 +28,35 @@ struct ClassicText
 /// Shuffles the sections of the inputs and puts the user's surname in place of the sample surname.
 ClassicText buildClassicText(const QString &page, const GenerationInputs &inputs, quint32 seed);
 
-/// The classic name page of the content server, fetched once and kept for the run of the program.
+/// A page of the content server, fetched when first asked for and kept for the run of the program once it is
+/// usable. Concurrent callers share one fetch: the second waits for the first and takes its page.
+/// By default the classic name page, usable when it contains "男".
 class ClassicPageSource
 {
 public:
     /// Fetches a path of the content server; an empty answer is a failure.
     using Fetch = std::function<QByteArray(const QString &path)>;
+    /// Whether a decoded page may be kept.
+    using Validity = std::function<bool(const QString &page)>;
 
     explicit ClassicPageSource(Fetch fetch = {});
+    /// A source of any page: `path` on the content server, kept when `valid` accepts it.
+    ClassicPageSource(QString path, Validity valid, Fetch fetch = {});
     void setFetch(Fetch fetch);
     /// "/" + build tag + "/" + "name.htm".
     static QString pagePath();
-    /// The page (GB18030 decoded); empty when it cannot be had. Kept only when usable (it contains "男").
+    /// True when the page contains "男".
+    static bool containsMale(const QString &page);
+    const QString &path() const { return m_path; }
+    /// The page (GB18030 decoded); empty when it cannot be had. Kept only when usable.
     QString page();
     bool holdsPage() const;
 
 private:
     mutable QMutex m_mutex;
     Fetch m_fetch;
+    QString m_path;
+    Validity m_valid;
     QString m_page;
 };
 

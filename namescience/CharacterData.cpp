@@ -85,19 +85,6 @@ const QString &symbolTableText()
     return text;
 }
 
-QString extractSection(const QString &text, const QString &name)
-{
-    const QString open = name + QStringLiteral("_1[");
-    const qsizetype start = text.indexOf(open);
-    if (start < 0)
-        return {};
-    const qsizetype from = start + open.size();
-    const qsizetype end = text.indexOf(QLatin1Char(']') + name + QStringLiteral("_2"), from);
-    if (end < 0)
-        return {};
-    return text.mid(from, end - from);
-}
-
 struct Globals
 {
     std::mutex mutex;
@@ -264,32 +251,9 @@ CharacterTables::CharacterTables(const CharacterTableTexts &texts)
     for (auto it = source.cbegin(); it != source.cend(); ++it)
         add(it.key(), it.value());
 
-    // Element table: the group of a character is the header before its first occurrence, its element the
-    // element character that last occurs before it.
-    const QString &table = texts.elementTable;
-    int group = 0;
-    QChar lastElement;
-    for (qsizetype i = 0; i < table.size(); ++i) {
-        const QChar ch = table.at(i);
-        if (ch == QLatin1Char('{')) {
-            const qsizetype close = table.indexOf(QLatin1Char('}'), i + 1);
-            if (close < 0)
-                break;
-            group = leadingNumber(QStringView(table).mid(i + 1, close - i - 1));
-            i = close;
-            continue;
-        }
-        char32_t cp = ch.unicode();
-        if (ch.isHighSurrogate() && i + 1 < table.size() && table.at(i + 1).isLowSurrogate())
-            cp = QChar::surrogateToUcs4(ch, table.at(++i));
-        if (isStructural(cp))
-            continue;
-        add(cp, group);
-        if (!m_element.contains(cp) && !lastElement.isNull())
-            m_element.insert(cp, lastElement);
-        if (cp <= 0xFFFF && kElements.contains(QChar(char16_t(cp))))
-            lastElement = QChar(char16_t(cp));
-    }
+    // Element table: the group of a character is the header before its first occurrence.
+    ElementTable::forEachEntry(texts.elementTable, [&add](char32_t cp, int group, QChar) { add(cp, group); });
+    m_elements = ElementTable(texts.elementTable);
 
     // Pinyin: every line holding a character adds its syllable (empty for a line without a space).
     QHash<char32_t, QStringList> readings;
@@ -332,7 +296,42 @@ int CharacterTables::simplifiedStrokes(const QString &c) const { return m_simpli
 
 int CharacterTables::kangxiStrokes(const QString &c) const { return m_kangxi.value(codePoint(c), 0); }
 
-QString CharacterTables::fiveElement(const QString &c) const
+QString CharacterTables::fiveElement(const QString &c) const { return m_elements.fiveElement(c); }
+
+ElementTable::ElementTable(const QString &section)
+{
+    forEachEntry(section, [this](char32_t cp, int, QChar element) {
+        if (!element.isNull() && !m_element.contains(cp))
+            m_element.insert(cp, element);
+    });
+}
+
+void ElementTable::forEachEntry(const QString &table, const std::function<void(char32_t, int, QChar)> &f)
+{
+    int group = 0;
+    QChar lastElement;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const QChar ch = table.at(i);
+        if (ch == QLatin1Char('{')) {
+            const qsizetype close = table.indexOf(QLatin1Char('}'), i + 1);
+            if (close < 0)
+                break;
+            group = leadingNumber(QStringView(table).mid(i + 1, close - i - 1));
+            i = close;
+            continue;
+        }
+        char32_t cp = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < table.size() && table.at(i + 1).isLowSurrogate())
+            cp = QChar::surrogateToUcs4(ch, table.at(++i));
+        if (isStructural(cp))
+            continue;
+        f(cp, group, lastElement);
+        if (cp <= 0xFFFF && kElements.contains(QChar(char16_t(cp))))
+            lastElement = QChar(char16_t(cp));
+    }
+}
+
+QString ElementTable::fiveElement(const QString &c) const
 {
     // Shared texts: a lookup copies a reference, never allocates.
     static const QString names[6] = {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"),
@@ -460,6 +459,19 @@ QStringList textCharacters(const QString &text)
     QStringList out;
     forEachCodePoint(text, [&](char32_t cp, qsizetype i) { out.append(text.mid(i, cp > 0xFFFF ? 2 : 1)); });
     return out;
+}
+
+QString extractSection(const QString &text, const QString &name)
+{
+    const QString open = name + QStringLiteral("_1[");
+    const qsizetype start = text.indexOf(open);
+    if (start < 0)
+        return {};
+    const qsizetype from = start + open.size();
+    const qsizetype end = text.indexOf(QLatin1Char(']') + name + QStringLiteral("_2"), from);
+    if (end < 0)
+        return {};
+    return text.mid(from, end - from);
 }
 
 QString sectionText(const QString &name)

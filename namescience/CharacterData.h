@@ -6,8 +6,30 @@
 #include <QStringList>
 
 #include <optional>
+#include <functional>
 
 namespace lumio {
+
+/// An element table in the "汉字五行属性" format ("{n}" stroke groups, lines headed by an element such as
+/// “土”：一乙), indexed once. Used for the carried table and for downloaded copies.
+class ElementTable
+{
+public:
+    ElementTable() = default;
+    explicit ElementTable(const QString &section);
+
+    /// 金, 木, 水, 火, 土 or 未: the element character that last occurs before the character's first occurrence;
+    /// an element character is its own element.
+    QString fiveElement(const QString &c) const;
+    bool isEmpty() const { return m_element.isEmpty(); }
+
+    /// Walks a section: f(code point, current stroke group, last element before it or a null QChar) for every
+    /// character occurrence, layout characters skipped.
+    static void forEachEntry(const QString &section, const std::function<void(char32_t cp, int group, QChar element)> &f);
+
+private:
+    QHash<char32_t, QChar> m_element;
+};
 
 /// What the tables know of one character.
 struct CharacterInfo
@@ -48,7 +70,7 @@ public:
 private:
     QHash<QString, int> m_simplified;
     QHash<char32_t, int> m_kangxi;
-    QHash<char32_t, QChar> m_element;
+    ElementTable m_elements;
     QHash<char32_t, QString> m_pinyin;
     QHash<char32_t, QString> m_platformPinyin;
 };
@@ -97,6 +119,8 @@ QStringList textCharacters(const QString &text);
 /// The i-th (1-based) symbol of the "符号" section. Symbol 12 is the base set by `setContentServerBase`, else the
 /// current content server (`currentServerAddresses`), else the carried placeholder.
 QString symbolAt(int i);
+/// The text between name + "_1[" and "]" + name + "_2" in `text`; empty when either mark is missing.
+QString extractSection(const QString &text, const QString &name);
 /// Text of a named section of the symbol table.
 QString sectionText(const QString &name);
 /// Replaces the content server base address (symbol 12, no trailing "/"); an empty text restores the carried one.

@@ -1,0 +1,464 @@
+#include "filters/SuperFilterWindow.h"
+
+#include "base/DesktopGui.h"
+#include "base/Prompts.h"
+#include "base/SettingsStore.h"
+#include "filters/FilterWindowControls.h"
+#include "filters/SuperFilterListModel.h"
+#include "filters/SuperFilterPickersDialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace lumio {
+namespace {
+
+const QString kSurnameKey = QStringLiteral("zy_set1");
+const QString kGenderKey = QStringLiteral("zy_set3");
+const QString kNetworkFault = QStringLiteral("网络故障,请检查防火墙设置");
+const QString kDefaultHint = QStringLiteral("提示:五行平衡是取名时最基本,也是最重要的原则");
+
+constexpr int kMustHaveFirst = 20;
+constexpr int kMustNotFirst = 26;
+
+QString principleText()
+{
+    return QStringLiteral(
+        "软件用网上下载的字库里的字两两组合，与姓氏组成三字名，逐个检验：\n"
+        "1. 五行：按所选条件检验第二、第三个字的五行，以及全名(含姓)必须带或不能带的五行；\n"
+        "2. 五格：人格、地格、外格、总格(按康熙笔画计算)必须在所设的数字里，天格只与姓氏有关，不作筛选；\n"
+        "3. 三才：天格、人格、地格的五行组合必须在所设的三才里。\n"
+        "默认设置只保留大吉、吉、半吉的数和吉、平的三才，所以叫超“吉”筛选。以上为传统姓名学说法，仅供娱乐。");
+}
+
+} // namespace
+
+SuperFilterWindow::SuperFilterWindow(SuperFilterSetup setup, QWidget *parent)
+    : QWidget(parent)
+    , m_setup(std::move(setup))
+{
+    setObjectName(QStringLiteral("SuperFilterWindow"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(baseTitle());
+    if (!m_setup.downloads)
+        m_setup.downloads = &SuperFilterDownloads::shared();
+    if (!m_setup.openFile)
+        m_setup.openFile = [](const QString &path) { desktop::startTextEditor(path); };
+    m_runner = new SuperFilterRunner(this);
+    buildControls();
+
+    connect(m_runner, &SuperFilterRunner::prepared, this,
+            [this](const QStringList &pool, const QString &surnameElements, const QList<quint8> &poolElements) {
+                m_model->setRun(m_runSurname, pool, surnameElements, poolElements);
+                const qint64 total = qint64(pool.size()) * pool.size();
+                m_counter->setText(QStringLiteral("0/") + QString::number(total));
+            });
+    connect(m_runner, &SuperFilterRunner::rowsReady, m_model, &SuperFilterListModel::appendRows);
+    connect(m_runner, &SuperFilterRunner::progress, this, &SuperFilterWindow::onProgress);
+    connect(m_runner, &SuperFilterRunner::failed, this, &SuperFilterWindow::onFailed);
+    connect(m_runner, &SuperFilterRunner::finished, this, [this](qint64 tried, qint64 total, qint64 found) {
+        onProgress(tried, total, found);
+        setWindowTitle(finishedTitle());
+        setState(State::Finished);
+    });
+    connect(this, &SuperFilterWindow::elementTableFetched, this, [this] { applySurnameElement(); });
+
+    // Opening: the stored surname and gender, focus on the surname, the element table fetched in the background.
+    if (m_setup.settings) {
+        m_surname->setText(m_setup.settings->read(kSurnameKey));
+        m_gender->setCurrentIndex(m_setup.settings->readIndex(kGenderKey, 0) == 1 ? 1 : 0);
+    }
+    m_surname->setFocus();
+    fetchElementTableInBackground();
+}
+
+SuperFilterWindow::~SuperFilterWindow()
+{
+    m_runner->stop();
+    m_runner->waitForWorker();
+    if (m_fetchThread)
+        m_fetchThread->wait();
+}
+
+void SuperFilterWindow::buildControls()
+{
+    m_surname = new QLineEdit;
+    m_surname->setObjectName(QStringLiteral("姓式编辑框"));
+    m_surname->setMaximumWidth(90);
+    m_gender = new QComboBox;
+    m_gender->setObjectName(QStringLiteral("组合框1"));
+    m_gender->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    connect(m_gender, &QComboBox::activated, this, [this] { m_surname->setFocus(); });
+
+    m_start = new QPushButton(QStringLiteral("生成"));
+    m_start->setObjectName(QStringLiteral("按钮1"));
+    connect(m_start, &QPushButton::clicked, this, &SuperFilterWindow::onStartClicked);
+    m_counter = new QPushButton(QStringLiteral("已运算/总计"));
+    m_counter->setObjectName(QStringLiteral("按钮9"));
+    m_counter->setEnabled(false);
+    m_counter->setFixedWidth(170); // a growing count must not lay the window out again
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("姓氏")));
+    top->addWidget(m_surname);
+    top->addWidget(new QLabel(QStringLiteral("性别")));
+    top->addWidget(m_gender);
+    top->addSpacing(12);
+    top->addWidget(m_start);
+    top->addWidget(m_counter);
+    top->addWidget(new QLabel(QStringLiteral("(以上显示软件运算进度)")));
+    top->addStretch(1);
+
+    // Element rows, shared with the result filter.
+    auto *elements = new QGroupBox(QStringLiteral("五行设定"));
+    elements->setObjectName(QStringLiteral("分组框_五行"));
+    QGridLayout *rows = buildElementRows(
+        this,
+        [this](int number, const QString &caption) {
+            auto *box = new QCheckBox(caption);
+            box->setObjectName(QStringLiteral("选择框") + QString::number(number));
+            m_checks[number] = box;
+            return box;
+        },
+        [this](int first, bool on) { enableElementRow(first, on); });
+    m_hint = new QLabel(kDefaultHint);
+    m_hint->setObjectName(QStringLiteral("透明标签2"));
+    m_hint->setStyleSheet(QStringLiteral("color: #0000c0"));
+    auto *elementsLayout = new QVBoxLayout(elements);
+    elementsLayout->addLayout(rows);
+    elementsLayout->addWidget(m_hint);
+    elementsLayout->addStretch(1);
+
+    // Number lists with their pickers.
+    auto *numbers = new QGroupBox(QStringLiteral("五格、三才设定 （建议使用默认设置，不要改动）"));
+    numbers->setObjectName(QStringLiteral("分组框_五格三才"));
+    auto *numbersLayout = new QGridLayout(numbers);
+    const char16_t *captions[] = {u"天格", u"人格", u"地格", u"外格", u"总格", u"三才"};
+    const QString texts[] = {superFilterHeavenDefault(), superFilterGridDefault(), superFilterGridDefault(),
+                             superFilterGridDefault(), superFilterGridDefault(), superFilterTalentsDefault()};
+    for (int i = 0; i < 6; ++i) {
+        const int box = 2 + i;
+        auto *edit = new QLineEdit(texts[i]);
+        edit->setObjectName(QStringLiteral("编辑框") + QString::number(box));
+        edit->setCursorPosition(0);
+        m_lists[box] = edit;
+        auto *pick = new QPushButton(QStringLiteral("..."));
+        pick->setObjectName(QStringLiteral("按钮") + QString::number(box));
+        pick->setFixedWidth(32);
+        m_pickerButtons[box] = pick;
+        connect(pick, &QPushButton::clicked, this, [this, box] { openPicker(box); });
+        numbersLayout->addWidget(new QLabel(QString::fromUtf16(captions[i])), i, 0);
+        numbersLayout->addWidget(edit, i, 1);
+        numbersLayout->addWidget(pick, i, 2);
+        if (box > 2)
+            connect(edit, &QLineEdit::textChanged, this, [this] { publishLists(); });
+    }
+    m_lists[2]->setEnabled(false);
+    m_listSlot = std::make_shared<SuperFilterListSlot>(nullptr);
+    publishLists();
+
+    auto *notes = new QLabel(QStringLiteral("（1）由于名字数量非常非常多，所以计算很耗时间，请耐心等待。\r\n"
+                                            "（2）五行中缺少的元素，使用所有的字必须带五行(含姓)来补救\r\n"
+                                            "（3）双击名字可看评分，根据评分和是否好听，选择你要的名字。"));
+    notes->setObjectName(QStringLiteral("标签_说明"));
+    notes->setWordWrap(true);
+    auto *principle = new QGroupBox(QStringLiteral("超“吉”筛选原理"));
+    principle->setObjectName(QStringLiteral("分组框_原理"));
+    auto *principleLabel = new QLabel(principleText());
+    principleLabel->setWordWrap(true);
+    (new QVBoxLayout(principle))->addWidget(principleLabel);
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(elements, 1);
+    middle->addWidget(numbers, 1);
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(notes, 1);
+    lower->addWidget(principle, 1);
+
+    m_model = new SuperFilterListModel(this);
+    m_view = new QTableView;
+    m_view->setObjectName(QStringLiteral("超级列表框1"));
+    m_view->setModel(m_model);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    // A fixed row height keeps a list of a million rows cheap to lay out.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int widths[] = {80, 90, 70, 50, 50, 50, 50, 50, 60};
+    for (int c = 0; c < SuperFilterListModel::ColumnCount; ++c)
+        m_view->setColumnWidth(c, widths[c]);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && m_setup.openScoring)
+            m_setup.openScoring(m_model->surname(), m_model->givenName(index.row()));
+    });
+
+    m_menu = new QMenu(QStringLiteral("我的菜单"), this);
+    m_menu->setObjectName(QStringLiteral("我的菜单"));
+    QAction *checked = m_menu->addAction(QStringLiteral("导出已勾选的名字"));
+    m_menu->addSeparator();
+    QAction *all = m_menu->addAction(QStringLiteral("导出所有名字"));
+    connect(checked, &QAction::triggered, this, [this] { exportNames(true); });
+    connect(all, &QAction::triggered, this, [this] { exportNames(false); });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->popup(m_view->viewport()->mapToGlobal(at)); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle);
+    layout->addLayout(lower);
+    layout->addWidget(m_view, 1);
+    resize(900, 720);
+}
+
+void SuperFilterWindow::fetchElementTableInBackground()
+{
+    if (m_setup.downloads->heldElementTable())
+        return;
+    SuperFilterDownloads *downloads = m_setup.downloads;
+    QPointer<SuperFilterWindow> self(this);
+    m_fetchThread.reset(QThread::create([downloads, self] {
+        const bool ok = downloads->elementTable() != nullptr;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, ok] {
+                if (self)
+                    emit self->elementTableFetched(ok);
+            },
+            Qt::QueuedConnection);
+    }));
+    m_fetchThread->start();
+}
+
+void SuperFilterWindow::enableElementRow(int first, bool on)
+{
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox *box = m_checks[first + i];
+        if (!m_fixed.contains(box))
+            box->setEnabled(on);
+    }
+    if (first == kMustHaveFirst || first == kMustNotFirst)
+        applySurnameElement();
+}
+
+void SuperFilterWindow::applySurnameElement()
+{
+    // Only once a must-have or must-not row has been switched on, as the rows themselves do.
+    if (!m_checks[19]->isChecked() && !m_checks[25]->isChecked() && m_fixed.isEmpty())
+        return;
+    const auto table = m_setup.downloads->heldElementTable();
+    const QString surname = m_surname->text();
+    const QString elements = surnameElements(surname, table.get());
+    bool any = false;
+    for (const QChar e : elements) {
+        const int at = int(FilterWindowControls::elementCaptions().indexOf(QString(e)));
+        if (at < 0)
+            continue;
+        any = true;
+        QCheckBox *must = m_checks[kMustHaveFirst + at];
+        QCheckBox *mustNot = m_checks[kMustNotFirst + at];
+        must->setChecked(true);
+        must->setEnabled(false);
+        mustNot->setChecked(false);
+        mustNot->setEnabled(false);
+        for (QCheckBox *box : {must, mustNot}) {
+            if (!m_fixed.contains(box))
+                m_fixed.append(box);
+        }
+    }
+    if (any)
+        m_hint->setText(QStringLiteral("姓氏") + surname + QStringLiteral("的属性为") + elements +
+                        QStringLiteral(",因此为固定选项"));
+}
+
+void SuperFilterWindow::publishLists()
+{
+    m_listSlot->publish(SuperFilterLists::build(m_lists[3]->text(), m_lists[4]->text(), m_lists[5]->text(),
+                                                m_lists[6]->text(), m_lists[7]->text()));
+}
+
+QString SuperFilterWindow::checkedCaptions(int first) const
+{
+    QString out;
+    for (int i = 0; i < 5; ++i) {
+        if (m_checks.at(first + i)->isChecked())
+            out += m_checks.at(first + i)->text();
+    }
+    return out;
+}
+
+void SuperFilterWindow::onStartClicked()
+{
+    switch (m_state) {
+    case State::Running:
+        m_runner->pause();
+        setState(State::Paused);
+        return;
+    case State::Paused:
+        m_runner->resume();
+        setState(State::Running);
+        return;
+    case State::Finished:
+        return;
+    case State::Idle:
+        break;
+    }
+    QString problem;
+    const QString surname = cleanSuperFilterSurname(m_surname->text(), &problem);
+    m_surname->setText(surname);
+    if (!problem.isEmpty()) {
+        prompts().information(this, QStringLiteral("提示"), problem);
+        m_surname->setFocus();
+        return;
+    }
+    startRun();
+}
+
+void SuperFilterWindow::startRun()
+{
+    setState(State::Running);
+    SuperFilterStart start;
+    start.surname = m_runSurname = m_surname->text();
+    start.boy = m_gender->currentIndex() == 0;
+    start.conditions.secondOn = m_checks[4]->isChecked();
+    start.conditions.second = checkedCaptions(8);
+    start.conditions.thirdOn = m_checks[5]->isChecked();
+    start.conditions.third = checkedCaptions(13);
+    start.conditions.mustOn = m_checks[19]->isChecked();
+    start.conditions.must = checkedCaptions(kMustHaveFirst);
+    start.conditions.mustNotOn = m_checks[25]->isChecked();
+    start.conditions.mustNot = checkedCaptions(kMustNotFirst);
+    start.lists = m_listSlot;
+    start.downloads = m_setup.downloads;
+    m_runner->start(start);
+}
+
+void SuperFilterWindow::setState(State state)
+{
+    m_state = state;
+    switch (state) {
+    case State::Idle:
+        m_start->setText(QStringLiteral("生成"));
+        m_start->setEnabled(true);
+        setInputsEnabled(true);
+        break;
+    case State::Running:
+        m_start->setText(QStringLiteral("暂停"));
+        setInputsEnabled(false);
+        break;
+    case State::Paused:
+        m_start->setText(QStringLiteral("继续"));
+        break;
+    case State::Finished:
+        m_start->setText(QStringLiteral("完成"));
+        m_start->setEnabled(false);
+        break;
+    }
+}
+
+void SuperFilterWindow::setInputsEnabled(bool enabled)
+{
+    m_surname->setEnabled(enabled);
+    m_gender->setEnabled(enabled);
+    for (int n : {4, 5, 19, 25})
+        m_checks[n]->setEnabled(enabled);
+    for (auto &[box, button] : m_pickerButtons)
+        button->setEnabled(enabled);
+}
+
+void SuperFilterWindow::onProgress(qint64 tried, qint64 total, qint64 found)
+{
+    m_counter->setText(QString::number(tried) + QLatin1Char('/') + QString::number(total));
+    if (found > 0)
+        setWindowTitle(baseTitle() + QLatin1Char(' ') + QString::number(found) + QLatin1Char('/') +
+                       QString::number(tried) + QLatin1Char('/') + QString::number(total));
+}
+
+void SuperFilterWindow::onFailed(SuperFilterRunner::Failure failure)
+{
+    if (failure == SuperFilterRunner::Failure::ElementTable)
+        prompts().information(this, QStringLiteral("ErrorCode3"), kNetworkFault);
+    else
+        prompts().information(this, QStringLiteral("信息："), kNetworkFault);
+    // Back to idle so that another try is possible.
+    m_runner->waitForWorker();
+    setState(State::Idle);
+}
+
+void SuperFilterWindow::openPicker(int box)
+{
+    QLineEdit *edit = m_lists.at(box);
+    SuperFilterPicker *picker = nullptr;
+    bool fromCarried = false;
+    if (box == 7) {
+        const auto talents = SuperFilterDatabase::talents(m_setup.dataRoot);
+        fromCarried = talents.fromCarried;
+        picker = new ThreeTalentPicker(talents.rows, edit->text(), this);
+    } else {
+        const auto numbers = SuperFilterDatabase::numbers(m_setup.dataRoot);
+        fromCarried = numbers.fromCarried;
+        picker = new LuckNumberPicker(numbers.rows, edit->text(), box == 2, this);
+    }
+    if (fromCarried)
+        prompts().information(this, QStringLiteral("提示"),
+                              SuperFilterDatabase::fileName() + QStringLiteral("无法读取,使用程序自带的数据"));
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    picker->setWindowModality(Qt::ApplicationModal);
+    connect(picker, &QDialog::accepted, this, [this, picker, edit, box] {
+        if (box != 2)
+            edit->setText(picker->result());
+    });
+    // Screen-sized first: without a window manager the maximised state alone does not resize the window.
+    if (QScreen *screen = this->screen())
+        picker->resize(screen->availableGeometry().size());
+    picker->showMaximized();
+}
+
+void SuperFilterWindow::exportNames(bool checkedOnly)
+{
+    const QString path = QDir(m_setup.dataRoot).filePath(superFilterExportFileName());
+    if (!writeSuperFilterExport(path, m_model->names(checkedOnly))) {
+        prompts().information(this, QStringLiteral("提示"), QStringLiteral("无法写入文件") + path);
+        return;
+    }
+    if (m_setup.openFile)
+        m_setup.openFile(path);
+}
+
+void SuperFilterWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        m_runner->stop();
+        m_runner->waitForWorker();
+        if (m_setup.settings) {
+            m_setup.settings->write(kSurnameKey, m_surname->text());
+            m_setup.settings->writeIndex(kGenderKey, m_gender->currentIndex());
+        }
+        if (m_setup.closed)
+            m_setup.closed();
+    }
+    event->accept();
+}
+
+} // namespace lumio
