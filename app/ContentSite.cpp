@@ -1,5 +1,6 @@
 #include "app/ContentSite.h"
 
+#include "modes/PoetryEndpoints.h"
 #include "online/ContentHandler.h"
 
 #include <mutex>
@@ -11,6 +12,7 @@ void installContentSite()
     static std::once_flag once;
     std::call_once(once, [] {
         // Each feature adds its endpoints here: registerContentEndpoints(addFooEndpoints);
+        registerContentEndpoints(addPoetryEndpoints);
     });
 }
 

@@ -5,6 +5,7 @@ lumio_packages=(
   qt6-base-dev qt6-tools-dev qt6-webengine-dev libqt6sql6-sqlite
   libcurl4-openssl-dev libcpp-httplib-dev libopencc-dev opencc
   xvfb xauth fonts-noto-cjk libbenchmark-dev
+  libzstd-dev zstd
 )
 
 lumio_install_deps() {
