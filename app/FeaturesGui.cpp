@@ -12,8 +12,11 @@
 #include "generation/GenerationInputs.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
+#include "modes/PoetryWindow.h"
 #include "namescience/CharacterData.h"
+#include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
+#include "base/ServerAddresses.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
 
@@ -156,6 +159,21 @@ void installBazi(MainWindow &w)
     });
 }
 
+// Poetry mode: its own window, reading the surname and gender once when it opens.
+void installPoetry(MainWindow &w)
+{
+    w.setCommand(QStringLiteral("诗词模式"), [&w] {
+        PoetryWindowSetup setup;
+        setup.surname = w.surname().remove(QLatin1Char(' '));
+        setup.boy = w.isBoy();
+        setup.dataDirectory = w.folders().dataDirectory;
+        setup.dataRoot = w.folders().dataRoot;
+        setup.contentRoot = bundledContentDirectory();
+        setup.dataServer = [] { return currentServerAddresses().dataServer; };
+        openPoetryWindow(std::move(setup), &w);
+    });
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -164,6 +182,7 @@ void installFeatures(MainWindow &window)
     installHighScore(window);
     installClassic(window);
     installCombination(window);
+    installPoetry(window);
     installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);

@@ -9,6 +9,7 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <numeric>
 #include <future>
 #include <map>
 #include <mutex>
@@ -61,25 +62,47 @@ template <class F> void forEachHanRun(QStringView text, F &&f)
         f(runStart, n);
 }
 
+bool isHanUnit(QChar c)
+{
+    return c.isSurrogate() || isHanCharacter(c.unicode());
+}
+
+// The run of Chinese characters around position `at` of `text`.
+std::pair<qsizetype, qsizetype> hanRunAround(QStringView text, qsizetype at)
+{
+    qsizetype s = at, t = at;
+    while (s > 0 && isHanUnit(text[s - 1]))
+        --s;
+    while (t < text.size() && isHanUnit(text[t]))
+        ++t;
+    return {s, t};
+}
+
 QByteArray decompressZstd(const QByteArray &in, QString *error)
 {
-    const unsigned long long size = ZSTD_getFrameContentSize(in.constData(), size_t(in.size()));
-    if (size == ZSTD_CONTENTSIZE_ERROR || size == ZSTD_CONTENTSIZE_UNKNOWN || size > (1ULL << 31)) {
-        if (error)
-            *error = QStringLiteral("not a zstd frame of known size");
-        return {};
-    }
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    // Streamed: a frame written from a pipe does not record its size.
     ZSTD_DCtx *ctx = ZSTD_createDCtx();
-    ZSTD_DCtx_setParameter(ctx, ZSTD_d_windowLogMax, 31);
-    const size_t r = ZSTD_decompressDCtx(ctx, out.data(), size_t(out.size()), in.constData(), size_t(in.size()));
-    ZSTD_freeDCtx(ctx);
-    if (ZSTD_isError(r) || r != size) {
-        if (error)
-            *error = QString::fromUtf8(ZSTD_getErrorName(r));
-        return {};
+    ZSTD_DCtx_setParameter(ctx, ZSTD_d_windowLogMax, 30);
+    QByteArray out;
+    const unsigned long long known = ZSTD_getFrameContentSize(in.constData(), size_t(in.size()));
+    out.reserve(known < (1ULL << 31) ? qsizetype(known) : in.size() * 3);
+    ZSTD_inBuffer input{in.constData(), size_t(in.size()), 0};
+    std::vector<char> chunk(ZSTD_DStreamOutSize());
+    size_t r = 0;
+    while (true) {
+        ZSTD_outBuffer output{chunk.data(), chunk.size(), 0};
+        r = ZSTD_decompressStream(ctx, &output, &input);
+        if (ZSTD_isError(r))
+            break;
+        out.append(chunk.data(), qsizetype(output.pos));
+        if (r == 0 || out.size() > (qsizetype(1) << 31) || (input.pos == input.size && output.pos == 0))
+            break;
     }
-    return out;
+    const bool ok = !ZSTD_isError(r) && r == 0 && input.pos == input.size;
+    if (!ok && error)
+        *error = ZSTD_isError(r) ? QString::fromUtf8(ZSTD_getErrorName(r)) : QStringLiteral("truncated zstd data");
+    ZSTD_freeDCtx(ctx);
+    return ok ? out : QByteArray();
 }
 
 QString escapeHtml(const QString &text) { return text.toHtmlEscaped(); }
@@ -92,6 +115,7 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk
     PoetryCorpus &c = *corpus;
     c.m_text.reserve(gbk.size() / 2);
     c.m_bmpIndex.assign(0x10000, {});
+    c.m_titleIndex.assign(0x10000, {});
     QHash<QString, int> collections, dynasties, refFiles;
     const auto intern = [](QHash<QString, int> &map, QStringList &list, QStringView s) {
         const QString key = s.toString();
@@ -114,7 +138,10 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk
         QStringView line(decoded);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        const auto fields = line.split(QLatin1Char('\t'));
+        auto fields = line.split(QLatin1Char('\t'));
+        // A poet's name is cut at its first blank; a tab in it leaves extra fields behind the poet.
+        if (fields.size() > 8)
+            fields.remove(4, fields.size() - 8);
         if (fields.size() != 8)
             continue;
         bool ok = false;
@@ -147,6 +174,13 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk
         const int index = int(c.m_entries.size());
         c.m_poemsByPoet[size_t(e.poet)].push_back(index);
 
+        for (const QChar ch : fields[4]) {
+            if (isHanCharacter(ch.unicode())) {
+                std::vector<int> &list = c.m_titleIndex[ch.unicode()];
+                if (list.empty() || list.back() != index)
+                    list.push_back(index);
+            }
+        }
         // The character index: each poem once per character.
         const QStringView b = QStringView(c.m_text).mid(e.body, e.end - e.body);
         for (qsizetype i = 0; i < b.size(); ++i) {
@@ -170,6 +204,8 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk
     }
     c.m_text.squeeze();
     for (auto &l : c.m_bmpIndex)
+        l.shrink_to_fit();
+    for (auto &l : c.m_titleIndex)
         l.shrink_to_fit();
     return corpus;
 }
@@ -242,12 +278,32 @@ QStringList PoetryCorpus::titleList(const QString &name) const
     const auto it = m_poetIndex.constFind(name);
     if (it != m_poetIndex.constEnd())
         own = m_poemsByPoet[size_t(*it)];
+    // Titles holding the name: from the title index when every character of the name is in it.
+    std::vector<int> candidates;
+    bool indexed = true;
+    for (const QChar ch : name)
+        indexed = indexed && isHanCharacter(ch.unicode());
+    if (indexed) {
+        for (qsizetype k = 0; k < name.size(); ++k) {
+            const std::vector<int> &list = m_titleIndex[name.at(k).unicode()];
+            if (k == 0) {
+                candidates = list;
+            } else {
+                std::vector<int> next;
+                std::set_intersection(candidates.begin(), candidates.end(), list.begin(), list.end(),
+                                      std::back_inserter(next));
+                candidates.swap(next);
+            }
+        }
+    } else {
+        candidates.resize(m_entries.size());
+        std::iota(candidates.begin(), candidates.end(), 0);
+    }
     std::vector<int> other;
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry &e = m_entries[i];
-        if (m_poets.at(e.poet) != name
-            && QStringView(m_text).mid(e.start, e.ref - e.start - 1).contains(name))
-            other.push_back(int(i));
+    for (const int i : candidates) {
+        const Entry &e = m_entries[size_t(i)];
+        if (m_poets.at(e.poet) != name && QStringView(m_text).mid(e.start, e.ref - e.start - 1).contains(name))
+            other.push_back(i);
     }
     const auto famousFirst = [this](int a, int b) { return m_entries[size_t(a)].famous > m_entries[size_t(b)].famous; };
     std::stable_sort(own.begin(), own.end(), famousFirst);
@@ -270,7 +326,7 @@ const std::vector<int> *PoetryCorpus::postings(char32_t c) const
     return it == m_otherIndex.constEnd() ? nullptr : &*it;
 }
 
-PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max) const
+PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max, bool countLines) const
 {
     PoemSearchResult result;
     const QList<uint> chars = text.toUcs4();
@@ -295,33 +351,45 @@ PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max) c
 
     const QString a = pair ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&chars[0]), 1) : text;
     const QString b = pair ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&chars[1]), 1) : QString();
+    // Every poem holding a single character has a line holding it.
+    const bool everyCandidate = !pair && chars.size() == 1 && !countLines;
     std::vector<PoemHit> famous, plain;
     for (const int i : candidates) {
         const Entry &e = m_entries[size_t(i)];
+        auto &bucket = e.famous ? famous : plain;
+        const bool keep = int(bucket.size()) < max;
+        if (everyCandidate && !keep) {
+            ++result.poems;
+            continue;
+        }
         const QStringView poemText = body(e);
         PoemHit hit;
         hit.id = e.id;
-        qsizetype firstStart = -1, firstEnd = -1;
-        forEachHanRun(poemText, [&](qsizetype s, qsizetype t) {
-            const QStringView run = poemText.mid(s, t - s);
-            if (pair ? (run.contains(a) && run.contains(b)) : run.contains(a)) {
-                if (hit.lines++ == 0) {
-                    firstStart = s;
-                    firstEnd = t;
-                }
+        // The text holds only Chinese characters, so an occurrence never crosses a line.
+        qsizetype from = 0;
+        while (true) {
+            const qsizetype at = poemText.indexOf(a, from);
+            if (at < 0)
+                break;
+            const auto [runStart, runEnd] = hanRunAround(poemText, at);
+            const QStringView run = poemText.mid(runStart, runEnd - runStart);
+            if (!pair || run.contains(b)) {
+                if (hit.lines++ == 0 && keep)
+                    hit.line = run.toString();
+                if (!countLines)
+                    break;
             }
-            return true;
-        });
+            from = runEnd;
+        }
         if (hit.lines == 0)
             continue;
         ++result.poems;
         result.lines += hit.lines;
-        auto &bucket = e.famous ? famous : plain;
-        if (int(bucket.size()) < max) {
-            hit.line = poemText.mid(firstStart, firstEnd - firstStart).toString();
+        if (keep)
             bucket.push_back(std::move(hit));
-        }
     }
+    if (!countLines)
+        result.lines = 0;
     for (auto *part : {&famous, &plain}) {
         for (auto &h : *part) {
             if (result.hits.size() >= max)

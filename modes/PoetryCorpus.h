@@ -35,7 +35,7 @@ struct PoemHit
 {
     int id = 0;
     QString line;   // the first matching line (a run of Chinese characters)
-    int lines = 0;  // matching lines in the poem
+    int lines = 0;  // matching lines in the poem (1 when lines are not counted)
 };
 
 struct PoemSearchResult
@@ -69,8 +69,9 @@ public:
     /// famous first, then by id. Lines "poet: title /id".
     QStringList titleList(const QString &name) const;
     /// Poems with a line (a run of Chinese characters) holding `text`, or with `pair` both characters of a
-    /// two-character text in one line. At most `max` hits; counts cover every match.
-    PoemSearchResult search(const QString &text, bool pair, int max) const;
+    /// two-character text in one line. At most `max` hits; counts cover every match (the matching lines only
+    /// with `countLines`, else `lines` is 0).
+    PoemSearchResult search(const QString &text, bool pair, int max, bool countLines = true) const;
     /// Every line of a poem cut into runs of Chinese characters.
     static QStringList hanLines(const QStringList &lines);
 
@@ -102,7 +103,8 @@ private:
     QStringList m_collections;
     QStringList m_dynasties;
     QStringList m_refFiles; // the file part of the refs, before "#"
-    std::vector<std::vector<int>> m_bmpIndex; // by UTF-16 code unit, entry indexes
+    std::vector<std::vector<int>> m_bmpIndex;   // by UTF-16 code unit, entry indexes
+    std::vector<std::vector<int>> m_titleIndex; // the same for the titles
     QHash<char32_t, std::vector<int>> m_otherIndex;
 };
 

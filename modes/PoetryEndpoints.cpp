@@ -64,7 +64,7 @@ void addPoetryEndpoints(ContentHandler &handler)
                             max = std::min(max, 2000);
                             if (!isHanText(q) || q.toUcs4().size() > 10 || (pair && q.toUcs4().size() != 2))
                                 return ContentResponse{400, {}, {}, {}};
-                            const PoemSearchResult found = corpus->search(q, pair, max);
+                            const PoemSearchResult found = corpus->search(q, pair, max, false);
                             QStringList lines;
                             for (const PoemHit &h : found.hits) {
                                 const auto p = corpus->poem(h.id);

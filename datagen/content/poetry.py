@@ -123,7 +123,7 @@ def clean_line(text):
 
 
 def clean_author(text):
-    text = text.strip().split(' ')[0].split('\u3000')[0]
+    text = (text.split() or [''])[0]  # any blank: one poet's name carries tabs
     return re.sub(r'[0-9]', '', text)
 
 
@@ -223,7 +223,9 @@ def main():
     text = ''.join('\t'.join([str(p['id']), p['collection'], p['dynasty'], p['poet'], p['title'],
                               '1' if p['famous'] else '0', p['ref'], '|'.join(p['lines'])]) + '\n' for p in poems)
     raw_bytes = text.encode('gb18030')
-    subprocess.run(['zstd', '-q', '-19', '--long=27', '-f', '-o', str(OUT_CORPUS)], input=raw_bytes, check=True)
+    partial = OUT_CORPUS.with_suffix('.partial')
+    subprocess.run(['zstd', '-q', '-19', '--long=27', '-f', '-o', str(partial)], input=raw_bytes, check=True)
+    partial.replace(OUT_CORPUS)
 
     counts = collections.Counter(p['poet'] for p in poems)
     famous_counts = collections.Counter(p['poet'] for p in poems if p['famous'])
