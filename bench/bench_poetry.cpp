@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <time.h>
+
 using namespace lumio;
 
 namespace {
@@ -32,6 +34,21 @@ double residentMb()
     return 0;
 }
 
+// CPU time of this thread: on a shared machine the wall clock measures the neighbours too.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,12 +59,13 @@ int main(int argc, char **argv)
     const double before = residentMb();
     QElapsedTimer t;
     t.start();
+    const double cpuBefore = processCpuMs();
     const auto corpus = contentPoetryCorpus(root);
     if (!corpus) {
         out << "no poetry corpus under " << root << "\n";
         return 1;
     }
-    out << "cold load + index: " << t.elapsed() << " ms, " << corpus->size() << " poems, " << corpus->poets().size()
+    out << "cold load + index: " << t.elapsed() << " ms (" << (processCpuMs() - cpuBefore) << " ms CPU), " << corpus->size() << " poems, " << corpus->poets().size()
         << " poets, +" << (residentMb() - before) << " MB resident\n";
 
     ContentHandler handler(root);
@@ -69,21 +87,24 @@ int main(int argc, char **argv)
         ContentRequest r;
         r.method = "GET";
         r.target = target.toUtf8();
-        std::vector<double> times;
+        std::vector<double> times, cpu;
         qsizetype bytes = 0;
         for (int i = 0; i < 20; ++i) {
             QElapsedTimer one;
             one.start();
+            const double c0 = threadCpuMs();
             bytes = handler.handle(r).body.size();
+            cpu.push_back(threadCpuMs() - c0);
             times.push_back(double(one.nsecsElapsed()) / 1e6);
         }
         std::sort(times.begin(), times.end());
-        out << target << ": median " << times[times.size() / 2] << " ms, worst " << times.back() << " ms, " << bytes
-            << " bytes\n";
-        all.insert(all.end(), times.begin(), times.end());
+        std::sort(cpu.begin(), cpu.end());
+        out << target << ": median " << times[times.size() / 2] << " ms, worst " << times.back() << " ms; CPU median "
+            << cpu[cpu.size() / 2] << " ms, worst " << cpu.back() << " ms; " << bytes << " bytes\n";
+        all.insert(all.end(), cpu.begin(), cpu.end());
     }
     std::sort(all.begin(), all.end());
-    out << "all queries: p95 " << all[size_t(double(all.size()) * 0.95)] << " ms, worst " << all.back() << " ms\n";
+    out << "all queries, CPU: p95 " << all[size_t(double(all.size()) * 0.95)] << " ms, worst " << all.back() << " ms\n";
 
     // 180 distinct characters with Kangxi counts, as from a long poem.
     QStringList chars;
@@ -98,7 +119,9 @@ int main(int argc, char **argv)
     }
     kangxiStrokes(QStringLiteral("王")); // tables loaded before timing
     t.restart();
+    const double g0 = threadCpuMs();
     const QList<PoemNameRow> rows = generatePoemNames(QStringLiteral("王"), chars);
-    out << "generate " << chars.size() << " characters: " << rows.size() << " names in " << t.elapsed() << " ms\n";
+    out << "generate " << chars.size() << " characters: " << rows.size() << " names in " << t.elapsed() << " ms ("
+        << (threadCpuMs() - g0) << " ms CPU)\n";
     return 0;
 }
