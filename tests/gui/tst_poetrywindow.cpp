@@ -187,6 +187,21 @@ private slots:
         child<QTabWidget>(*w, QStringLiteral("选择夹1"))->setCurrentIndex(2);
         saveShot(w, QStringLiteral("poetry_picklist"));
 
+        // The name-source page of a sample row marks its two characters.
+        picks->setCurrentIndex(picks->model()->index(4, 1));
+        emit picks->doubleClicked(picks->model()->index(4, 1));
+        QFile source(dataDirectory + QStringLiteral("shici.htm"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString sourcePage = fromGbk(source.readAll());
+        QCOMPARE(sourcePage.count(QStringLiteral("<font color=red ><b>月</b></font>")), 2);
+        if (!qEnvironmentVariableIsEmpty("LUMIO_SHOTS")) {
+            QTextBrowser view;
+            view.resize(600, 500);
+            view.setHtml(sourcePage);
+            view.show();
+            saveShot(&view, QStringLiteral("poetry_shici"));
+        }
+
         // Deleting the separator does nothing; deleting a name asks first.
         picks->setCurrentIndex(picks->model()->index(8, 1));
         child<QPushButton>(*w, QStringLiteral("按钮7"))->click();
