@@ -1,6 +1,7 @@
 #include "app/ContentSite.h"
 
 #include "modes/EnglishNameSearch.h"
+#include "modes/PoetryEndpoints.h"
 #include "online/ContentHandler.h"
 #include "online/SongLists.h"
 #include "online/OnlineToolAnswers.h"
@@ -17,6 +18,7 @@ void installContentSite()
         registerContentEndpoints(addEnglishNameEndpoints);
         registerContentEndpoints(addSongEndpoints);
         registerContentEndpoints(addOnlineToolEndpoints);
+        registerContentEndpoints(addPoetryEndpoints);
     });
 }
 

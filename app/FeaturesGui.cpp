@@ -18,7 +18,9 @@
 #include "modes/EnglishNameWindow.h"
 #include "modes/EnglishNumberGui.h"
 #include "modes/NicknameWindow.h"
+#include "modes/PoetryWindow.h"
 #include "namescience/CharacterData.h"
+#include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 #include "online/ReadersGui.h"
 #include "base/ServerAddresses.h"
@@ -279,6 +281,18 @@ void installSuperFilter(MainWindow &w)
         *quitting = true;
         if (*window)
             (*window)->close();
+// Poetry mode: its own window, reading the surname and gender once when it opens.
+void installPoetry(MainWindow &w)
+{
+    w.setCommand(QStringLiteral("诗词模式"), [&w] {
+        PoetryWindowSetup setup;
+        setup.surname = w.surname().remove(QLatin1Char(' '));
+        setup.boy = w.isBoy();
+        setup.dataDirectory = w.folders().dataDirectory;
+        setup.dataRoot = w.folders().dataRoot;
+        setup.contentRoot = bundledContentDirectory();
+        setup.dataServer = [] { return currentServerAddresses().dataServer; };
+        openPoetryWindow(std::move(setup), &w);
     });
 }
 
@@ -293,6 +307,7 @@ void installFeatures(MainWindow &window)
     installCombination(window);
     installNamingModes(window);
     installSuperFilter(window);
+    installPoetry(window);
     installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
                    *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
     connectScoringButton(window.page(MainPage::Scoring), &window);

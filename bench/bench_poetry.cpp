@@ -1,0 +1,127 @@
+// The poetry corpus: cold load with its character index, the data-server endpoints on a warm corpus, and a
+// generation of 180 ticked characters. Prints milliseconds and megabytes; asserts nothing.
+#include "modes/PoemNaming.h"
+#include "modes/PoetryCorpus.h"
+#include "modes/PoetryEndpoints.h"
+#include "namescience/CharacterData.h"
+#include "online/ContentHandler.h"
+#include "online/EmbeddedContentServer.h"
+#include "online/OnlineQuery.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+#include <time.h>
+
+using namespace lumio;
+
+namespace {
+
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// CPU time of this thread: on a shared machine the wall clock measures the neighbours too.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+double processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString root = bundledContentDirectory();
+    const double before = residentMb();
+    QElapsedTimer t;
+    t.start();
+    const double cpuBefore = processCpuMs();
+    const auto corpus = contentPoetryCorpus(root);
+    if (!corpus) {
+        out << "no poetry corpus under " << root << "\n";
+        return 1;
+    }
+    out << "cold load + index: " << t.elapsed() << " ms (" << (processCpuMs() - cpuBefore) << " ms CPU), " << corpus->size() << " poems, " << corpus->poets().size()
+        << " poets, +" << (residentMb() - before) << " MB resident\n";
+
+    ContentHandler handler(root);
+    addPoetryEndpoints(handler);
+    const auto q = [](const QString &text) { return OnlineQuery::urlEncodeBytes(text); };
+    const QStringList targets{
+        QStringLiteral("/poemsearch.asp?q=") + q(QStringLiteral("明月")),
+        QStringLiteral("/poemsearch.asp?q=") + q(QStringLiteral("不")),
+        QStringLiteral("/poemsearch.asp?q=") + q(QStringLiteral("人不")),
+        QStringLiteral("/poemsearch.asp?q=") + q(QStringLiteral("春风自绿")),
+        QStringLiteral("/poemsearch.asp?pair=1&q=") + q(QStringLiteral("思远")),
+        QStringLiteral("/poemsearch.asp?pair=1&q=") + q(QStringLiteral("不人")),
+        QStringLiteral("/stitlelist2.asp?sname=") + q(QStringLiteral("陆游")),
+        QStringLiteral("/stitlelist2.asp?sname=") + q(QStringLiteral("无名氏")),
+        QStringLiteral("/sword.asp?id=1000"),
+    };
+    std::vector<double> all;
+    for (const QString &target : targets) {
+        ContentRequest r;
+        r.method = "GET";
+        r.target = target.toUtf8();
+        std::vector<double> times, cpu;
+        qsizetype bytes = 0;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer one;
+            one.start();
+            const double c0 = threadCpuMs();
+            bytes = handler.handle(r).body.size();
+            cpu.push_back(threadCpuMs() - c0);
+            times.push_back(double(one.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        std::sort(cpu.begin(), cpu.end());
+        out << target << ": median " << times[times.size() / 2] << " ms, worst " << times.back() << " ms; CPU median "
+            << cpu[cpu.size() / 2] << " ms, worst " << cpu.back() << " ms; " << bytes << " bytes\n";
+        all.insert(all.end(), cpu.begin(), cpu.end());
+    }
+    std::sort(all.begin(), all.end());
+    out << "all queries, CPU: p95 " << all[size_t(double(all.size()) * 0.95)] << " ms, worst " << all.back() << " ms\n";
+
+    // 180 distinct characters with Kangxi counts, as from a long poem.
+    QStringList chars;
+    for (int id = 1; chars.size() < 180 && id < corpus->size(); ++id) {
+        const auto p = corpus->poem(id);
+        if (!p)
+            continue;
+        for (const QString &c : textCharacters(p->lines.join(QString()))) {
+            if (chars.size() < 180 && isHanText(c) && kangxiStrokes(c) > 0 && !chars.contains(c))
+                chars.append(c);
+        }
+    }
+    kangxiStrokes(QStringLiteral("王")); // tables loaded before timing
+    t.restart();
+    const double g0 = threadCpuMs();
+    const QList<PoemNameRow> rows = generatePoemNames(QStringLiteral("王"), chars);
+    out << "generate " << chars.size() << " characters: " << rows.size() << " names in " << t.elapsed() << " ms ("
+        << (threadCpuMs() - g0) << " ms CPU)\n";
+    return 0;
+}
