@@ -1,7 +1,9 @@
-// The classic name page as any server might send it: sections are cut, shuffled and laid out without crashing.
+// The classic name page and the super filter's character pool as any server might send them: sections are cut,
+// shuffled and laid out, pools split, without crashing; a pool never repeats a character.
 #include "FuzzSupport.h"
 
 #include "base/GbkText.h"
+#include "filters/SuperFilter.h"
 #include "generation/ClassicNames.h"
 
 using namespace lumio;
@@ -19,5 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const QString &section : classicSections(true, 1))
         classicSectionList(page, section);
+    for (bool boy : {true, false}) {
+        QStringList pool = superFilterPool(page, boy);
+        fuzz::check(pool.removeDuplicates() == 0, "pool characters are distinct");
+        QString error;
+        cleanSuperFilterSurname(page.left(8), &error);
+    }
     return 0;
 }
