@@ -240,7 +240,8 @@ bool FavouritesFile::change(Op op, const QString &name, FavouritesChange *out)
     // change.
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
+    // A lock that cannot even be created (no folder, no permission) fails at once; a held one is waited for.
+    if (!lock.tryLock(0) && (lock.error() != QLockFile::LockFailedError || !lock.tryLock(5000)))
         return fail(QStringLiteral("自选列表文件正被占用或无法写入：") + shown);
 
     const FavouritesContent content = read();
