@@ -7,11 +7,14 @@
 #include "base/TextWindow.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
+#include "details/DetailsGui.h"
+#include "details/NameAttributeWindow.h"
 #include "filters/FiltersGui.h"
 #include "filters/GenerationCharacterState.h"
 #include "filters/SuperFilterWindow.h"
 #include "generation/ClassicRunGui.h"
 #include "generation/CombinationRunGui.h"
+#include "generation/FavouritesFile.h"
 #include "generation/GenerationInputs.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
@@ -296,6 +299,33 @@ void installPoetry(MainWindow &w)
     });
 }
 
+// Name details: the attribute window, the favourites window, the printable list and the character queries.
+void installDetails(MainWindow &w, ClassicRunGui &classic)
+{
+    const auto favouritesPath = [&w] {
+        return FavouritesFile::pathFor(w.folders().dataDirectory, w.surname(), w.isBoy());
+    };
+    w.setCommand(QStringLiteral("自选列表"), [&w, favouritesPath] {
+        openFavouritesWindow(&w, w.folders().dataDirectory, favouritesPath());
+    });
+    w.setCommand(QStringLiteral("打印名字列表"),
+                 [&w, &classic] { openPrintableList(&w, w.folders().dataRoot, classic.classicText()); });
+    QObject::connect(control<QPushButton>(w, QStringLiteral("按钮8")), &QPushButton::clicked, &w, [&w, favouritesPath] {
+        auto *window = new NameAttributeWindow(
+            NameAttributeSources{w.surname(), control<QPlainTextEdit>(w, QStringLiteral("编辑框2"))->toPlainText(),
+                                 w.folders().dataDirectory, favouritesPath()},
+            &w);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowFlag(Qt::Window);
+        window->showMaximized();
+    });
+    connectCharacterQuery(control<QLineEdit>(w, QStringLiteral("编辑框1")), control<QPushButton>(w, QStringLiteral("按钮7")),
+                          control<QPlainTextEdit>(w, QStringLiteral("编辑框14")), CharacterQueryKind::Element);
+    connectCharacterQuery(control<QLineEdit>(w, QStringLiteral("编辑框15")),
+                          control<QPushButton>(w, QStringLiteral("按钮23")),
+                          control<QPlainTextEdit>(w, QStringLiteral("编辑框16")), CharacterQueryKind::Kangxi);
+}
+
 } // namespace
 
 void installFeatures(MainWindow &window)
@@ -313,6 +343,7 @@ void installFeatures(MainWindow &window)
     connectScoringButton(window.page(MainPage::Scoring), &window);
     installReaders(window);
     installOnlineTools(window, *window.findChild<BaziPage *>());
+    installDetails(window, *window.findChild<ClassicRunGui *>());
 }
 
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,

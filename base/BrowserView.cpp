@@ -1,6 +1,8 @@
 #include "base/BrowserView.h"
 
 #include <QEventLoop>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -64,6 +66,7 @@ QWebEngineView *BrowserView::engine()
     connect(m_view, &QWebEngineView::titleChanged, this, &BrowserView::titleChanged);
     connect(m_view->page(), &QWebEnginePage::linkHovered, this, &BrowserView::linkHovered);
     connect(m_view, &QWebEngineView::printRequested, this, &BrowserView::print);
+    connect(m_view->page(), &QWebEnginePage::pdfPrintingFinished, this, &BrowserView::pdfFinished);
     connect(m_view, &QWebEngineView::printFinished, this, [this](bool ok) {
         m_printing = false;
         emit printFinished(ok);
@@ -151,6 +154,7 @@ void BrowserView::print()
     if (m_printing)
         return;
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -162,10 +166,19 @@ void BrowserView::printPreview()
     if (m_printing)
         return;
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintPreviewDialog preview(&printer, this);
     // The preview paints synchronously, so wait for the engine's asynchronous print of each request.
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) { printOn(p, true); });
     preview.exec();
+}
+
+void BrowserView::printToPdf(const QString &filePath)
+{
+    const QPageLayout layout(QPageSize(QPageSize::A4),
+                             m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
+    engine()->page()->printToPdf(filePath, layout);
 }
 
 } // namespace lumio

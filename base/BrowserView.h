@@ -36,6 +36,11 @@ public:
     void print();
     /// A print preview of the shown page.
     void printPreview();
+    /// Writes the shown page as a PDF file; `pdfFinished` reports the outcome.
+    void printToPdf(const QString &filePath);
+    /// Landscape pages for print, preview and PDF (portrait by default).
+    void setLandscape(bool landscape) { m_landscape = landscape; }
+    bool landscape() const { return m_landscape; }
 
     QUrl url() const;
     bool canGoBack() const;
@@ -56,6 +61,7 @@ signals:
     void titleChanged(const QString &title);
     void linkHovered(const QString &url);
     void printFinished(bool ok);
+    void pdfFinished(const QString &filePath, bool ok);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::function<bool(const QUrl &)> m_linkHandler;
     bool m_printing = false;
+    bool m_landscape = false;
 };
 
 } // namespace lumio

@@ -1,11 +1,163 @@
 #include "generation/FavouritesFile.h"
 
+#include "base/Clock.h"
 #include "base/GbkText.h"
 #include "generation/GenerationInputs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace lumio {
+namespace {
+
+struct RawFile
+{
+    bool exists = false;
+    bool readable = true;
+    bool oversized = false;
+    QByteArray bytes;
+};
+
+RawFile readRaw(const QString &path)
+{
+    RawFile raw;
+    const QFileInfo info(path);
+    raw.exists = info.exists() || info.isSymLink();
+    if (!raw.exists)
+        return raw;
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+        raw.readable = false;
+        return raw;
+    }
+    raw.bytes = file.read(FavouritesFile::maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        raw.readable = false;
+        return raw;
+    }
+    if (raw.bytes.size() > FavouritesFile::maxBytes) {
+        raw.oversized = true;
+        raw.bytes.truncate(FavouritesFile::maxBytes);
+        // A line cut by the limit is not a whole name.
+        const qsizetype end = std::max(raw.bytes.lastIndexOf('\n'), raw.bytes.lastIndexOf('\r'));
+        raw.bytes.truncate(end < 0 ? 0 : end);
+    }
+    return raw;
+}
+
+bool isNonAsciiUtf8(const QByteArray &bytes)
+{
+    bool nonAscii = false;
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            nonAscii = true;
+            break;
+        }
+    if (!nonAscii)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    return !decoder.hasError();
+}
+
+// Splits at CR LF, LF or CR; trims; drops empty lines.
+template <class Piece> QList<Piece> splitLines(const Piece &text)
+{
+    QList<Piece> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && text.at(i) != u'\r' && text.at(i) != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (i + 1 < n && text.at(i) == u'\r' && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    return lines;
+}
+
+FavouritesContent decode(const RawFile &raw)
+{
+    FavouritesContent content;
+    content.readable = raw.readable;
+    content.damaged = raw.oversized;
+    if (!raw.exists || raw.bytes.isEmpty())
+        return content;
+
+    QByteArray bytes = raw.bytes;
+    const auto addLine = [&content](const QString &line, bool bad) {
+        const QString name = line.trimmed();
+        if (bad || name.contains(QChar(0)) || name.contains(QChar::ReplacementCharacter)) {
+            content.damaged = true;
+            return;
+        }
+        if (!name.isEmpty())
+            content.names.append(name);
+    };
+
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        content.encoding = FavouritesEncoding::Utf16;
+        const bool le = bytes.startsWith("\xFF\xFE");
+        bytes.remove(0, 2);
+        if (bytes.size() % 2)
+            content.damaged = true;
+        QStringDecoder decoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString text = decoder(bytes);
+        for (const QString &line : splitLines(text))
+            addLine(line, false);
+        return content;
+    }
+
+    bool utf8 = false;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes.remove(0, 3);
+        utf8 = true;
+    } else {
+        utf8 = isNonAsciiUtf8(bytes);
+    }
+    content.encoding = utf8 ? FavouritesEncoding::Utf8 : FavouritesEncoding::Gb18030;
+    for (const QByteArray &line : splitLines(bytes)) {
+        if (line.contains('\0')) {
+            content.damaged = true;
+            continue;
+        }
+        QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8) : QStringDecoder("GB18030");
+        const QString text = decoder(line);
+        addLine(text, decoder.hasError());
+    }
+    return content;
+}
+
+QByteArray encode(const QStringList &names)
+{
+    QByteArray bytes;
+    for (const QString &n : names)
+        bytes += toGbk(n) + QByteArrayLiteral("\r\n");
+    return bytes;
+}
+
+} // namespace
+
+QString favouritesEncodingName(FavouritesEncoding encoding)
+{
+    switch (encoding) {
+    case FavouritesEncoding::Gb18030:
+        return QStringLiteral("gb18030");
+    case FavouritesEncoding::Utf8:
+        return QStringLiteral("utf-8");
+    case FavouritesEncoding::Utf16:
+        return QStringLiteral("utf-16");
+    case FavouritesEncoding::None:
+        break;
+    }
+    return QStringLiteral("none");
+}
 
 FavouritesFile::FavouritesFile(QString path)
     : m_path(std::move(path))
@@ -18,14 +170,17 @@ QString FavouritesFile::pathFor(const QString &dataDirectory, const QString &sur
         + QStringLiteral("_真_Name.txt");
 }
 
+FavouritesContent FavouritesFile::read() const
+{
+    FavouritesContent content = decode(readRaw(m_path));
+    if (!content.readable)
+        content.error = QStringLiteral("无法读取自选列表文件：") + QDir::toNativeSeparators(m_path);
+    return content;
+}
+
 QStringList FavouritesFile::names() const
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = fromGbk(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return read().names;
 }
 
 bool FavouritesFile::contains(const QString &name) const
@@ -33,34 +188,93 @@ bool FavouritesFile::contains(const QString &name) const
     return names().contains(name);
 }
 
-bool FavouritesFile::add(const QString &name)
+bool FavouritesFile::add(const QString &name, FavouritesChange *change)
 {
-    QStringList list = names();
-    if (name.isEmpty() || list.contains(name))
-        return true;
-    list += name;
-    return write(list);
+    return this->change(Op::Add, name, change);
 }
 
-bool FavouritesFile::remove(const QString &name)
+bool FavouritesFile::remove(const QString &name, FavouritesChange *change)
 {
-    QStringList list = names();
-    if (list.removeAll(name) == 0)
-        return true;
-    return write(list);
+    return this->change(Op::Remove, name, change);
 }
 
-bool FavouritesFile::clear()
+bool FavouritesFile::clear(FavouritesChange *change)
 {
-    return write({});
+    return this->change(Op::Clear, QString(), change);
 }
 
-bool FavouritesFile::write(const QStringList &names) const
+QString FavouritesFile::keepDamagedCopy() const
 {
-    QByteArray bytes;
-    for (const QString &n : names)
-        bytes += toGbk(n) + QByteArrayLiteral("\r\n");
-    return writeFileAtomically(m_path, bytes);
+    QFile file(m_path);
+    if (!decode(readRaw(m_path)).damaged || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const QFileInfo info(m_path);
+    // One copy per damaged content: a view and the next change must not pile up copies.
+    const QString prefix = info.fileName() + QStringLiteral(".damaged-");
+    for (const QFileInfo &copy : info.dir().entryInfoList(QStringList{QString(prefix + QLatin1Char('*'))}, QDir::Files, QDir::Name)) {
+        QFile c(copy.filePath());
+        if (copy.size() == bytes.size() && c.open(QIODevice::ReadOnly) && c.readAll() == bytes)
+            return copy.filePath();
+    }
+    QString target = m_path + QStringLiteral(".damaged-") + clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int i = 2; QFileInfo::exists(target); ++i)
+        target = m_path + QStringLiteral(".damaged-") + clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'-'
+            + QString::number(i);
+    return writeFileAtomically(target, bytes) ? target : QString();
+}
+
+bool FavouritesFile::change(Op op, const QString &name, FavouritesChange *out)
+{
+    FavouritesChange result;
+    const QString shown = QDir::toNativeSeparators(m_path);
+    const auto fail = [&](const QString &error) {
+        result.ok = false;
+        result.error = error;
+        if (out)
+            *out = result;
+        return false;
+    };
+
+    // Two running copies of the program each read, change and write under this lock, so neither loses the other's
+    // change.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    // A lock that cannot even be created (no folder, no permission) fails at once; a held one is waited for.
+    if (!lock.tryLock(0) && (lock.error() != QLockFile::LockFailedError || !lock.tryLock(5000)))
+        return fail(QStringLiteral("自选列表文件正被占用或无法写入：") + shown);
+
+    const FavouritesContent content = read();
+    if (!content.readable)
+        return fail(content.error);
+    QStringList list = content.names;
+    switch (op) {
+    case Op::Add:
+        result.changed = !name.isEmpty() && !list.contains(name);
+        if (result.changed)
+            list.append(name);
+        break;
+    case Op::Remove:
+        result.changed = list.removeAll(name) > 0;
+        break;
+    case Op::Clear:
+        result.changed = !list.isEmpty() || QFileInfo(m_path).size() > 0 || !QFileInfo::exists(m_path);
+        list.clear();
+        break;
+    }
+    result.count = int(list.size());
+    if (result.changed) {
+        if (content.damaged) {
+            result.damagedCopy = keepDamagedCopy();
+            if (result.damagedCopy.isEmpty())
+                return fail(QStringLiteral("自选列表文件已损坏，且无法保存其副本：") + shown);
+        }
+        if (!writeFileAtomically(m_path, encode(list)))
+            return fail(QStringLiteral("无法写入自选列表文件：") + shown);
+    }
+    if (out)
+        *out = result;
+    return true;
 }
 
 } // namespace lumio

@@ -1,5 +1,6 @@
 #include "generation/ResultListView.h"
 
+#include "base/Prompts.h"
 #include "generation/FavouritesFile.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameQuality.h"
@@ -192,7 +193,10 @@ void ResultListView::addSelectedToFavourites()
     const int row = selectedRow();
     if (row < 0 || !m_favouritesPath)
         return;
-    FavouritesFile(m_favouritesPath()).add(m_model->cell(row, ResultListModel::Name));
+    FavouritesChange change;
+    // Success and duplicates stay silent; only a failed change is reported.
+    if (!FavouritesFile(m_favouritesPath()).add(m_model->cell(row, ResultListModel::Name), &change))
+        prompts().information(window(), QStringLiteral("错误"), change.error);
 }
 
 } // namespace lumio

@@ -1,0 +1,156 @@
+#include "details/FavouritesView.h"
+
+#include "base/BrowserView.h"
+#include "base/DesktopGui.h"
+#include "base/GbkText.h"
+#include "base/Prompts.h"
+#include "details/DetailsGui.h"
+#include "details/NameAttributes.h"
+#include "generation/FavouritesFile.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lumio {
+
+FavouritesView::FavouritesView(QString dataDirectory, QString favouritesPath, bool emptyNotice, QWidget *parent)
+    : QWidget(parent)
+    , m_dataDirectory(std::move(dataDirectory))
+    , m_path(std::move(favouritesPath))
+    , m_emptyNotice(emptyNotice)
+    , m_browser(new BrowserView(this))
+    , m_notice(new QLabel(this))
+    , m_openFile([](const QString &path) { desktop::openFile(path); })
+    , m_dictionary([this](const QString &c) { openCharacterDictionary(window(), c); })
+{
+    m_browser->setObjectName(QStringLiteral("超文本浏览框2"));
+    m_browser->setLandscape(true);
+    m_browser->setLinkHandler([this](const QUrl &url) { return handleLink(url); });
+    connect(m_browser, &BrowserView::loadFinished, this, &FavouritesView::pageLoaded);
+    m_notice->setObjectName(QStringLiteral("自选提示"));
+    m_notice->setStyleSheet(QStringLiteral("color: #C00000"));
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+
+    const auto button = [this](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        return b;
+    };
+    QPushButton *print = button(QStringLiteral("按钮1"), QStringLiteral("打印(&P)"));
+    QPushButton *pdf = button(QStringLiteral("导出PDF按钮"), QStringLiteral("导出PDF"));
+    QPushButton *clear = button(QStringLiteral("按钮5"), QStringLiteral("清空"));
+    QPushButton *exportButton = button(QStringLiteral("按钮2"), QStringLiteral("导出"));
+    auto *hint = new QLabel(QStringLiteral("建议使用横向打印方式"), this);
+    hint->setObjectName(QStringLiteral("自选打印提示"));
+    // Both views preview before printing: the preview's own print button prints.
+    connect(print, &QPushButton::clicked, m_browser, &BrowserView::printPreview);
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        const QString path = askPdfPath(this, QDir(m_dataDirectory).filePath(QStringLiteral("自选列表.pdf")));
+        if (!path.isEmpty())
+            exportPdf(path);
+    });
+    connect(clear, &QPushButton::clicked, this, &FavouritesView::clearList);
+    connect(exportButton, &QPushButton::clicked, this, &FavouritesView::exportList);
+    connect(m_browser, &BrowserView::pdfFinished, this, [this](const QString &path, bool ok) {
+        if (!ok)
+            prompts().information(this, QStringLiteral("错误"),
+                                  QStringLiteral("无法导出PDF文件：") + QDir::toNativeSeparators(path));
+    });
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(hint);
+    buttons->addStretch(1);
+    for (QPushButton *b : {print, pdf, clear, exportButton})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_browser, 1);
+    layout->addWidget(m_notice);
+    layout->addLayout(buttons);
+}
+
+FavouritesView::~FavouritesView() = default;
+
+void FavouritesView::showNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+}
+
+void FavouritesView::rebuild()
+{
+    const FavouritesFile file(m_path);
+    const FavouritesContent content = file.read();
+    QString notice = content.error;
+    if (content.damaged) {
+        const QString copy = file.keepDamagedCopy();
+        if (copy.isEmpty())
+            notice = QStringLiteral("自选列表文件已损坏，只显示能读出的名字：") + QDir::toNativeSeparators(m_path);
+        else
+            notice = QStringLiteral("自选列表文件已损坏，原文件已复制到：") + QDir::toNativeSeparators(copy)
+                + QStringLiteral("；这里只显示能读出的名字。");
+    }
+    showNotice(notice);
+    m_count = int(content.names.size());
+    const QString page = m_dataDirectory + QStringLiteral("namelist2.htm");
+    writeFileAtomically(page, nameAttributePageBytes(content.names, AttributeTableKind::Favourites));
+    m_browser->navigate(page);
+    m_caption = favouritesCaption(m_count, m_emptyNotice);
+    emit captionChanged(m_caption);
+}
+
+bool FavouritesView::handleLink(const QUrl &url)
+{
+    const QString address = url.toString();
+    if (address.contains(QStringLiteral("ok.htm"), Qt::CaseInsensitive)) {
+        FavouritesChange change;
+        if (!FavouritesFile(m_path).remove(linkParameter(url, QStringLiteral("name")), &change))
+            prompts().information(this, QStringLiteral("错误"), change.error);
+        rebuild();
+        return true;
+    }
+    if (address.contains(QStringLiteral("zidian.htm"), Qt::CaseInsensitive)) {
+        // The list stays on screen; the dictionary opens beside it.
+        m_dictionary(linkParameter(url, QStringLiteral("word")));
+        return true;
+    }
+    return false;
+}
+
+void FavouritesView::clearList()
+{
+    if (!prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否清空自选列表？")))
+        return;
+    FavouritesChange change;
+    if (!FavouritesFile(m_path).clear(&change))
+        prompts().information(this, QStringLiteral("错误"), change.error);
+    rebuild();
+}
+
+void FavouritesView::exportList()
+{
+    const bool attributes =
+        prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否同时导出拼音、笔画、五行等属性？"));
+    const FavouritesContent content = FavouritesFile(m_path).read();
+    if (!content.readable) {
+        prompts().information(this, QStringLiteral("错误"), content.error);
+        return;
+    }
+    const QString target = m_dataDirectory + QStringLiteral("导出列表.txt");
+    if (!writeGbkFile(target, favouritesExportText(content.names, attributes))) {
+        prompts().information(this, QStringLiteral("错误"),
+                              QStringLiteral("无法写入导出文件：") + QDir::toNativeSeparators(target));
+        return;
+    }
+    m_openFile(target);
+}
+
+void FavouritesView::exportPdf(const QString &path)
+{
+    m_browser->printToPdf(path);
+}
+
+} // namespace lumio
