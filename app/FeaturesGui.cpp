@@ -284,6 +284,9 @@ void installSuperFilter(MainWindow &w)
         *quitting = true;
         if (*window)
             (*window)->close();
+    });
+}
+
 // Poetry mode: its own window, reading the surname and gender once when it opens.
 void installPoetry(MainWindow &w)
 {
