@@ -65,8 +65,9 @@ NameAttributeRow NameAttributeRow::of(const QString &name, CharacterFactsCache &
     for (const QString &c : std::as_const(row.characters)) {
         const CharacterFacts &f = cache.facts(c);
         row.pinyin += c + u'(' + f.plainPinyin + u')';
-        row.simplified += c + u'(' + QString::number(f.simplifiedStrokes) + u')';
-        row.simplifiedTotal += f.simplifiedStrokes;
+        // A character no table counts shows an empty count and adds nothing.
+        row.simplified += c + u'(' + (f.simplifiedStrokes < 0 ? QString() : QString::number(f.simplifiedStrokes)) + u')';
+        row.simplifiedTotal += std::max(f.simplifiedStrokes, 0);
         row.kangxi += c + u'(' + QString::number(f.kangxiStrokes) + u')';
         row.kangxiTotal += f.kangxiStrokes;
         row.traditional += f.traditional + u'(' + f.fiveElement + u')';

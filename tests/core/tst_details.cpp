@@ -95,23 +95,23 @@ private slots:
     void rowCells()
     {
         CharacterFactsCache cache;
-        // A compound surname and 堃, a GBK character outside GB2312.
+        // A compound surname and 堃, a GBK character outside GB2312 (its simplified count comes from Unihan).
         const NameAttributeRow row = NameAttributeRow::of(QStringLiteral("欧阳堃"), cache);
         QCOMPARE(row.characters, QStringList({QStringLiteral("欧"), QStringLiteral("阳"), QStringLiteral("堃")}));
         QCOMPARE(row.pinyin, QStringLiteral("欧(%1)阳(%2)堃(%3)")
                                  .arg(plainPinyin(QStringLiteral("欧")), plainPinyin(QStringLiteral("阳")),
                                       plainPinyin(QStringLiteral("堃"))));
-        QCOMPARE(simplifiedStrokes(QStringLiteral("堃")), -1);
+        QCOMPARE(simplifiedStrokes(QStringLiteral("堃")), 11);
         const int s1 = simplifiedStrokes(QStringLiteral("欧")), s2 = simplifiedStrokes(QStringLiteral("阳"));
-        QCOMPARE(row.simplified, QStringLiteral("欧(%1)阳(%2)堃(-1)").arg(s1).arg(s2));
-        QCOMPARE(row.simplifiedTotal, s1 + s2 - 1);
+        QCOMPARE(row.simplified, QStringLiteral("欧(%1)阳(%2)堃(11)").arg(s1).arg(s2));
+        QCOMPARE(row.simplifiedTotal, s1 + s2 + 11);
         const int k = kangxiStrokes(QStringLiteral("欧")) + kangxiStrokes(QStringLiteral("阳"))
             + kangxiStrokes(QStringLiteral("堃"));
         QCOMPARE(row.kangxiTotal, k);
         QVERIFY(row.traditional.startsWith(QStringLiteral("歐(") + fiveElement(QStringLiteral("欧")) + u')'));
 
         const QString html = row.html(AttributeTableKind::Attributes);
-        QVERIFY(html.contains(QStringLiteral("<font color=\"#C0C0C0\">总:%1</font>").arg(s1 + s2 - 1)));
+        QVERIFY(html.contains(QStringLiteral("<font color=\"#C0C0C0\">总:%1</font>").arg(s1 + s2 + 11)));
         QVERIFY(html.contains(QStringLiteral("arrow_200.gif")));
         QVERIFY(row.html(AttributeTableKind::Favourites).contains(QStringLiteral("button_prvs.gif")));
         QCOMPARE(html.count(QStringLiteral("<td")), 6);
