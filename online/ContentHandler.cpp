@@ -158,6 +158,22 @@ ContentResponse ContentHandler::handle(const ContentRequest &request) const
     return serveFile(request, *segments);
 }
 
+bool ContentHandler::isEndpointRequest(const ContentRequest &request) const
+{
+    const QByteArray raw = request.rawPath();
+    if (!raw.startsWith('/'))
+        return false;
+    const std::optional<QStringList> segments = safeSegments(QByteArray::fromPercentEncoding(raw));
+    if (!segments)
+        return false;
+    const QString path = QLatin1Char('/') + segments->join(QLatin1Char('/'));
+    for (const Endpoint &e : m_endpoints) {
+        if (e.path.compare(path, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 ContentResponse ContentHandler::serveFile(const ContentRequest &request, const QStringList &segments) const
 {
     const QByteArray method = request.method.toUpper();

@@ -61,6 +61,8 @@ public:
     /// Paths that leave the tree (dot segments, also encoded; links pointing outside), are not absolute or
     /// name hidden entries are refused with 403 or 400; folders answer with their index.htm or index.html.
     ContentResponse handle(const ContentRequest &request) const;
+    /// Whether `request` goes to a registered endpoint (which may take a while) rather than to a stored file.
+    bool isEndpointRequest(const ContentRequest &request) const;
 
 private:
     struct Endpoint

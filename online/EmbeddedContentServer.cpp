@@ -17,10 +17,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <optional>
 #include <cstring>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace lumio {
 namespace {
@@ -32,6 +35,7 @@ constexpr size_t kMaxBody = 4 * 1024 * 1024;          // larger bodies get 413 a
 constexpr unsigned kIdleTimeoutSeconds = 10;           // a connection silent this long is closed
 constexpr auto kRequestDeadline = std::chrono::seconds(20); // nor may one request take longer, however it trickles
 constexpr unsigned kThreads = 4;                       // event loops; each serves many connections
+constexpr unsigned kWorkers = 4;                       // threads answering dynamic endpoints off the event loops
 
 // One request while it arrives.
 struct RequestState
@@ -41,6 +45,16 @@ struct RequestState
     bool started = false;
     bool tooLarge = false;
     bool answered = false;
+    bool dispatched = false;                // handed to a worker, the connection suspended meanwhile
+    std::optional<ContentResponse> response; // a worker's answer, queued once the connection resumes
+};
+
+// An endpoint's request waiting for a worker.
+struct Job
+{
+    MHD_Connection *connection = nullptr;
+    RequestState *state = nullptr;
+    ContentRequest request;
 };
 
 struct Tracked
@@ -68,6 +82,13 @@ struct EmbeddedContentServer::Private
     std::unordered_map<MHD_Connection *, Tracked> connections;
     std::thread watchdog;
     std::atomic_bool watching{false};
+
+    // Endpoints may be slow (a corpus loading on first use): workers answer them while the event loops go on.
+    std::mutex jobsMutex;
+    std::condition_variable jobsChanged;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::vector<std::thread> workers;
 };
 
 namespace {
@@ -139,17 +160,54 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
         *uploadSize = 0;
         return MHD_YES;
     }
-    if (state->answered)
+    if (state->response) {
+        // Back from a worker.
+        const ContentResponse r = std::move(*state->response);
+        state->response.reset();
+        return queue(connection, r);
+    }
+    if (state->answered || state->dispatched)
         return MHD_YES;
-    state->answered = true;
-    if (state->tooLarge)
+    if (state->tooLarge) {
+        state->answered = true;
         return queue(connection, tooLargeResponse());
+    }
     ContentRequest request;
     request.method = QByteArray(method);
     request.target = state->target;
     request.body = std::move(state->body);
     MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
-    return queue(connection, p->handler->handle(request));
+    if (!p->handler->isEndpointRequest(request)) {
+        state->answered = true;
+        return queue(connection, p->handler->handle(request)); // a stored file: quick
+    }
+    state->dispatched = true;
+    MHD_suspend_connection(connection);
+    {
+        const std::lock_guard lock(p->jobsMutex);
+        p->jobs.push_back({connection, state, std::move(request)});
+    }
+    p->jobsChanged.notify_one();
+    return MHD_YES;
+}
+
+// A worker: answers queued endpoint requests and resumes their connections; leaves when stopping and idle.
+void work(Private *p)
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(p->jobsMutex);
+            p->jobsChanged.wait(lock, [p] { return p->stopping || !p->jobs.empty(); });
+            if (p->jobs.empty())
+                return;
+            job = std::move(p->jobs.front());
+            p->jobs.pop_front();
+        }
+        job.state->response = p->handler->handle(job.request);
+        job.state->answered = true;
+        MHD_resume_connection(job.connection);
+    }
 }
 
 void onCompleted(void *cls, MHD_Connection *connection, void **context, MHD_RequestTerminationCode)
@@ -245,7 +303,7 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
             return false;
     }
     d->handler = std::move(handler);
-    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO;
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO | MHD_ALLOW_SUSPEND_RESUME;
     if (v6)
         flags |= MHD_USE_IPv6;
     d->daemon = MHD_start_daemon(
@@ -265,6 +323,9 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
     d->serving = true;
     d->watching = true;
     d->watchdog = std::thread(watch, d.get());
+    d->stopping = false;
+    for (unsigned i = 0; i < kWorkers; ++i)
+        d->workers.emplace_back(work, d.get());
     return true;
 }
 
@@ -275,6 +336,15 @@ void EmbeddedContentServer::stop()
     d->watching = false;
     if (d->watchdog.joinable())
         d->watchdog.join();
+    // Every suspended connection is answered and resumed before the daemon may stop.
+    {
+        const std::lock_guard lock(d->jobsMutex);
+        d->stopping = true;
+    }
+    d->jobsChanged.notify_all();
+    for (std::thread &t : d->workers)
+        t.join();
+    d->workers.clear();
     MHD_stop_daemon(d->daemon);
     d->daemon = nullptr;
     {

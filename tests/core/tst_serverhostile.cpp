@@ -155,6 +155,36 @@ private slots:
         QVERIFY(answeredOk(fetch(port, "/ver/ver.txt"), ver));
     }
 
+    void slowEndpointsLeaveFilesAnswered()
+    {
+        // Endpoints that take seconds (a corpus loading on first use) run on workers, not on the event loops.
+        auto handler = std::make_shared<ContentHandler>(m_dir.path());
+        handler->addEndpoint("GET", QStringLiteral("/slow"), [](const ContentRequest &) {
+            std::this_thread::sleep_for(std::chrono::seconds(8));
+            ContentResponse r;
+            r.status = 200;
+            r.contentType = "text/plain";
+            r.body = "done";
+            return r;
+        });
+        EmbeddedContentServer server;
+        QVERIFY(server.start(handler));
+        std::vector<std::thread> slow;
+        std::atomic_int done{0};
+        for (int i = 0; i < 8; ++i) {
+            slow.emplace_back([&server, &done] {
+                fetch(server.port(), "/slow");
+                ++done;
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QVERIFY(answeredOk(fetch(server.port(), "/ver/ver.txt"), "[Lumio]\r\nver=18.052\r\n"));
+        QCOMPARE(done.load(), 0); // the slow ones are still waiting
+        for (auto &t : slow)
+            t.join();
+        server.stop();
+    }
+
     void cleanupTestCase() { m_server.stop(); }
 };
 
