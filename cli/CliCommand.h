@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QStringList>
 #include <QTextStream>
+
+#include <utility>
 
 #include <functional>
 #include <vector>
@@ -19,5 +24,21 @@ struct CliCommand
 /// Registers a command at static-initialisation time; returns true so it can initialise a variable.
 bool registerCommand(CliCommand command);
 const std::vector<CliCommand> &commands();
+
+/// A JSON value as compact text (a one-element array serialises any value; its brackets are cut off).
+inline QString jsonText(const QJsonValue &value)
+{
+    const QByteArray a = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+/// One JSON object per line, keys in the given order.
+inline void printJson(QTextStream &out, const QList<std::pair<QString, QJsonValue>> &fields)
+{
+    QStringList parts;
+    for (const auto &[key, value] : fields)
+        parts.append(jsonText(key) + QLatin1Char(':') + jsonText(value));
+    out << QLatin1Char('{') << parts.join(QLatin1Char(',')) << "}\n";
+}
 
 } // namespace lumio::cli

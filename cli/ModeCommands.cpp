@@ -17,20 +17,8 @@
 namespace {
 
 using namespace lumio;
-
-QString jsonText(const QJsonValue &value)
-{
-    const QByteArray a = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(a.mid(1, a.size() - 2));
-}
-
-void printJson(QTextStream &out, const QList<std::pair<QString, QJsonValue>> &fields)
-{
-    QStringList parts;
-    for (const auto &[key, value] : fields)
-        parts.append(jsonText(key) + QLatin1Char(':') + jsonText(value));
-    out << QLatin1Char('{') << parts.join(QLatin1Char(',')) << "}\n";
-}
+using lumio::cli::jsonText;
+using lumio::cli::printJson;
 
 /// "--name value" options and the remaining words; nullopt on an unknown option or a missing value.
 struct Options

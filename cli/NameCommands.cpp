@@ -12,22 +12,8 @@
 namespace {
 
 using namespace lumio;
-
-/// A JSON value as compact text (a one-element array serialises any value; its brackets are cut off).
-QString jsonText(const QJsonValue &value)
-{
-    const QByteArray a = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(a.mid(1, a.size() - 2));
-}
-
-/// One JSON object per line, keys in the given order.
-void printJson(QTextStream &out, const QList<std::pair<QString, QJsonValue>> &fields)
-{
-    QStringList parts;
-    for (const auto &[key, value] : fields)
-        parts.append(jsonText(key) + QLatin1Char(':') + jsonText(value));
-    out << QLatin1Char('{') << parts.join(QLatin1Char(',')) << "}\n";
-}
+using lumio::cli::jsonText;
+using lumio::cli::printJson;
 
 /// A name part as the score report reads it: cleaned, at most two characters.
 QString namePart(const QString &arg) { return gbkLeft(cleanNamePart(arg), 4); }
