@@ -106,7 +106,8 @@ private slots:
             rows.append(ResultRow{QString(), name, {}, {}, {}, {}, {}, {}});
         const auto kept = [&rows](const FilterConditions &c) {
             QStringList names;
-            for (const ResultRow &r : *filterRows(rows, listRowTest(c, u"杜"_s, {})))
+            const auto filtered = filterRows(rows, listRowTest(c, u"杜"_s, {})); // kept alive through the loop
+            for (const ResultRow &r : *filtered)
                 names.append(r.cell(1));
             return names.join(u',');
         };
