@@ -11,8 +11,6 @@ namespace {
 constexpr std::array<char16_t, 10> kStems = {u'甲', u'乙', u'丙', u'丁', u'戊', u'己', u'庚', u'辛', u'壬', u'癸'};
 constexpr std::array<char16_t, 12> kBranches = {u'子', u'丑', u'寅', u'卯', u'辰', u'巳',
                                                 u'午', u'未', u'申', u'酉', u'戌', u'亥'};
-const std::array<const char16_t *, 12> kAnimals = {u"鼠", u"牛", u"虎", u"兔", u"龙", u"蛇",
-                                                   u"马", u"羊", u"猴", u"鸡", u"狗", u"猪"};
 
 QString crlfText(const QString &text)
 {
@@ -182,8 +180,8 @@ QString zodiacFortune2012(int index)
 QStringList zodiacFortuneItems()
 {
     QStringList items;
-    for (const char16_t *animal : kAnimals)
-        items << QStringLiteral("生肖") + QString::fromUtf16(animal) + QStringLiteral("的2012年运程");
+    for (const char16_t branch : kBranches)
+        items << QStringLiteral("生肖") + CalendarService::animalOfBranch(QChar(branch)) + QStringLiteral("的2012年运程");
     return items;
 }
 
@@ -229,7 +227,7 @@ QList<AuspiciousDay> auspiciousDays(int year)
                              + (lunarMonthLength(date, *lunar) == 30 ? u'大' : u'小') + u')'
                              + QString::number(lunar->day) + QStringLiteral("日 ")
                              + CalendarService::weekdayName(date) + QStringLiteral(" 冲")
-                             + QString::fromUtf16(kAnimals[clash]) + u'(' + QChar(kStems[(stem + 4) % 10])
+                             + CalendarService::animalOfBranch(QChar(kBranches[clash])) + u'(' + QChar(kStems[(stem + 4) % 10])
                              + QChar(kBranches[clash]) + QStringLiteral(")煞") + sha.at(branch % 4);
         days.append({date, line});
     }
@@ -255,7 +253,7 @@ QString zodiacYearsText()
     QStringList lines;
     QString animals, branches;
     for (int i = 0; i < 12; ++i) {
-        animals += QString::fromUtf16(kAnimals[i]) + QStringLiteral("   ");
+        animals += CalendarService::animalOfBranch(QChar(kBranches[i])) + QStringLiteral("   ");
         branches += QChar(kBranches[i]) + QStringLiteral("   ");
     }
     lines << animals << branches;
