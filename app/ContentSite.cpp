@@ -3,8 +3,8 @@
 #include "modes/EnglishNameSearch.h"
 #include "modes/PoetryEndpoints.h"
 #include "online/ContentHandler.h"
-#include "online/SongLists.h"
 #include "online/OnlineToolAnswers.h"
+#include "online/SongLists.h"
 
 #include <mutex>
 

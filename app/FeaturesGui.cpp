@@ -1,9 +1,10 @@
 #include "app/FeaturesGui.h"
 
-#include "base/DesktopGui.h"
 #include "app/MainWindow.h"
+#include "base/DesktopGui.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
+#include "base/ServerAddresses.h"
 #include "base/TextWindow.h"
 #include "calendar/BaziPage.h"
 #include "calendar/BaziPrintWindow.h"
@@ -26,19 +27,18 @@
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 #include "online/ReadersGui.h"
-#include "base/ServerAddresses.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
+#include "tools/OnlineToolsGui.h"
 #include "tools/TableTools.h"
 #include "tools/TableToolsGui.h"
-#include "tools/OnlineToolsGui.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFileInfo>
-#include <QPointer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -92,12 +92,11 @@ void installHighScore(MainWindow &w)
     auto *list = new ResultListView(QStringLiteral("超级列表框1"));
     w.setResultList(list);
     list->setPopupMenu(w.tableMenu());
-    auto *run = new HighScoreRunGui(
-        HighScoreControls{control<QPushButton>(w, QStringLiteral("生成按钮")),
-                          control<QPushButton>(w, QStringLiteral("导出按钮")),
-                          control<QPushButton>(w, QStringLiteral("筛选按钮")), list,
-                          control<QProgressBar>(w, QStringLiteral("进度条2")), &w},
-        generationHooks(w), &w);
+    auto *run = new HighScoreRunGui(HighScoreControls{control<QPushButton>(w, QStringLiteral("生成按钮")),
+                                                      control<QPushButton>(w, QStringLiteral("导出按钮")),
+                                                      control<QPushButton>(w, QStringLiteral("筛选按钮")), list,
+                                                      control<QProgressBar>(w, QStringLiteral("进度条2")), &w},
+                                    generationHooks(w), &w);
 
     list->setHeaderSortAllowed([run] { return !run->isRunning(); });
     w.setCommand(QStringLiteral("表格菜单/名字评分"), [run] { run->scoreFromMenu(); });
@@ -121,9 +120,9 @@ void installHighScore(MainWindow &w)
 // Classic mode: the names of the content server's classic page in "编辑框2".
 void installClassic(MainWindow &w)
 {
-    auto *run = new ClassicRunGui(control<QPlainTextEdit>(w, QStringLiteral("编辑框2")),
-                                  control<QProgressBar>(w, QStringLiteral("进度条2")),
-                                  [&w] { return currentInputs(w); }, &w);
+    auto *run = new ClassicRunGui(
+        control<QPlainTextEdit>(w, QStringLiteral("编辑框2")), control<QProgressBar>(w, QStringLiteral("进度条2")),
+        [&w] { return currentInputs(w); }, &w);
     // The content server is chosen after the features are installed, so it is read at each request.
     run->setFetch([](const QString &path) { return OnlineQuery::getPage(contentServerBase() + path); });
     run->setMessageParent(&w);
@@ -163,7 +162,8 @@ void installCombination(MainWindow &w)
 
 void installBazi(MainWindow &w)
 {
-    auto *bazi = new BaziPage(w.settings(), [&w] { return w.namingTimeBirth(); }, &w);
+    auto *bazi = new BaziPage(
+        w.settings(), [&w] { return w.namingTimeBirth(); }, &w);
     w.setBaziPage(bazi);
     QObject::connect(&w, &MainWindow::pageShown, bazi, [bazi](MainPage page) {
         if (page == MainPage::Bazi)
@@ -205,9 +205,8 @@ void installTables(MainWindow &window)
 void installNamingModes(MainWindow &w)
 {
     w.setCommand(QStringLiteral("起小名"), [&w] { openNicknameWindow(&w, w.surname(), w.settings()); });
-    w.setCommand(QStringLiteral("起英文名"), [&w] {
-        openEnglishNameWindow(&w, w.surname(), w.isBoy(), w.settings(), w.folders().dataDirectory);
-    });
+    w.setCommand(QStringLiteral("起英文名"),
+                 [&w] { openEnglishNameWindow(&w, w.surname(), w.isBoy(), w.settings(), w.folders().dataDirectory); });
     connectEnglishNameNumerology(control<QLineEdit>(w, QStringLiteral("编辑框3")),
                                  control<QPushButton>(w, QStringLiteral("按钮19")));
 }
@@ -308,9 +307,8 @@ void installDetails(MainWindow &w, ClassicRunGui &classic)
     const auto favouritesPath = [&w] {
         return FavouritesFile::pathFor(w.folders().dataDirectory, w.surname(), w.isBoy());
     };
-    w.setCommand(QStringLiteral("自选列表"), [&w, favouritesPath] {
-        openFavouritesWindow(&w, w.folders().dataDirectory, favouritesPath());
-    });
+    w.setCommand(QStringLiteral("自选列表"),
+                 [&w, favouritesPath] { openFavouritesWindow(&w, w.folders().dataDirectory, favouritesPath()); });
     w.setCommand(QStringLiteral("打印名字列表"),
                  [&w, &classic] { openPrintableList(&w, w.folders().dataRoot, classic.classicText()); });
     QObject::connect(control<QPushButton>(w, QStringLiteral("按钮8")), &QPushButton::clicked, &w, [&w, favouritesPath] {
@@ -322,7 +320,8 @@ void installDetails(MainWindow &w, ClassicRunGui &classic)
         window->setWindowFlag(Qt::Window);
         window->showMaximized();
     });
-    connectCharacterQuery(control<QLineEdit>(w, QStringLiteral("编辑框1")), control<QPushButton>(w, QStringLiteral("按钮7")),
+    connectCharacterQuery(control<QLineEdit>(w, QStringLiteral("编辑框1")),
+                          control<QPushButton>(w, QStringLiteral("按钮7")),
                           control<QPlainTextEdit>(w, QStringLiteral("编辑框14")), CharacterQueryKind::Element);
     connectCharacterQuery(control<QLineEdit>(w, QStringLiteral("编辑框15")),
                           control<QPushButton>(w, QStringLiteral("按钮23")),
@@ -349,8 +348,8 @@ void installFeatures(MainWindow &window)
     installDetails(window, *window.findChild<ClassicRunGui *>());
 }
 
-ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic,
-                                 ResultListView &list, const GenerationHooks &hooks)
+ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic, ResultListView &list,
+                                 const GenerationHooks &hooks)
 {
     // Once per window: a second set would open every filter window twice.
     if (auto *installed = window.findChild<ResultFiltersGui *>(QString(), Qt::FindDirectChildrenOnly))

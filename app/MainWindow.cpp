@@ -4,6 +4,8 @@
 #include "app/FeaturesGui.h"
 #include "online/EmbeddedContentServer.h"
 
+#include "app/RepairDialog.h"
+#include "app/StartupTask.h"
 #include "base/Clock.h"
 #include "base/DesktopGui.h"
 #include "base/GbkText.h"
@@ -11,10 +13,8 @@
 #include "base/Identity.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
-#include "app/RepairDialog.h"
-#include "app/StartupTask.h"
-#include "online/OnlineQuery.h"
 #include "base/ServerAddresses.h"
+#include "online/OnlineQuery.h"
 
 #include <QAction>
 #include <QApplication>

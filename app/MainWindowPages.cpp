@@ -201,9 +201,9 @@ QWidget *MainWindow::buildStartPage()
     m_minute = named(new QComboBox, QStringLiteral("组合框_分"));
     for (int i = 0; i < 60; ++i)
         m_minute->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
-    birthGroup->setLayout(row({m_birthKind, m_year, label(QStringLiteral("年")), m_month, label(QStringLiteral("月")),
-                               m_day, label(QStringLiteral("日")), m_hour, label(QStringLiteral("时")), m_minute,
-                               label(QStringLiteral("分"))}));
+    birthGroup->setLayout(
+        row({m_birthKind, m_year, label(QStringLiteral("年")), m_month, label(QStringLiteral("月")), m_day,
+             label(QStringLiteral("日")), m_hour, label(QStringLiteral("时")), m_minute, label(QStringLiteral("分"))}));
 
     auto *inputs = new QGridLayout;
     inputs->addWidget(surnameGroup, 0, 0);
@@ -416,8 +416,8 @@ QWidget *MainWindow::buildFunToolsPage()
         form->addRow(QStringLiteral("怀孕月份"), numberList(QStringLiteral("组合框8"), 1, 12));
         form->addRow(QString(), button(QStringLiteral("生男生女_查询"), QStringLiteral("查询")));
         auto *layout = new QVBoxLayout;
-        layout->addWidget(
-            note(QStringLiteral("按民间“七七四十九”口诀，由母亲的年龄和怀孕月份推算宝宝的性别。民间说法，没有科学依据，仅供娱乐。")));
+        layout->addWidget(note(QStringLiteral(
+            "按民间“七七四十九”口诀，由母亲的年龄和怀孕月份推算宝宝的性别。民间说法，没有科学依据，仅供娱乐。")));
         layout->addLayout(form);
         layout->addStretch(1);
         m_funPages->addWidget(pageWith(layout));

@@ -1,9 +1,9 @@
 #include "base/BrowserView.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -175,9 +175,8 @@ void BrowserView::printPreview()
 
 void BrowserView::printToPdf(const QString &filePath)
 {
-    const QPageLayout layout(QPageSize(QPageSize::A4),
-                             m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                             QPageLayout::Millimeter);
+    const QPageLayout layout(QPageSize(QPageSize::A4), m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     engine()->page()->printToPdf(filePath, layout);
 }
 

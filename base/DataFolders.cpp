@@ -15,7 +15,10 @@ QString preferredRoot()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Namora/");
 }
 
-QString fallbackRoot() { return QDir::tempPath() + QStringLiteral("/3d/"); }
+QString fallbackRoot()
+{
+    return QDir::tempPath() + QStringLiteral("/3d/");
+}
 
 bool writeNotice(const QString &root)
 {
@@ -28,8 +31,9 @@ bool writeNotice(const QString &root)
 
 QByteArray noticeFileBytes()
 {
-    return toGbk(QStringLiteral("本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错--Vemlor"))
-        + QByteArrayLiteral("\r\n");
+    return toGbk(QStringLiteral(
+               "本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错--Vemlor")) +
+           QByteArrayLiteral("\r\n");
 }
 
 QString chooseDataRoot(bool *noticeWritten)
@@ -56,9 +60,10 @@ DataFolders chooseDataFolders()
 {
     DataFolders folders;
     folders.dataRoot = chooseDataRoot(&folders.noticeWritten);
-    folders.settingsFile = folders.noticeWritten
-        ? folders.dataRoot + QStringLiteral("Namorasoft.p")
-        : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Brightel.txt");
+    folders.settingsFile =
+        folders.noticeWritten
+            ? folders.dataRoot + QStringLiteral("Namorasoft.p")
+            : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Brightel.txt");
     folders.dataDirectory = folders.dataRoot + programName() + QLatin1Char('/');
     QDir().mkpath(folders.dataDirectory);
     return folders;

@@ -14,9 +14,18 @@ namespace {
 
 const QString kFolderKey = QStringLiteral("导出文件夹");
 
-QString utf8Filter() { return QStringLiteral("UTF-8 文本 (*.txt)"); }
-QString csvFilter() { return QStringLiteral("CSV 表格, UTF-8 (*.csv)"); }
-QString gbFilter() { return QStringLiteral("GB18030 文本 (*.txt)"); }
+QString utf8Filter()
+{
+    return QStringLiteral("UTF-8 文本 (*.txt)");
+}
+QString csvFilter()
+{
+    return QStringLiteral("CSV 表格, UTF-8 (*.csv)");
+}
+QString gbFilter()
+{
+    return QStringLiteral("GB18030 文本 (*.txt)");
+}
 
 class FileDialogChooser final : public SaveFileChooser
 {
@@ -33,8 +42,8 @@ SaveFileChooser *g_chooser = &g_fileDialog;
 
 QString csvField(const QString &field)
 {
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n'))
-        && !field.contains(QLatin1Char('\r')))
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
+        !field.contains(QLatin1Char('\r')))
         return field;
     return QLatin1Char('"') + QString(field).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
@@ -81,8 +90,14 @@ QByteArray exportBytes(const ExportContent &content, ExportFormat format)
     return content.text.toUtf8();
 }
 
-SaveFileChooser &saveFileChooser() { return *g_chooser; }
-void setSaveFileChooser(SaveFileChooser *chooser) { g_chooser = chooser ? chooser : &g_fileDialog; }
+SaveFileChooser &saveFileChooser()
+{
+    return *g_chooser;
+}
+void setSaveFileChooser(SaveFileChooser *chooser)
+{
+    g_chooser = chooser ? chooser : &g_fileDialog;
+}
 
 QString exportFolder(const SettingsStore *settings)
 {
@@ -99,9 +114,8 @@ QString offerExport(QWidget *parent, SettingsStore *settings, const ExportConten
 {
     const QStringList filters = exportFilters(!content.table.isEmpty());
     QString filter = filters.first();
-    QString path = saveFileChooser().choose(parent, QStringLiteral("导出"),
-                                            QDir(exportFolder(settings)).filePath(content.defaultName), filters,
-                                            &filter);
+    QString path = saveFileChooser().choose(
+        parent, QStringLiteral("导出"), QDir(exportFolder(settings)).filePath(content.defaultName), filters, &filter);
     if (path.isEmpty())
         return {};
     const ExportFormat format = exportFormatOf(filter);

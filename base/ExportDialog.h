@@ -13,9 +13,9 @@ class SettingsStore;
 /// What a list export offers to save: the plain text and, when the list has columns, its table.
 struct ExportContent
 {
-    QString defaultName;       // "名字导出.txt"
-    QString text;              // the text file's content
-    QList<QStringList> table;  // header row first; empty when there is no table
+    QString defaultName;      // "名字导出.txt"
+    QString text;             // the text file's content
+    QList<QStringList> table; // header row first; empty when there is no table
 };
 
 /// The formats of the save dialog.

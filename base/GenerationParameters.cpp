@@ -76,6 +76,9 @@ void loadGenerationParameters()
     });
 }
 
-bool generationParametersLoaded() { return g_loaded.load(std::memory_order_acquire); }
+bool generationParametersLoaded()
+{
+    return g_loaded.load(std::memory_order_acquire);
+}
 
 } // namespace lumio

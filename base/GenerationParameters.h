@@ -8,16 +8,16 @@ namespace lumio {
 /// The built-in parameter text, split into its five fields (field 5 into six parts); all texts.
 struct GenerationParameters
 {
-    QString continueCaption;   // 1: caption of a paused run's button; empty = not loaded
-    QString field2;            // 2: not read
-    QString luckList;          // 3: "1,3,5,...,81," high-score luck numbers
-    QString characterLists;    // 4: male list "{|}" female list, each character followed by "\"
-    QString fieldSeparator;    // 5a
-    QString smallDeduction;    // 5b
-    QString mediumDeduction;   // 5c
-    QString field5d;           // 5d: not read
-    QString largeDeduction;    // 5e
-    QString gridSuffix;        // 5f
+    QString continueCaption; // 1: caption of a paused run's button; empty = not loaded
+    QString field2;          // 2: not read
+    QString luckList;        // 3: "1,3,5,...,81," high-score luck numbers
+    QString characterLists;  // 4: male list "{|}" female list, each character followed by "\"
+    QString fieldSeparator;  // 5a
+    QString smallDeduction;  // 5b
+    QString mediumDeduction; // 5c
+    QString field5d;         // 5d: not read
+    QString largeDeduction;  // 5e
+    QString gridSuffix;      // 5f
 
     bool isLoaded() const { return !continueCaption.isEmpty(); }
     /// The candidate characters of one gender, in generation order.

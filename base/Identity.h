@@ -5,10 +5,22 @@
 namespace lumio {
 
 /// The program's fixed identity texts.
-inline QString programName() { return QStringLiteral("Lumio"); }
-inline QString versionText() { return QStringLiteral("18.052"); }
-inline QString buildTag() { return QStringLiteral("P20111229"); }
+inline QString programName()
+{
+    return QStringLiteral("Lumio");
+}
+inline QString versionText()
+{
+    return QStringLiteral("18.052");
+}
+inline QString buildTag()
+{
+    return QStringLiteral("P20111229");
+}
 /// Main window title once the parameters are loaded.
-inline QString fullTitle() { return programName() + QStringLiteral(" v") + versionText(); }
+inline QString fullTitle()
+{
+    return programName() + QStringLiteral(" v") + versionText();
+}
 
 } // namespace lumio

@@ -32,7 +32,13 @@ Prompts *g_current = &g_messageBoxes;
 
 } // namespace
 
-Prompts &prompts() { return *g_current; }
-void setPrompts(Prompts *p) { g_current = p ? p : &g_messageBoxes; }
+Prompts &prompts()
+{
+    return *g_current;
+}
+void setPrompts(Prompts *p)
+{
+    g_current = p ? p : &g_messageBoxes;
+}
 
 } // namespace lumio

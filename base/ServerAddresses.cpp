@@ -14,8 +14,8 @@ ServerAddresses g_current;
 
 bool ServerAddresses::isComplete() const
 {
-    return !contentServer.isEmpty() && !dataServer.isEmpty() && !predictionServer.isEmpty()
-           && !analysisServer.isEmpty();
+    return !contentServer.isEmpty() && !dataServer.isEmpty() && !predictionServer.isEmpty() &&
+           !analysisServer.isEmpty();
 }
 
 QString normalizedServerAddress(const QString &address)

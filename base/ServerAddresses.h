@@ -19,10 +19,22 @@ struct ServerAddresses
 };
 
 /// Settings keys of the four addresses (section "Lumio" of the settings file).
-inline QString contentServerKey() { return QStringLiteral("ContentServer"); }
-inline QString dataServerKey() { return QStringLiteral("DataServer"); }
-inline QString predictionServerKey() { return QStringLiteral("PredictionServer"); }
-inline QString analysisServerKey() { return QStringLiteral("AnalysisServer"); }
+inline QString contentServerKey()
+{
+    return QStringLiteral("ContentServer");
+}
+inline QString dataServerKey()
+{
+    return QStringLiteral("DataServer");
+}
+inline QString predictionServerKey()
+{
+    return QStringLiteral("PredictionServer");
+}
+inline QString analysisServerKey()
+{
+    return QStringLiteral("AnalysisServer");
+}
 
 /// A base address as used for requests: trimmed, without trailing "/".
 QString normalizedServerAddress(const QString &address);

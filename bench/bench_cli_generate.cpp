@@ -29,9 +29,15 @@ Timing runOnce(const QString &cli, const QString &length)
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    const QStringList args = {QStringLiteral("generate"), QStringLiteral("--surname"), QStringLiteral("王"),
-                              QStringLiteral("--gender"),  QStringLiteral("girl"),     QStringLiteral("--length"),
-                              length,                      QStringLiteral("--birth"),  QStringLiteral("2008-09-10-15")};
+    const QStringList args = {QStringLiteral("generate"),
+                              QStringLiteral("--surname"),
+                              QStringLiteral("王"),
+                              QStringLiteral("--gender"),
+                              QStringLiteral("girl"),
+                              QStringLiteral("--length"),
+                              length,
+                              QStringLiteral("--birth"),
+                              QStringLiteral("2008-09-10-15")};
     QElapsedTimer t;
     t.start();
     p.start(cli, args);
@@ -82,7 +88,8 @@ int main(int argc, char **argv)
         twoLines = b.lines;
     }
     const double m3 = median(three), m2 = median(two);
-    out << "lumio-cli generate, girl behind 王, fresh data folder, output through a pipe, " << repeats << " runs each\n";
+    out << "lumio-cli generate, girl behind 王, fresh data folder, output through a pipe, " << repeats
+        << " runs each\n";
     out << "  --length 3 (" << threeLines - 1 << " rows): median " << m3 << " ms (min "
         << *std::min_element(three.begin(), three.end()) << ")\n";
     out << "  --length 2 (" << twoLines - 1 << " rows): median " << m2 << " ms (min "

@@ -85,7 +85,8 @@ int main(int argc, char **argv)
                     const CURLcode rc = curl_easy_perform(curl);
                     long status = 0;
                     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-                    mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    mine.push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                     if (rc != CURLE_OK || status != 200) {
                         ++errors;
                         const std::lock_guard lock(mutex);
@@ -100,7 +101,9 @@ int main(int argc, char **argv)
         for (auto &t : clients)
             t.join();
         std::sort(latencies.begin(), latencies.end());
-        const auto at = [&latencies](double q) { return latencies.empty() ? 0.0 : latencies[size_t(q * (latencies.size() - 1))]; };
+        const auto at = [&latencies](double q) {
+            return latencies.empty() ? 0.0 : latencies[size_t(q * (latencies.size() - 1))];
+        };
         out << "run " << run << ": " << latencies.size() / double(seconds) << " requests/s, p50 " << at(0.5)
             << " ms, p99 " << at(0.99) << " ms, errors " << errors.load() << ", server RSS "
             << residentKb(server.processId()) << " kB\n";

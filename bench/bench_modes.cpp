@@ -44,7 +44,8 @@ int main(int argc, char **argv)
         {"aa", NicknameKind::Doubled}, {"xiao", NicknameKind::Little}, {"er", NicknameKind::Er}};
     for (const auto &[name, kind] : kinds) {
         size_t rows = 0;
-        const double ms = medianMs(21, [&, kind = kind] { rows = runNicknames(QStringLiteral("王"), kind, {}).rows.size(); });
+        const double ms =
+            medianMs(21, [&, kind = kind] { rows = runNicknames(QStringLiteral("王"), kind, {}).rows.size(); });
         out << "nicknames 王 " << name << ": " << ms << " ms median, " << rows << " rows\n";
     }
 
@@ -63,9 +64,7 @@ int main(int argc, char **argv)
     out << "endpoint, empty keys, 女: " << endpointMs << " ms median, " << answer.size() << " bytes\n";
 
     QString page;
-    const double pageMs = medianMs(51, [&] {
-        page = englishNamePage(parseEnglishNames(fromGbk(answer)), 3, 10);
-    });
+    const double pageMs = medianMs(51, [&] { page = englishNamePage(parseEnglishNames(fromGbk(answer)), 3, 10); });
     out << "parse + page: " << pageMs << " ms median, " << page.size() << " characters\n";
     return 0;
 }

@@ -65,8 +65,9 @@ int main(int argc, char **argv)
         out << "no poetry corpus under " << root << "\n";
         return 1;
     }
-    out << "cold load + index: " << t.elapsed() << " ms (" << (processCpuMs() - cpuBefore) << " ms CPU), " << corpus->size() << " poems, " << corpus->poets().size()
-        << " poets, +" << (residentMb() - before) << " MB resident\n";
+    out << "cold load + index: " << t.elapsed() << " ms (" << (processCpuMs() - cpuBefore) << " ms CPU), "
+        << corpus->size() << " poems, " << corpus->poets().size() << " poets, +" << (residentMb() - before)
+        << " MB resident\n";
 
     ContentHandler handler(root);
     addPoetryEndpoints(handler);

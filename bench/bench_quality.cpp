@@ -66,7 +66,7 @@ int main(int argc, char **argv)
 
     out << "name-quality tables loaded in " << loadMs << " ms\n";
     out << "  one name, full checks (warm): median " << median(perName) * 1000 << " us\n";
-    out << "  filter pass with both options over " << rows.size() << " rows: median " << median(pass) << " ms, "
-        << kept << " kept\n";
+    out << "  filter pass with both options over " << rows.size() << " rows: median " << median(pass) << " ms, " << kept
+        << " kept\n";
     return 0;
 }

@@ -26,8 +26,7 @@ double median(std::vector<double> v)
 double g_best = 0;
 
 /// Median time of `runs` calls in ms; the fastest is left in g_best (the machine may be shared).
-template<typename F>
-double medianMs(int runs, F f)
+template <typename F> double medianMs(int runs, F f)
 {
     std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
@@ -114,7 +113,8 @@ int main(int argc, char **argv)
     const double lookups = double(rounds) * chars.size();
 
     std::printf("names scored: %zu x %zu behind 王 (%d reach 90)\n", n, n, kept);
-    std::printf("score from stroke cache, triple index: median %.2f ms (best %.2f) over %d runs\n", fast, fastBest, runs);
+    std::printf("score from stroke cache, triple index: median %.2f ms (best %.2f) over %d runs\n", fast, fastBest,
+                runs);
     std::printf("score from stroke cache, triple text:  median %.2f ms\n", text);
     std::printf("kangxiStrokes: %.1f million lookups/s\n", lookups / kangxiMs / 1e3);
     std::printf("fiveElement:   %.1f million lookups/s\n", lookups / elementMs / 1e3);

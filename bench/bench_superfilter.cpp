@@ -63,8 +63,8 @@ int main(int argc, char **argv)
     } cases[] = {{"design-time sets", superFilterGridDefault(), superFilterTalentsDefault()},
                  {"all-pass sets", allNumbers(), allTriples()}};
     for (const auto &c : cases) {
-        run.lists = std::make_shared<SuperFilterListSlot>(
-            SuperFilterLists::build(c.grid, c.grid, c.grid, c.grid, c.talents));
+        run.lists =
+            std::make_shared<SuperFilterListSlot>(SuperFilterLists::build(c.grid, c.grid, c.grid, c.grid, c.talents));
         std::vector<qint64> times;
         qint64 found = 0;
         for (int k = 0; k < 7; ++k) {
@@ -79,8 +79,8 @@ int main(int argc, char **argv)
             found = r.found;
         }
         std::sort(times.begin(), times.end());
-        out << c.name << ": " << found << " rows of 1000000, median " << times[times.size() / 2] / 1000.0
-            << " ms (min " << times.front() / 1000.0 << ", max " << times.back() / 1000.0 << ")\n";
+        out << c.name << ": " << found << " rows of 1000000, median " << times[times.size() / 2] / 1000.0 << " ms (min "
+            << times.front() / 1000.0 << ", max " << times.back() / 1000.0 << ")\n";
     }
     return 0;
 }

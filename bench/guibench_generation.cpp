@@ -1,8 +1,8 @@
 // The girl three-character high-score run in the window: how long the event loop is kept from running.
 // A 2 ms timer measures the longest gap between two of its ticks while the run goes; fresh database each time.
+#include "base/GbkText.h"
 #include "base/GenerationParameters.h"
 #include "base/Prompts.h"
-#include "base/GbkText.h"
 #include "generation/ClassicRunGui.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
@@ -12,9 +12,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStatusBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -181,8 +181,8 @@ int main(int argc, char **argv)
         const qint64 now = clock.nsecsElapsed();
         worst = std::max(worst, now - last);
         if (qEnvironmentVariableIsSet("LUMIO_BENCH_VERBOSE"))
-            out << "  run " << i << ": worst gap " << worst / 1000000 << " ms starting at " << worstAt / 1000000 << " ms of "
-                << now / 1000000 << " ms\n";
+            out << "  run " << i << ": worst gap " << worst / 1000000 << " ms starting at " << worstAt / 1000000
+                << " ms of " << now / 1000000 << " ms\n";
         stalls.push_back(double(worst) / 1e6);
         durations.push_back(double(now) / 1e6);
         rows = list->resultModel()->rowCount();

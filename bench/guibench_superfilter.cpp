@@ -90,9 +90,7 @@ int main(int argc, char **argv)
         QElapsedTimer sinceTick, total;
         QTimer ticker;
         ticker.setInterval(2);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longest = std::max(longest, sinceTick.restart());
-        });
+        QObject::connect(&ticker, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
         sinceTick.start();
         total.start();
         ticker.start();
@@ -100,8 +98,8 @@ int main(int argc, char **argv)
         while (w->state() != SuperFilterWindow::State::Finished && total.elapsed() < 120000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         ticker.stop();
-        out << (allPass ? "all-pass sets" : "design-time sets") << ": " << w->model()->rowCount()
-            << " rows, run " << total.elapsed() << " ms, longest event-loop stall " << longest << " ms\n";
+        out << (allPass ? "all-pass sets" : "design-time sets") << ": " << w->model()->rowCount() << " rows, run "
+            << total.elapsed() << " ms, longest event-loop stall " << longest << " ms\n";
         out.flush();
         w->close();
         QApplication::processEvents();

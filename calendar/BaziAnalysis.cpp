@@ -107,7 +107,7 @@ QString missingElementNote(const QStringList &pairs)
 }
 
 QString BaziAnalysis::run(const QString &year, const QString &month, const QString &day, const QString &hour,
-                         const QString &minute)
+                          const QString &minute)
 {
     m_profile.year = year;
     m_profile.month = month;

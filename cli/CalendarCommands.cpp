@@ -47,9 +47,9 @@ int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     // The texts as the selectors show them: no leading zeros.
     lumio::BaziAnalysis analysis;
-    const QString text = analysis.run(QString::number(date->year()), QString::number(date->month()),
-                                      QString::number(date->day()), hourOk ? QString::number(hour) : args[1],
-                                      hourOk ? QString::number(minute) : QString());
+    const QString text =
+        analysis.run(QString::number(date->year()), QString::number(date->month()), QString::number(date->day()),
+                     hourOk ? QString::number(hour) : args[1], hourOk ? QString::number(minute) : QString());
     if (!analysis.lastRunSucceeded()) {
         err << text << '\n';
         return 1;

@@ -46,8 +46,8 @@ int favourites(const QStringList &args, QTextStream &out, QTextStream &err)
                              QStringLiteral("clear"), QStringLiteral("export")};
     surname = cleanNamePart(surname);
     const bool needsName = op == QLatin1String("add") || op == QLatin1String("remove");
-    if (!ops.contains(op) || surname.isEmpty() || (gender != QLatin1String("boy") && gender != QLatin1String("girl"))
-        || needsName != !name.trimmed().isEmpty()) {
+    if (!ops.contains(op) || surname.isEmpty() || (gender != QLatin1String("boy") && gender != QLatin1String("girl")) ||
+        needsName != !name.trimmed().isEmpty()) {
         err << "usage: lumio-cli favourites " << favouritesUsage << '\n';
         return 2;
     }
@@ -153,8 +153,9 @@ int charquery(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "usage: lumio-cli charquery element|kangxi <text>\n";
         return 2;
     }
-    const CharacterQueryResult r = characterQuery(
-        args.at(1), args.first() == QLatin1String("element") ? CharacterQueryKind::Element : CharacterQueryKind::Kangxi);
+    const CharacterQueryResult r =
+        characterQuery(args.at(1), args.first() == QLatin1String("element") ? CharacterQueryKind::Element
+                                                                            : CharacterQueryKind::Kangxi);
     if (!r.error.isEmpty()) {
         printJson(out, {{QStringLiteral("error"), r.error}});
         return 1;

@@ -108,7 +108,8 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
     const DataFolders folders = chooseDataFolders();
     const NumerologyRun run = prepareNumerologyRun(inputs, generationParameters(), folders.dataDirectory);
     if (!WorkDatabase::ensureFile(run.databasePath))
-        err << "写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行本软件],或者磁盘是否已经满[至少留出50MB空间]\n";
+        err << "写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行本软件],或者磁盘是否已经满["
+               "至少留出50MB空间]\n";
 
     RunControl control;
     NumerologySink sink;
@@ -138,7 +139,10 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
             out << rowLine(collected.rowAt(r)) << '\n';
     }
     // Written by hand to keep the key order computed, total, rows.
-    out << QStringLiteral("{\"computed\":%1,\"total\":%2,\"rows\":%3}").arg(result.computed).arg(result.total).arg(result.rows)
+    out << QStringLiteral("{\"computed\":%1,\"total\":%2,\"rows\":%3}")
+               .arg(result.computed)
+               .arg(result.total)
+               .arg(result.rows)
         << '\n';
     out.flush();
     return 0;

@@ -44,7 +44,10 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
     return o;
 }
 
-QString surnameArgument(const QString &text) { return gbkLeft(cleanNamePart(text), 4); }
+QString surnameArgument(const QString &text)
+{
+    return gbkLeft(cleanNamePart(text), 4);
+}
 
 void printNicknameRow(QTextStream &out, const NicknameRow &r)
 {
@@ -69,12 +72,14 @@ const bool nicknamesRegistered = cli::registerCommand({
                                                         {QStringLiteral("xiao"), NicknameKind::Little},
                                                         {QStringLiteral("er"), NicknameKind::Er}};
         const QString surname = o ? surnameArgument(o->values.value(QStringLiteral("surname"))) : QString();
-        if (!o || !o->words.isEmpty() || surname.isEmpty() || !kinds.contains(o->values.value(QStringLiteral("kind")))) {
+        if (!o || !o->words.isEmpty() || surname.isEmpty() ||
+            !kinds.contains(o->values.value(QStringLiteral("kind")))) {
             err << "usage: lumio-cli nicknames --surname S --kind aa|xiao|er [--given TEXT]\n";
             return 2;
         }
         const QString given = nicknameExistingName(o->values.value(QStringLiteral("given")), surname);
-        const NicknameRunResult run = runNicknames(surname, kinds.value(o->values.value(QStringLiteral("kind"))), given);
+        const NicknameRunResult run =
+            runNicknames(surname, kinds.value(o->values.value(QStringLiteral("kind"))), given);
         for (const NicknameRow &r : run.rows)
             printNicknameRow(out, r);
         printJson(out, {{QStringLiteral("rows"), int(run.rows.size())}, {QStringLiteral("lines"), run.lines}});
@@ -138,9 +143,9 @@ const bool englishSearchRegistered = cli::registerCommand({
     "ename-search",
     "--given TEXT --gender male|female|neutral [--min 3] [--max 10] [--data-server URL] [--page FILE]",
     [](const QStringList &args, QTextStream &out, QTextStream &err) {
-        const auto o = parseOptions(args, {QStringLiteral("given"), QStringLiteral("gender"), QStringLiteral("min"),
-                                           QStringLiteral("max"), QStringLiteral("data-server"),
-                                           QStringLiteral("page")});
+        const auto o =
+            parseOptions(args, {QStringLiteral("given"), QStringLiteral("gender"), QStringLiteral("min"),
+                                QStringLiteral("max"), QStringLiteral("data-server"), QStringLiteral("page")});
         static const QHash<QString, EnglishGender> genders{{QStringLiteral("male"), EnglishGender::Male},
                                                            {QStringLiteral("female"), EnglishGender::Female},
                                                            {QStringLiteral("neutral"), EnglishGender::Neutral}};
@@ -149,8 +154,9 @@ const bool englishSearchRegistered = cli::registerCommand({
         const int maxLength = o ? o->values.value(QStringLiteral("max"), QStringLiteral("10")).toInt(&maxOk) : 0;
         QString given = o ? o->values.value(QStringLiteral("given")) : QString();
         given.removeIf([](QChar c) { return c.isSpace(); });
-        if (!o || !o->words.isEmpty() || given.isEmpty() || !genders.contains(o->values.value(QStringLiteral("gender")))
-            || !minOk || !maxOk || minLength < 3 || maxLength > 20) {
+        if (!o || !o->words.isEmpty() || given.isEmpty() ||
+            !genders.contains(o->values.value(QStringLiteral("gender"))) || !minOk || !maxOk || minLength < 3 ||
+            maxLength > 20) {
             err << "usage: lumio-cli ename-search --given TEXT --gender male|female|neutral [--min 3] [--max 10] "
                    "[--data-server URL] [--page FILE]\n";
             return 2;

@@ -16,7 +16,10 @@ using lumio::cli::jsonText;
 using lumio::cli::printJson;
 
 /// A name part as the score report reads it: cleaned, at most two characters.
-QString namePart(const QString &arg) { return gbkLeft(cleanNamePart(arg), 4); }
+QString namePart(const QString &arg)
+{
+    return gbkLeft(cleanNamePart(arg), 4);
+}
 
 const bool charsRegistered = cli::registerCommand({
     "chars",
@@ -90,8 +93,9 @@ const bool reportRegistered = cli::registerCommand({
             }
         }
         loadGenerationParameters();
-        const ScoreReport r = buildScoreReport(dataDirectory(), args.at(0), args.at(1), date.isValid() ? date.year() : 0,
-                                               date.isValid() ? date.month() : 0, date.isValid() ? date.day() : 0);
+        const ScoreReport r =
+            buildScoreReport(dataDirectory(), args.at(0), args.at(1), date.isValid() ? date.year() : 0,
+                             date.isValid() ? date.month() : 0, date.isValid() ? date.day() : 0);
         if (r.page.isEmpty()) {
             err << "lumio-cli report: no report for this name"
                 << (r.message.isEmpty() ? QString() : QStringLiteral(": ") + r.message) << '\n';

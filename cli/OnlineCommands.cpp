@@ -15,7 +15,10 @@ namespace {
 
 using namespace lumio;
 
-QString json(const QJsonObject &o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QString json(const QJsonObject &o)
+{
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
 int fail(QTextStream &out, const QString &error)
 {
@@ -66,7 +69,8 @@ std::optional<ToolRun> toolRun(const QStringList &args, QString *usage)
         const auto period = number(args[2], 1, 12);
         const Omen omen = Omen(std::max<qsizetype>(kind, 0));
         const QString side = args.value(3);
-        if (kind < 0 || !period || (omenHasSide(omen) && side != QStringLiteral("左") && side != QStringLiteral("右")) ||
+        if (kind < 0 || !period ||
+            (omenHasSide(omen) && side != QStringLiteral("左") && side != QStringLiteral("右")) ||
             (!omenHasSide(omen) && args.size() == 4))
             return std::nullopt;
         run.requests << omenRequest(omen, *period, side);
@@ -203,10 +207,11 @@ int dict(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 
 const bool registered = [] {
-    lumio::cli::registerCommand({"online",
-                                 "phone N | omen face|heart|eye|ear P [左|右] | gender 姓 名 AGE MONTH | horoscope M D K "
-                                 "| analysis person|career|other 姓 名 男|女 Y M D  [--server URL]",
-                                 online});
+    lumio::cli::registerCommand(
+        {"online",
+         "phone N | omen face|heart|eye|ear P [左|右] | gender 姓 名 AGE MONTH | horoscope M D K "
+         "| analysis person|career|other 姓 名 男|女 Y M D  [--server URL]",
+         online});
     lumio::cli::registerCommand({"constellation", "M D", constellation});
     lumio::cli::registerCommand({"dict", "字", dict});
     return true;

@@ -29,7 +29,10 @@ std::shared_ptr<const PoetryCorpus> corpus(QTextStream &err)
 }
 
 // The grid of a poem as the window builds it from the server's page.
-PoemGrid gridOf(const Poem &poem) { return buildPoemGrid(poemPageBody(poemPageHtml(poem))); }
+PoemGrid gridOf(const Poem &poem)
+{
+    return buildPoemGrid(poemPageBody(poemPageHtml(poem)));
+}
 
 QString takeOption(QStringList &args, const QString &name, bool *present = nullptr, bool *missingValue = nullptr)
 {
@@ -49,7 +52,10 @@ QString takeOption(QStringList &args, const QString &name, bool *present = nullp
     return v;
 }
 
-bool takeFlag(QStringList &args, const QString &name) { return args.removeAll(name) > 0; }
+bool takeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
 
 int parseId(const QString &text)
 {
@@ -58,7 +64,10 @@ int parseId(const QString &text)
     return ok ? id : 0;
 }
 
-QString cleanSurname(const QString &text) { return QString(text).remove(QLatin1Char(' ')).remove(QChar(0x3000)); }
+QString cleanSurname(const QString &text)
+{
+    return QString(text).remove(QLatin1Char(' ')).remove(QChar(0x3000));
+}
 
 const bool poetsRegistered = cli::registerCommand({
     "poets",
@@ -120,8 +129,8 @@ const bool poemSearchRegistered = cli::registerCommand({
         for (const QString &q : args) {
             const qsizetype n = q.toUcs4().size();
             if (!isHanText(q) || n > 10 || (pair && n != 2)) {
-                err << "lumio-cli poem-search: " << (pair ? "--pair needs two Chinese characters: " :
-                                                            "one to ten Chinese characters expected: ")
+                err << "lumio-cli poem-search: "
+                    << (pair ? "--pair needs two Chinese characters: " : "one to ten Chinese characters expected: ")
                     << q << '\n';
                 return 2;
             }
@@ -269,8 +278,8 @@ const bool poemPickRegistered = cli::registerCommand({
         const QString gender = takeOption(args, QStringLiteral("--gender"), &hasGender, &missing);
         const QString name = cleanSurname(takeOption(args, QStringLiteral("--name"), nullptr, &missing));
         const QString poemId = takeOption(args, QStringLiteral("--id"), nullptr, &missing);
-        if (missing || args.isEmpty() || !isHanText(surname) || surname.toUcs4().size() > 2
-            || (hasGender && gender != QLatin1String("boy") && gender != QLatin1String("girl")))
+        if (missing || args.isEmpty() || !isHanText(surname) || surname.toUcs4().size() > 2 ||
+            (hasGender && gender != QLatin1String("boy") && gender != QLatin1String("girl")))
             return usage();
         const QString action = args.takeFirst();
         const bool boy = gender != QLatin1String("girl");
@@ -293,8 +302,8 @@ const bool poemPickRegistered = cli::registerCommand({
             return ok ? 0 : 1;
         }
         if (action == QLatin1String("add") && args.isEmpty()) {
-            if (name.isEmpty() || parseId(poemId) <= 0 || !name.startsWith(surname)
-                || name.toUcs4().size() != surname.toUcs4().size() + 2 || !isHanText(name))
+            if (name.isEmpty() || parseId(poemId) <= 0 || !name.startsWith(surname) ||
+                name.toUcs4().size() != surname.toUcs4().size() + 2 || !isHanText(name))
                 return usage();
             const auto c = corpus(err);
             if (!c)
@@ -320,13 +329,13 @@ const bool poemPickRegistered = cli::registerCommand({
             }
             if (!openDb())
                 return 1;
-            const PoemPickAdd r = db.add(surname, name, QString::number(score), poemSourceTitle(*p),
-                                         grid.cleanedText, &favourites);
+            const PoemPickAdd r =
+                db.add(surname, name, QString::number(score), poemSourceTitle(*p), grid.cleanedText, &favourites);
             printJson(out, {{QStringLiteral("added"), r.added}, {QStringLiteral("message"), r.message}});
             return 0;
         }
-        if ((action == QLatin1String("delete") || action == QLatin1String("page")) && args.size() == 1
-            && parseId(args.first()) > 0) {
+        if ((action == QLatin1String("delete") || action == QLatin1String("page")) && args.size() == 1 &&
+            parseId(args.first()) > 0) {
             const int id = parseId(args.first());
             if (!openDb())
                 return 1;

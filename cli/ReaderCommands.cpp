@@ -24,8 +24,8 @@ QString rowJson(const QString &title, const QString &file)
         const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
         return QString::fromUtf8(array.mid(1, array.size() - 2));
     };
-    return QStringLiteral("{\"title\":") + quoted(title) + QStringLiteral(",\"file\":") + quoted(file)
-           + QLatin1Char('}');
+    return QStringLiteral("{\"title\":") + quoted(title) + QStringLiteral(",\"file\":") + quoted(file) +
+           QLatin1Char('}');
 }
 
 std::optional<QDate> isoDate(const QString &text)

@@ -79,8 +79,7 @@ int fixedText(const QStringList &args, QTextStream &out, QTextStream &err)
     QStringList lines = text.split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QStringLiteral("\r\n")))
         lines.removeLast();
-    out << json({{QStringLiteral("name"), name}, {QStringLiteral("lines"), QJsonArray::fromStringList(lines)}})
-        << '\n';
+    out << json({{QStringLiteral("name"), name}, {QStringLiteral("lines"), QJsonArray::fromStringList(lines)}}) << '\n';
     return 0;
 }
 
@@ -102,9 +101,8 @@ bool takeToday(QStringList *args, QDate *today, QTextStream &err)
 
 QJsonObject ageObject(const BabyAge &a)
 {
-    return {{QStringLiteral("valid"), a.valid}, {QStringLiteral("d"), a.d},
-            {QStringLiteral("years"), a.years},   {QStringLiteral("months"), a.months},
-            {QStringLiteral("days"), a.days},     {QStringLiteral("age"), a.age}};
+    return {{QStringLiteral("valid"), a.valid},   {QStringLiteral("d"), a.d},       {QStringLiteral("years"), a.years},
+            {QStringLiteral("months"), a.months}, {QStringLiteral("days"), a.days}, {QStringLiteral("age"), a.age}};
 }
 
 int age(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -165,7 +163,7 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
     } else if (op == QStringLiteral("modify") && args.size() == 6) {
         BirthdayRecord r;
         message = recordAt(args[1], &r) ? file.modify(r, args[2], args[3], args[4], args[5])
-                                         : QStringLiteral("该记录已不存在");
+                                        : QStringLiteral("该记录已不存在");
     } else if (op == QStringLiteral("delete") && args.size() == 2) {
         BirthdayRecord r;
         message = recordAt(args[1], &r) ? file.remove(r) : QStringLiteral("该记录已不存在");

@@ -21,7 +21,10 @@ bool registerCommand(CliCommand command)
     return true;
 }
 
-const std::vector<CliCommand> &commands() { return registry(); }
+const std::vector<CliCommand> &commands()
+{
+    return registry();
+}
 
 } // namespace lumio::cli
 

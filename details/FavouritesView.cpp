@@ -90,8 +90,8 @@ void FavouritesView::rebuild()
         if (copy.isEmpty())
             notice = QStringLiteral("自选列表文件已损坏，只显示能读出的名字：") + QDir::toNativeSeparators(m_path);
         else
-            notice = QStringLiteral("自选列表文件已损坏，原文件已复制到：") + QDir::toNativeSeparators(copy)
-                + QStringLiteral("；这里只显示能读出的名字。");
+            notice = QStringLiteral("自选列表文件已损坏，原文件已复制到：") + QDir::toNativeSeparators(copy) +
+                     QStringLiteral("；这里只显示能读出的名字。");
     }
     showNotice(notice);
     m_count = int(content.names.size());

@@ -125,7 +125,8 @@ void NameAttributeWindow::startBuild(int page)
         built.paging = attributePaging(names, page);
         built.written =
             writeFileAtomically(target, nameAttributePageBytes(built.paging.names, AttributeTableKind::Attributes));
-        QMetaObject::invokeMethod(this, [this, built] { finishBuild(built); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, built] { finishBuild(built); }, Qt::QueuedConnection);
     });
     m_worker->start();
 }

@@ -41,8 +41,8 @@ QByteArray carriedFile(const QString &name)
 QString emptyPage(const QString &title)
 {
     return QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
-                          "<title>")
-        + title + QStringLiteral("</title></head><body></body></html>");
+                          "<title>") +
+           title + QStringLiteral("</title></head><body></body></html>");
 }
 
 } // namespace
@@ -51,9 +51,9 @@ const CharacterFacts &CharacterFactsCache::facts(const QString &character)
 {
     auto it = m_facts.find(character);
     if (it == m_facts.end())
-        it = m_facts.insert(character, CharacterFacts{plainPinyin(character), simplifiedStrokes(character),
-                                                       kangxiStrokes(character), traditional(character),
-                                                       fiveElement(character)});
+        it = m_facts.insert(character,
+                            CharacterFacts{plainPinyin(character), simplifiedStrokes(character),
+                                           kangxiStrokes(character), traditional(character), fiveElement(character)});
     return *it;
 }
 
@@ -66,7 +66,8 @@ NameAttributeRow NameAttributeRow::of(const QString &name, CharacterFactsCache &
         const CharacterFacts &f = cache.facts(c);
         row.pinyin += c + u'(' + f.plainPinyin + u')';
         // A character no table counts shows an empty count and adds nothing.
-        row.simplified += c + u'(' + (f.simplifiedStrokes < 0 ? QString() : QString::number(f.simplifiedStrokes)) + u')';
+        row.simplified +=
+            c + u'(' + (f.simplifiedStrokes < 0 ? QString() : QString::number(f.simplifiedStrokes)) + u')';
         row.simplifiedTotal += std::max(f.simplifiedStrokes, 0);
         row.kangxi += c + u'(' + QString::number(f.kangxiStrokes) + u')';
         row.kangxiTotal += f.kangxiStrokes;
@@ -79,17 +80,19 @@ QString NameAttributeRow::html(AttributeTableKind kind) const
 {
     QString links;
     for (const QString &c : characters)
-        links += QStringLiteral("<a href=\"") + esc(attributeLink(QStringLiteral("zidian.htm"), QStringLiteral("word"), c))
-            + QStringLiteral("\"><font color=\"#0099CC\">") + esc(c) + QStringLiteral("</font></a> ");
-    const QString icon = kind == AttributeTableKind::Attributes ? QStringLiteral("arrow_200.gif")
-                                                                 : QStringLiteral("button_prvs.gif");
-    return QStringLiteral("<tr><td><font color=\"#0099CC\" size=\"3\">") + links
-        + QStringLiteral("</font></td><td><a href=\"")
-        + esc(attributeLink(QStringLiteral("ok.htm"), QStringLiteral("name"), name)) + QStringLiteral("\"><img src=\"")
-        + icon + QStringLiteral("\" border=\"0\"></a></td><td>") + esc(pinyin) + QStringLiteral("</td><td>")
-        + esc(simplified) + grey(QStringLiteral("总:") + QString::number(simplifiedTotal)) + QStringLiteral("</td><td>")
-        + esc(kangxi) + grey(QStringLiteral("总:") + QString::number(kangxiTotal)) + QStringLiteral("</td><td>")
-        + esc(traditional) + QStringLiteral("</td></tr>\r\n");
+        links += QStringLiteral("<a href=\"") +
+                 esc(attributeLink(QStringLiteral("zidian.htm"), QStringLiteral("word"), c)) +
+                 QStringLiteral("\"><font color=\"#0099CC\">") + esc(c) + QStringLiteral("</font></a> ");
+    const QString icon =
+        kind == AttributeTableKind::Attributes ? QStringLiteral("arrow_200.gif") : QStringLiteral("button_prvs.gif");
+    return QStringLiteral("<tr><td><font color=\"#0099CC\" size=\"3\">") + links +
+           QStringLiteral("</font></td><td><a href=\"") +
+           esc(attributeLink(QStringLiteral("ok.htm"), QStringLiteral("name"), name)) +
+           QStringLiteral("\"><img src=\"") + icon + QStringLiteral("\" border=\"0\"></a></td><td>") + esc(pinyin) +
+           QStringLiteral("</td><td>") + esc(simplified) +
+           grey(QStringLiteral("总:") + QString::number(simplifiedTotal)) + QStringLiteral("</td><td>") + esc(kangxi) +
+           grey(QStringLiteral("总:") + QString::number(kangxiTotal)) + QStringLiteral("</td><td>") + esc(traditional) +
+           QStringLiteral("</td></tr>\r\n");
 }
 
 QString nameAttributePage(const QList<NameAttributeRow> &rows, AttributeTableKind kind)
@@ -100,11 +103,12 @@ QString nameAttributePage(const QList<NameAttributeRow> &rows, AttributeTableKin
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n<title>查看各名字属性</title>\r\n"
         "</head>\r\n<body>\r\n"
         "<table border=\"0\" width=\"950\" id=\"table1\" cellspacing=\"1\" style=\"font-size: 10pt\">\r\n<tr>");
-    page += headerCell(96, grey, QStringLiteral("名字"))
-        + headerCell(58, QStringLiteral("#FEA010"),
-                     kind == AttributeTableKind::Attributes ? QStringLiteral("加入自选") : QStringLiteral("删除自选"))
-        + headerCell(211, grey, QStringLiteral("拼音")) + headerCell(191, grey, QStringLiteral("简体笔画"))
-        + headerCell(204, grey, QStringLiteral("康熙笔画")) + headerCell(174, grey, QStringLiteral("五行属性"));
+    page +=
+        headerCell(96, grey, QStringLiteral("名字")) +
+        headerCell(58, QStringLiteral("#FEA010"),
+                   kind == AttributeTableKind::Attributes ? QStringLiteral("加入自选") : QStringLiteral("删除自选")) +
+        headerCell(211, grey, QStringLiteral("拼音")) + headerCell(191, grey, QStringLiteral("简体笔画")) +
+        headerCell(204, grey, QStringLiteral("康熙笔画")) + headerCell(174, grey, QStringLiteral("五行属性"));
     page += QStringLiteral("</tr>\r\n<tr><td colspan=\"6\" width=\"919\"><hr size=\"1\"></td></tr>\r\n");
     for (const NameAttributeRow &row : rows)
         page += row.html(kind);
@@ -180,8 +184,8 @@ QString favouritesExportText(const QStringList &names, bool attributes)
     CharacterFactsCache cache;
     for (const QString &name : names) {
         const NameAttributeRow row = NameAttributeRow::of(name, cache);
-        text += padded(name, 10) + padded(row.pinyin, w + 4) + padded(row.simplified, w) + padded(row.kangxi, w)
-            + padded(row.traditional, w) + QStringLiteral("\r\n");
+        text += padded(name, 10) + padded(row.pinyin, w + 4) + padded(row.simplified, w) + padded(row.kangxi, w) +
+                padded(row.traditional, w) + QStringLiteral("\r\n");
     }
     return text;
 }
@@ -197,8 +201,8 @@ CharacterQueryResult characterQuery(const QString &input, CharacterQueryKind kin
         if (c == QStringLiteral(" "))
             result += u' ';
         else if (c.front().unicode() >= 0x80)
-            result += c + u'('
-                + (kind == CharacterQueryKind::Element ? fiveElement(c) : QString::number(kangxiStrokes(c))) + u')';
+            result += c + u'(' +
+                      (kind == CharacterQueryKind::Element ? fiveElement(c) : QString::number(kangxiStrokes(c))) + u')';
     }
     return {result, {}};
 }

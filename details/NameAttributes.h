@@ -41,12 +41,12 @@ struct NameAttributeRow
 {
     QString name;
     QStringList characters;
-    QString pinyin;         ///< 王(wang)明(ming)
-    QString simplified;     ///< 王(4)明(8), without the total
+    QString pinyin;     ///< 王(wang)明(ming)
+    QString simplified; ///< 王(4)明(8), without the total
     int simplifiedTotal = 0;
-    QString kangxi;         ///< 王(4)明(8), without the total
+    QString kangxi; ///< 王(4)明(8), without the total
     int kangxiTotal = 0;
-    QString traditional;    ///< 王(土)明(水)
+    QString traditional; ///< 王(土)明(水)
 
     static NameAttributeRow of(const QString &name, CharacterFactsCache &cache);
     /// The six-cell table row; every text escaped, link parameters percent-encoded.

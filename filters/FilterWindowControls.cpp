@@ -101,7 +101,8 @@ QGridLayout *buildElementRows(QObject *context, const std::function<QCheckBox *(
 
 QStringList FilterWindowControls::elementCaptions()
 {
-    return {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"), QStringLiteral("火"), QStringLiteral("土")};
+    return {QStringLiteral("金"), QStringLiteral("木"), QStringLiteral("水"), QStringLiteral("火"),
+            QStringLiteral("土")};
 }
 
 FilterWindowControls::FilterWindowControls(QWidget *window, Variant variant, FilterWindowSetup setup)

@@ -32,9 +32,10 @@ template <class W> void bringUp(W *window)
 
 QString ResultFiltersGui::parametersMissingMessage()
 {
-    return QStringLiteral("\r\n软件检测更新发生故障,可能为以下原因之一:\r\n\r\n(1)您的电脑未连接网络,请检查后重打开软件  \r\n\r\n"
-                          "(2)软件暂未完成新版本的检测更新,请稍后重试\r\n\r\n(3)您所使用的软件版本过旧,请重新下载最新版本  "
-                          "\r\n\r\n如您在尝试以上操作后,未能解决问题,请联系客服咨询");
+    return QStringLiteral(
+        "\r\n软件检测更新发生故障,可能为以下原因之一:\r\n\r\n(1)您的电脑未连接网络,请检查后重打开软件  \r\n\r\n"
+        "(2)软件暂未完成新版本的检测更新,请稍后重试\r\n\r\n(3)您所使用的软件版本过旧,请重新下载最新版本  "
+        "\r\n\r\n如您在尝试以上操作后,未能解决问题,请联系客服咨询");
 }
 
 ResultFiltersGui::ResultFiltersGui(const ResultFilterControls &controls, ResultFilterHooks hooks, QObject *parent)
@@ -164,7 +165,8 @@ void ResultFiltersGui::startFilterPass(const FilterConditions &conditions)
     m_filterWasEnabled = m_controls.filterButton->isEnabled();
     m_controls.generateButton->setEnabled(false);
     m_controls.filterButton->setEnabled(false);
-    m_runner->startFilter(std::move(rows), listRowTest(conditions, surname, strokes, kangxi ? kangxiLookup(true) : strokes));
+    m_runner->startFilter(std::move(rows),
+                          listRowTest(conditions, surname, strokes, kangxi ? kangxiLookup(true) : strokes));
 }
 
 void ResultFiltersGui::onFiltered(const ResultRows &kept)

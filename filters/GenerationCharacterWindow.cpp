@@ -156,7 +156,7 @@ bool GenerationCharacterWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress) {
         // The labels of a row select its radio button.
         auto *label = qobject_cast<QLabel *>(watched);
-        QRadioButton *radio = m_secondLabels.contains(label) ? m_second
+        QRadioButton *radio = m_secondLabels.contains(label)  ? m_second
                               : m_thirdLabels.contains(label) ? m_third
                                                               : nullptr;
         if (radio && radio->isEnabled()) {

@@ -21,8 +21,9 @@ ListFilterWindow::ListFilterWindow(FilterWindowSetup setup, std::function<bool()
     auto *page = new QWidget;
     auto *restore = new QPushButton(QStringLiteral("确定"));
     restore->setObjectName(QStringLiteral("按钮3"));
-    auto *hint = new QLabel(QStringLiteral("提示:您可能会在筛选过程中,可能设置了错误的条件,需要重新筛选,此\"还原\"功能可以帮您"
-                                           "一键恢复到初始状态,然后您就可以重新设置条件筛选了!"));
+    auto *hint =
+        new QLabel(QStringLiteral("提示:您可能会在筛选过程中,可能设置了错误的条件,需要重新筛选,此\"还原\"功能可以帮您"
+                                  "一键恢复到初始状态,然后您就可以重新设置条件筛选了!"));
     hint->setWordWrap(true);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("将名字恢复到筛选前的数量与状态,免去重新生成的麻烦")));

@@ -39,7 +39,7 @@ private:
     SettingsStore *m_settings;
     FilterWindowControls *m_controls;
     std::function<bool()> m_runInProgress;
-    QCheckBox *m_excludeRare = nullptr;           // "排除生僻字"
+    QCheckBox *m_excludeRare = nullptr;            // "排除生僻字"
     QCheckBox *m_excludeVulgarHomophone = nullptr; // "排除谐音不雅"
 };
 

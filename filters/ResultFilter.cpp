@@ -13,7 +13,8 @@ QString characterAt(QStringView text, qsizetype index)
 {
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const qsizetype width =
+            (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
         if (index == 0)
             return text.mid(i, width).toString();
         --index;

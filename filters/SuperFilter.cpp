@@ -53,9 +53,15 @@ void SuperFilterDownloads::setFetch(const ClassicPageSource::Fetch &fetch)
     m_elementFile.setFetch(fetch);
 }
 
-QString SuperFilterDownloads::poolPath() { return QLatin1Char('/') + buildTag() + QStringLiteral("/name2.htm"); }
+QString SuperFilterDownloads::poolPath()
+{
+    return QLatin1Char('/') + buildTag() + QStringLiteral("/name2.htm");
+}
 
-QString SuperFilterDownloads::poolPage() { return m_pool.page(); }
+QString SuperFilterDownloads::poolPage()
+{
+    return m_pool.page();
+}
 
 std::shared_ptr<const ElementTable> SuperFilterDownloads::elementTable()
 {
@@ -168,9 +174,10 @@ QString superFilterGridDefault()
 
 QString superFilterTalentsDefault()
 {
-    return QStringLiteral("土木木,土木火,土火木,土火火,土火土,土火金,土土火,土土土,土土金,土金土,土金金,金土木,金土火,"
-                          "金土土,金土金,金金土,金水金,水木木,水木火,水木土,木木木,木木火,木木土,木火木,木火火,木火土,"
-                          "木土火,木水木,木水水,火木木,火木火,火木土,火火木,火火火,火土木,火土火,火土土,水金土,水金金,");
+    return QStringLiteral(
+        "土木木,土木火,土火木,土火火,土火土,土火金,土土火,土土土,土土金,土金土,土金金,金土木,金土火,"
+        "金土土,金土金,金金土,金水金,水木木,水木火,水木土,木木木,木木火,木木土,木火木,木火火,木火土,"
+        "木土火,木水木,木水水,火木木,火木火,火木土,火火木,火火火,火土木,火土火,火土土,水金土,水金金,");
 }
 
 QString surnameElements(const QString &surname, const ElementTable *elements)
@@ -271,8 +278,8 @@ SuperFilterResult runSuperFilter(const SuperFilterRun &run, const SuperFilterSin
                 SuperFilterRow row;
                 row.first = qint32(i);
                 row.second = qint32(j);
-                row.grids = {quint16(grids.heaven), quint16(grids.person), quint16(grids.earth),
-                             quint16(grids.outer), quint16(grids.total)};
+                row.grids = {quint16(grids.heaven), quint16(grids.person), quint16(grids.earth), quint16(grids.outer),
+                             quint16(grids.total)};
                 row.talents = quint8(talents);
                 sink.row(row);
             }

@@ -130,8 +130,8 @@ QString superFilterTalentsDefault();
 /// One kept name, held compactly: pool indices and numbers; texts are made when shown.
 struct SuperFilterRow
 {
-    qint32 first = 0;  // index of c1 in the pool
-    qint32 second = 0; // index of c2
+    qint32 first = 0;               // index of c1 in the pool
+    qint32 second = 0;              // index of c2
     std::array<quint16, 5> grids{}; // 天 人 地 外 总
     quint8 talents = 0;             // `threeTalentsIndex`
 };
@@ -189,6 +189,9 @@ QString cleanSuperFilterSurname(const QString &text, QString *error);
 /// Writes "名字导出文本.txt" content: each name followed by one space and CR LF, GB18030, atomically.
 bool writeSuperFilterExport(const QString &path, const QStringList &names);
 /// "名字导出文本.txt".
-inline QString superFilterExportFileName() { return QStringLiteral("名字导出文本.txt"); }
+inline QString superFilterExportFileName()
+{
+    return QStringLiteral("名字导出文本.txt");
+}
 
 } // namespace lumio

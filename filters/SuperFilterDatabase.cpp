@@ -47,7 +47,10 @@ QString carriedCopy(QTemporaryDir &dir)
 
 } // namespace
 
-QString SuperFilterDatabase::pathIn(const QString &dataRoot) { return QDir(dataRoot).filePath(fileName()); }
+QString SuperFilterDatabase::pathIn(const QString &dataRoot)
+{
+    return QDir(dataRoot).filePath(fileName());
+}
 
 bool SuperFilterDatabase::ensureFile(const QString &path)
 {

@@ -44,7 +44,10 @@ int SuperFilterListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int SuperFilterListModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int SuperFilterListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant SuperFilterListModel::data(const QModelIndex &index, int role) const
 {
@@ -91,7 +94,8 @@ QVariant SuperFilterListModel::headerData(int section, Qt::Orientation orientati
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char16_t *captions[] = {u"编号", u"名字", u"五行", u"天格", u"人格", u"地格", u"外格", u"总格", u"三才"};
+    static const char16_t *captions[] = {u"编号", u"名字", u"五行", u"天格", u"人格",
+                                         u"地格", u"外格", u"总格", u"三才"};
     return section >= 0 && section < ColumnCount ? QString::fromUtf16(captions[section]) : QVariant();
 }
 
@@ -103,7 +107,10 @@ Qt::ItemFlags SuperFilterListModel::flags(const QModelIndex &index) const
     return f;
 }
 
-QString SuperFilterListModel::name(int row) const { return m_surname + givenName(row); }
+QString SuperFilterListModel::name(int row) const
+{
+    return m_surname + givenName(row);
+}
 
 QString SuperFilterListModel::givenName(int row) const
 {

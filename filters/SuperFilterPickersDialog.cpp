@@ -110,8 +110,8 @@ LuckNumberPicker::LuckNumberPicker(const QList<LuckNumberEntry> &rows, const QSt
                                    QWidget *parent)
     : SuperFilterPicker(text, column(rows, [](const LuckNumberEntry &r) { return r.num; }),
                         column(rows, [](const LuckNumberEntry &r) { return r.jx; }),
-                        {QStringLiteral("灵动数"), QStringLiteral("凶吉"), QStringLiteral("概论"), QStringLiteral("暗示"),
-                         QStringLiteral("详解 (双击查看)")},
+                        {QStringLiteral("灵动数"), QStringLiteral("凶吉"), QStringLiteral("概论"),
+                         QStringLiteral("暗示"), QStringLiteral("详解 (双击查看)")},
                         numberCells(rows),
                         {QStringLiteral("大吉"), QStringLiteral("吉"), QStringLiteral("半吉"), QStringLiteral("凶"),
                          QStringLiteral("大凶")},
@@ -144,16 +144,17 @@ QString LuckNumberPicker::detailsText(const LuckNumberEntry &row)
 }
 
 ThreeTalentPicker::ThreeTalentPicker(const QList<ThreeTalentEntry> &rows, const QString &text, QWidget *parent)
-    : SuperFilterPicker(text, column(rows, [](const ThreeTalentEntry &r) { return r.title; }),
-                        column(rows, [](const ThreeTalentEntry &r) { return r.jx; }),
-                        {QStringLiteral("三才"), QStringLiteral("凶吉")},
-                        [&rows] {
-                            QList<QStringList> cells;
-                            for (const ThreeTalentEntry &r : rows)
-                                cells.append({r.title, r.jx});
-                            return cells;
-                        }(),
-                        {QStringLiteral("吉"), QStringLiteral("凶"), QStringLiteral("平")}, parent)
+    : SuperFilterPicker(
+          text, column(rows, [](const ThreeTalentEntry &r) { return r.title; }),
+          column(rows, [](const ThreeTalentEntry &r) { return r.jx; }),
+          {QStringLiteral("三才"), QStringLiteral("凶吉")},
+          [&rows] {
+              QList<QStringList> cells;
+              for (const ThreeTalentEntry &r : rows)
+                  cells.append({r.title, r.jx});
+              return cells;
+          }(),
+          {QStringLiteral("吉"), QStringLiteral("凶"), QStringLiteral("平")}, parent)
 {
     setObjectName(QStringLiteral("ThreeTalentPicker"));
     setWindowTitle(QStringLiteral("三才筛选 （建议选择吉、平）"));

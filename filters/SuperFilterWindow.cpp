@@ -151,7 +151,7 @@ void SuperFilterWindow::buildControls()
     auto *numbersLayout = new QGridLayout(numbers);
     const char16_t *captions[] = {u"天格", u"人格", u"地格", u"外格", u"总格", u"三才"};
     const QString texts[] = {superFilterHeavenDefault(), superFilterGridDefault(), superFilterGridDefault(),
-                             superFilterGridDefault(), superFilterGridDefault(), superFilterTalentsDefault()};
+                             superFilterGridDefault(),   superFilterGridDefault(), superFilterTalentsDefault()};
     for (int i = 0; i < 6; ++i) {
         const int box = 2 + i;
         auto *edit = new QLineEdit(texts[i]);

@@ -88,8 +88,9 @@ void TextFilterWindow::confirm()
     if (tab == FilterWindowControls::LastTab) {
         const bool second = m_controls->checkBox(31)->isChecked();
         const bool third = m_controls->checkBox(32)->isChecked();
-        const QString character =
-            third ? m_controls->editBox(6)->text() : second ? m_controls->editBox(5)->text() : QString();
+        const QString character = third    ? m_controls->editBox(6)->text()
+                                  : second ? m_controls->editBox(5)->text()
+                                           : QString();
         const bool twoCharacterNames = !(m_setup.threeCharacterNames && m_setup.threeCharacterNames());
         names = placeGenerationCharacter(names, twoCharacterNames, second ? 2 : 3, character);
     }

@@ -86,7 +86,10 @@ ClassicPageSource::ClassicPageSource(QString path, Validity valid, Fetch fetch)
 {
 }
 
-bool ClassicPageSource::containsMale(const QString &page) { return page.contains(QStringLiteral("男")); }
+bool ClassicPageSource::containsMale(const QString &page)
+{
+    return page.contains(QStringLiteral("男"));
+}
 
 void ClassicPageSource::setFetch(Fetch fetch)
 {

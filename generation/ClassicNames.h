@@ -22,7 +22,7 @@ QString shuffleClassicSection(const QString &list, const QString &sampleSurname,
 
 struct ClassicText
 {
-    QString text;              // full names, each followed by two spaces
+    QString text; // full names, each followed by two spaces
     bool firstSectionMissing = false;
 };
 /// Shuffles the sections of the inputs and puts the user's surname in place of the sample surname.
@@ -63,7 +63,7 @@ private:
 struct ClassicResult
 {
     QString text;
-    bool failed = false;    // the first section was missing: "请检查您的网络,或将防火墙设置到例外"
+    bool failed = false; // the first section was missing: "请检查您的网络,或将防火墙设置到例外"
     bool fromCache = false;
 };
 /// The classic result of the inputs: the cache file in `dataRoot` when present, otherwise built and cached.

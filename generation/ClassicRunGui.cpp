@@ -5,9 +5,9 @@
 
 #include <QEvent>
 #include <QMouseEvent>
-#include <QTextBlock>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextBlock>
 #include <QThread>
 
 namespace lumio {
@@ -47,7 +47,8 @@ void ClassicRunGui::start(const QString &dataRoot, quint32 seed)
     // The page request blocks, so the names are made on a worker while the timer runs.
     const GenerationInputs inputs = m_inputs();
     m_thread.reset(QThread::create([this, inputs, dataRoot, seed] {
-        ClassicResult result = classicNameText(inputs, dataRoot, [this] { return m_source.page(); }, seed);
+        ClassicResult result = classicNameText(
+            inputs, dataRoot, [this] { return m_source.page(); }, seed);
         QMetaObject::invokeMethod(
             this,
             [this, result] {

@@ -18,7 +18,8 @@ QString combinationDesignText()
 QString cleanCombinationInput(const QString &text)
 {
     static const QString removed = QStringLiteral("0123456789abcdefghijklmnopqrstuvwxyz?!.()[]{};:,<>|\\/-+=");
-    static const QString marks = QStringLiteral("\r\n ”“、。，；：.《》\"’'<>[]『』【】{}#@!$&()（）％%￥＃·－—_-+＋～`*×/\\÷|§＝=");
+    static const QString marks =
+        QStringLiteral("\r\n ”“、。，；：.《》\"’'<>[]『』【】{}#@!$&()（）％%￥＃·－—_-+＋～`*×/\\÷|§＝=");
     QString out;
     const QString half = toHalfWidth(text);
     out.reserve(half.size());

@@ -166,8 +166,8 @@ FavouritesFile::FavouritesFile(QString path)
 
 QString FavouritesFile::pathFor(const QString &dataDirectory, const QString &surname, bool boy)
 {
-    return dataDirectory + safeFileNamePart(surname) + (boy ? QStringLiteral("_男") : QStringLiteral("_女"))
-        + QStringLiteral("_真_Name.txt");
+    return dataDirectory + safeFileNamePart(surname) + (boy ? QStringLiteral("_男") : QStringLiteral("_女")) +
+           QStringLiteral("_真_Name.txt");
 }
 
 FavouritesContent FavouritesFile::read() const
@@ -212,15 +212,16 @@ QString FavouritesFile::keepDamagedCopy() const
     const QFileInfo info(m_path);
     // One copy per damaged content: a view and the next change must not pile up copies.
     const QString prefix = info.fileName() + QStringLiteral(".damaged-");
-    for (const QFileInfo &copy : info.dir().entryInfoList(QStringList{QString(prefix + QLatin1Char('*'))}, QDir::Files, QDir::Name)) {
+    for (const QFileInfo &copy :
+         info.dir().entryInfoList(QStringList{QString(prefix + QLatin1Char('*'))}, QDir::Files, QDir::Name)) {
         QFile c(copy.filePath());
         if (copy.size() == bytes.size() && c.open(QIODevice::ReadOnly) && c.readAll() == bytes)
             return copy.filePath();
     }
     QString target = m_path + QStringLiteral(".damaged-") + clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int i = 2; QFileInfo::exists(target); ++i)
-        target = m_path + QStringLiteral(".damaged-") + clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'-'
-            + QString::number(i);
+        target = m_path + QStringLiteral(".damaged-") + clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                 u'-' + QString::number(i);
     return writeFileAtomically(target, bytes) ? target : QString();
 }
 

@@ -33,12 +33,8 @@ struct CharFacts
 
 CharFacts factsOf(const QString &c, const QString &cache)
 {
-    return {c,
-            cachedStrokes(cache, c),
-            simplifiedStrokes(c),
-            kangxiStrokes(c),
-            fiveElement(c),
-            hasForbiddenCharacter(c)};
+    return {
+        c, cachedStrokes(cache, c), simplifiedStrokes(c), kangxiStrokes(c), fiveElement(c), hasForbiddenCharacter(c)};
 }
 
 // A character no table knows (-1) leaves the simplified total unknown rather than one short.
@@ -80,8 +76,8 @@ struct Filters
         for (int a = 0; a < 5; ++a)
             for (int b = 0; b < 5; ++b)
                 for (int c = 0; c < 5; ++c)
-                    talent[a][b][c] = isListMember(talentList, QString(elementOrder.at(a)) + elementOrder.at(b)
-                                                                   + elementOrder.at(c));
+                    talent[a][b][c] =
+                        isListMember(talentList, QString(elementOrder.at(a)) + elementOrder.at(b) + elementOrder.at(c));
     }
 
     bool isLucky(int n) const { return n >= 0 && n < int(lucky.size()) && lucky[size_t(n)]; }
@@ -203,8 +199,8 @@ NumerologyRun prepareNumerologyRun(const GenerationInputs &inputs, const Generat
 
 QString computedText(qint64 computed, qint64 total, bool withPercentage)
 {
-    QString text = QStringLiteral("已计算 ") + QString::number(computed) + QStringLiteral(" / 总数 ")
-        + QString::number(total);
+    QString text =
+        QStringLiteral("已计算 ") + QString::number(computed) + QStringLiteral(" / 总数 ") + QString::number(total);
     if (withPercentage) {
         const double p = total > 0 ? std::round(double(computed) / double(total) * 10000.0) / 100.0 : 0.0;
         text += QStringLiteral(" - ") + QString::number(p, 'g', QLocale::FloatingPointShortest) + QLatin1Char('%');
@@ -228,8 +224,9 @@ ResultRow evaluateName(const QString &surname, const QString &given, const std::
         kangxi += surnameKangxiStrokes(c);
     for (const QString &c : textCharacters(given))
         kangxi += kangxiStrokes(c);
-    return ResultRow{QString(),           surname + given, strokeTotalText(simplified), QString::number(kangxi),
-                     elements,            grids.text(),    triple,                      scoreText(score)};
+    return ResultRow{
+        QString(), surname + given, strokeTotalText(simplified), QString::number(kangxi), elements, grids.text(),
+        triple,    scoreText(score)};
 }
 
 NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &sink, RunControl &control)
@@ -336,8 +333,14 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
             name += second->text;
         }
         ++rows;
-        ResultRow row{QString::number(rows), name,         strokeTotalText(simplified), QString::number(kangxi),
-                      elements,              grids.text(), triple,                      scoreText(score)};
+        ResultRow row{QString::number(rows),
+                      name,
+                      strokeTotalText(simplified),
+                      QString::number(kangxi),
+                      elements,
+                      grids.text(),
+                      triple,
+                      scoreText(score)};
         if (store && !result.storageFailed)
             pending.push_back(row);
         if (sink.row)
@@ -349,7 +352,9 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         if (sink.history)
             sink.history(true);
         const int stored = db.storedCount();
-        const auto historyText = [&rows]() -> QString { return QStringLiteral("载入历史记录.. ") + QString::number(rows); };
+        const auto historyText = [&rows]() -> QString {
+            return QStringLiteral("载入历史记录.. ") + QString::number(rows);
+        };
         db.readStored([&](const ResultRow &stored_row) {
             if (control.isCancelled())
                 return false;

@@ -23,7 +23,10 @@ enum class RunKind {
 /// The run kind of the inputs.
 RunKind chooseRunKind(int lengthIndex, const GenerationCharacter &generationCharacter);
 /// True for the two all-names kinds (sorted by score at the end, not stored).
-inline bool isAllNamesKind(RunKind kind) { return kind != RunKind::HighScore; }
+inline bool isAllNamesKind(RunKind kind)
+{
+    return kind != RunKind::HighScore;
+}
 /// The notice shown for an all-names kind when "非高分模式时提醒" is checked; empty for the high-score kind.
 QString runKindNotice(RunKind kind);
 
@@ -99,6 +102,7 @@ QString computedText(qint64 computed, qint64 total, bool withPercentage);
 
 /// The eight cells of a name (column 0 empty) with the given name's strokes from `strokes` and the surname's in
 /// their surname form; used by every list of names.
-ResultRow evaluateName(const QString &surname, const QString &given, const std::function<int(const QString &)> &strokes);
+ResultRow evaluateName(const QString &surname, const QString &given,
+                       const std::function<int(const QString &)> &strokes);
 
 } // namespace lumio

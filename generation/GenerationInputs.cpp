@@ -17,8 +17,8 @@ void setBirthSelection(GenerationInputs &inputs, int year, int month, int day, i
 
 QString generationKey(const GenerationInputs &inputs)
 {
-    QString key = inputs.surname + (inputs.boy ? QStringLiteral("真") : QStringLiteral("假"))
-        + QString::number(inputs.lengthIndex);
+    QString key = inputs.surname + (inputs.boy ? QStringLiteral("真") : QStringLiteral("假")) +
+                  QString::number(inputs.lengthIndex);
     for (const int index : inputs.birthIndices)
         key += QString::number(index);
     return key;
@@ -42,20 +42,20 @@ QString safeFileNamePart(const QString &text)
 QString workDatabasePath(const QString &dataDirectory, const GenerationInputs &inputs)
 {
     const BirthInfo &b = inputs.birth;
-    return dataDirectory
-        + safeFileNamePart(inputs.surname + b.month + (inputs.boy ? QStringLiteral("1") : QStringLiteral("0")) + b.year
-                           + QString::number(inputs.lengthIndex) + b.day + QStringLiteral("1"))
-        + QStringLiteral(".dat");
+    return dataDirectory +
+           safeFileNamePart(inputs.surname + b.month + (inputs.boy ? QStringLiteral("1") : QStringLiteral("0")) +
+                            b.year + QString::number(inputs.lengthIndex) + b.day + QStringLiteral("1")) +
+           QStringLiteral(".dat");
 }
 
 QString classicCachePath(const QString &dataRoot, const GenerationInputs &inputs)
 {
     const auto state = [](bool on) { return on ? QStringLiteral("真") : QStringLiteral("假"); };
     const BirthInfo &b = inputs.birth;
-    return dataRoot
-        + safeFileNamePart(inputs.surname + state(inputs.boy) + state(inputs.lengthIndex == 0) + state(true) + b.year
-                           + b.month + b.day + b.hour)
-        + QStringLiteral(".dat");
+    return dataRoot +
+           safeFileNamePart(inputs.surname + state(inputs.boy) + state(inputs.lengthIndex == 0) + state(true) + b.year +
+                            b.month + b.day + b.hour) +
+           QStringLiteral(".dat");
 }
 
 bool deleteWorkDatabase(const QString &dataDirectory, const GenerationInputs &inputs)

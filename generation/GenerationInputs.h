@@ -24,9 +24,9 @@ struct GenerationCharacter
 struct GenerationInputs
 {
     QString surname;
-    bool boy = true;           // 单选框男
-    int lengthIndex = 1;       // 组合框个数: 0 "二字", 1 "三字"
-    BirthInfo birth;           // selected texts of 组合框_年/月/日/时
+    bool boy = true;                   // 单选框男
+    int lengthIndex = 1;               // 组合框个数: 0 "二字", 1 "三字"
+    BirthInfo birth;                   // selected texts of 组合框_年/月/日/时
     std::array<int, 4> birthIndices{}; // selected indices of 组合框_年/月/日/时
     GenerationCharacter generationCharacter;
 };

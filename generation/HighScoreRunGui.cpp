@@ -17,8 +17,9 @@ namespace lumio {
 
 QString HighScoreRunGui::inputsChangedMessage()
 {
-    return QStringLiteral("在『高分模式』运行过程中,您修改了宝宝信息设置!\r\n\r\n为了保证高分模式正常运行,线程已经自动中止,"
-                          "请您重新运行『高分模式』");
+    return QStringLiteral(
+        "在『高分模式』运行过程中,您修改了宝宝信息设置!\r\n\r\n为了保证高分模式正常运行,线程已经自动中止,"
+        "请您重新运行『高分模式』");
 }
 
 HighScoreRunGui::HighScoreRunGui(const HighScoreControls &controls, GenerationHooks hooks, QObject *parent)
@@ -80,9 +81,10 @@ void HighScoreRunGui::start()
 
     m_databasePath = workDatabasePath(m_hooks.dataDirectory, in);
     if (!WorkDatabase::ensureFile(m_databasePath))
-        prompts().information(m_controls.window, QStringLiteral("错误"),
-                              QStringLiteral("写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行本软件],"
-                                             "或者磁盘是否已经满[至少留出50MB空间]"));
+        prompts().information(
+            m_controls.window, QStringLiteral("错误"),
+            QStringLiteral("写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行本软件],"
+                           "或者磁盘是否已经满[至少留出50MB空间]"));
 
     const NumerologyRun run = prepareNumerologyRun(in, generationParameters(), m_hooks.dataDirectory);
     m_kind = run.kind;

@@ -20,7 +20,7 @@ QString ResultListModel::headerText(int column)
 {
     static const QString headers[ResultRow::ColumnCount] = {
         QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("简体笔画"), QStringLiteral("康熙笔画"),
-        QStringLiteral("五行"), QStringLiteral("五格"), QStringLiteral("三才"), QStringLiteral("评分(双击查看)")};
+        QStringLiteral("五行"), QStringLiteral("五格"), QStringLiteral("三才"),     QStringLiteral("评分(双击查看)")};
     return column >= 0 && column < ResultRow::ColumnCount ? headers[column] : QString();
 }
 

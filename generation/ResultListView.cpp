@@ -65,7 +65,8 @@ public:
             return isFlagged(index.row()) ? flaggedRowIcon() : rowIcon();
         if (role == Qt::ToolTipRole && index.isValid() && isFlagged(index.row())) {
             const auto [s, g] = split(index.row());
-            return QString(QStringLiteral("名字用字检查：\n") + checkNameQuality(s, g).findings().join(QLatin1Char('\n')));
+            return QString(QStringLiteral("名字用字检查：\n") +
+                           checkNameQuality(s, g).findings().join(QLatin1Char('\n')));
         }
         return ResultListModel::data(index, role);
     }
@@ -131,9 +132,11 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
             emit scoreRequested(row);
     });
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("复制此名")), &QAction::triggered, this, &ResultListView::copySelectedName);
+    connect(m_menu->addAction(QStringLiteral("复制此名")), &QAction::triggered, this,
+            &ResultListView::copySelectedName);
     m_menu->addSeparator();
-    connect(m_menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this, &ResultListView::addSelectedToFavourites);
+    connect(m_menu->addAction(QStringLiteral("加入自选")), &QAction::triggered, this,
+            &ResultListView::addSelectedToFavourites);
     connect(m_menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this,
             &ResultListView::favouritesWindowRequested);
 }
@@ -168,8 +171,8 @@ void ResultListView::sortFromHeader(int column)
 {
     if (!m_sortAllowed || !m_sortAllowed() || !isEnabled())
         return;
-    m_sortOrder = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder
-                                                                              : Qt::AscendingOrder;
+    m_sortOrder =
+        column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     m_sortColumn = column;
     m_model->sortByHeader(column, m_sortOrder);
     horizontalHeader()->setSortIndicator(column, m_sortOrder);

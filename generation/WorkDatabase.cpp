@@ -95,7 +95,10 @@ bool WorkDatabase::ensureFile(const QString &path, QString *error)
 }
 
 WorkDatabase::WorkDatabase() = default;
-WorkDatabase::~WorkDatabase() { close(); }
+WorkDatabase::~WorkDatabase()
+{
+    close();
+}
 
 bool WorkDatabase::open(const QString &path, QString *error)
 {
@@ -161,8 +164,14 @@ bool WorkDatabase::readStored(const std::function<bool(const ResultRow &row)> &r
                                "FROM GfNameCom ORDER BY id")))
         return false;
     while (q.next()) {
-        const ResultRow r{QString(),           q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                          q.value(3).toString(), q.value(4).toString(), q.value(5).toString(), q.value(6).toString()};
+        const ResultRow r{QString(),
+                          q.value(0).toString(),
+                          q.value(1).toString(),
+                          q.value(2).toString(),
+                          q.value(3).toString(),
+                          q.value(4).toString(),
+                          q.value(5).toString(),
+                          q.value(6).toString()};
         if (!row(r))
             return false;
     }

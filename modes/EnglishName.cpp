@@ -20,7 +20,8 @@ QString withoutBlanks(QString text)
 
 QString separatorRow()
 {
-    return QStringLiteral("<tr>\r\n<td colspan=\"3\" width=\"926\"><hr size=\"1\" color=\"#CCCCCC\"></td>\r\n</tr>\r\n");
+    return QStringLiteral(
+        "<tr>\r\n<td colspan=\"3\" width=\"926\"><hr size=\"1\" color=\"#CCCCCC\"></td>\r\n</tr>\r\n");
 }
 
 } // namespace
@@ -28,9 +29,12 @@ QString separatorRow()
 QString englishGenderKey(EnglishGender gender)
 {
     switch (gender) {
-    case EnglishGender::Male: return QStringLiteral("男");
-    case EnglishGender::Female: return QStringLiteral("女");
-    case EnglishGender::Neutral: return QStringLiteral("中性");
+    case EnglishGender::Male:
+        return QStringLiteral("男");
+    case EnglishGender::Female:
+        return QStringLiteral("女");
+    case EnglishGender::Neutral:
+        return QStringLiteral("中性");
     }
     return {};
 }
@@ -71,8 +75,8 @@ EnglishNameKeys englishNameKeys(const QString &givenName)
 
 QString englishNameSearchAddress(const QString &dataServer, const EnglishNameKeys &keys, EnglishGender gender)
 {
-    return dataServer + QStringLiteral("/ename/search123.asp?key1=") + keys.key1 + QStringLiteral("&key2=")
-           + keys.key2 + QStringLiteral("&xb=") + englishGenderKey(gender);
+    return dataServer + QStringLiteral("/ename/search123.asp?key1=") + keys.key1 + QStringLiteral("&key2=") +
+           keys.key2 + QStringLiteral("&xb=") + englishGenderKey(gender);
 }
 
 QList<EnglishNameEntry> parseEnglishNames(const QString &answer)
@@ -116,10 +120,11 @@ QString englishNamePage(const QList<EnglishNameEntry> &entries, int minLength, i
         const qsizetype length = withoutBlanks(e.name).size();
         if (length < minLength || length > maxLength)
             continue;
-        html += QStringLiteral("<tr>\r\n<td width=\"144\"><b><font face=\"Arial\" color=\"#FF3300\">")
-                + e.name.toHtmlEscaped() + QStringLiteral("</font></b></td>\r\n<td width=\"187\"><font color=\"#3C3C3C\">")
-                + e.reading.toHtmlEscaped() + QStringLiteral("</font></td>\r\n<td width=\"595\"><font color=\"#C0C0C0\">")
-                + englishNameNotes(e).toHtmlEscaped() + QStringLiteral("</font></td>\r\n</tr>\r\n");
+        html +=
+            QStringLiteral("<tr>\r\n<td width=\"144\"><b><font face=\"Arial\" color=\"#FF3300\">") +
+            e.name.toHtmlEscaped() + QStringLiteral("</font></b></td>\r\n<td width=\"187\"><font color=\"#3C3C3C\">") +
+            e.reading.toHtmlEscaped() + QStringLiteral("</font></td>\r\n<td width=\"595\"><font color=\"#C0C0C0\">") +
+            englishNameNotes(e).toHtmlEscaped() + QStringLiteral("</font></td>\r\n</tr>\r\n");
         html += separatorRow();
     }
     html += QStringLiteral("</table>\r\n</body>\r\n</html>\r\n");
@@ -176,8 +181,8 @@ EnglishNameNumber englishNameNumber(const QString &text)
     r.hint = record.hint;
     static const QRegularExpression br(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
     r.title = QStringLiteral("您用英文名") + r.letters + QStringLiteral("测得结果如下");
-    r.text = r.verdict + QStringLiteral(" （") + r.luckClass + QStringLiteral("）\r\n\r\n")
-             + QString(r.hint).replace(br, QStringLiteral("\r\n"));
+    r.text = r.verdict + QStringLiteral(" （") + r.luckClass + QStringLiteral("）\r\n\r\n") +
+             QString(r.hint).replace(br, QStringLiteral("\r\n"));
     return r;
 }
 

@@ -43,8 +43,14 @@ QString englishNamePage(const QList<EnglishNameEntry> &entries, int minLength, i
 /// Window caption after a request.
 QString englishNameCaption(const QString &givenNameText);
 /// "ename.htm" and "backpic2.gif".
-inline QString englishNamePageFile() { return QStringLiteral("ename.htm"); }
-inline QString englishNameBackgroundFile() { return QStringLiteral("backpic2.gif"); }
+inline QString englishNamePageFile()
+{
+    return QStringLiteral("ename.htm");
+}
+inline QString englishNameBackgroundFile()
+{
+    return QStringLiteral("backpic2.gif");
+}
 /// Writes the page into `directory` as GB18030, atomically.
 bool writeEnglishNamePage(const QString &directory, const QString &html);
 /// The carried 233 × 144 background image.
@@ -68,6 +74,9 @@ struct EnglishNameNumber
 /// to the next number (81 -> 1), at most 20 times, up to the first class without 凶.
 EnglishNameNumber englishNameNumber(const QString &text);
 /// The message for a text without letters.
-inline QString englishNameNumberError() { return QStringLiteral("您输入的英位名有误,请检查"); }
+inline QString englishNameNumberError()
+{
+    return QStringLiteral("您输入的英位名有误,请检查");
+}
 
 } // namespace lumio

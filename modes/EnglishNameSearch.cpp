@@ -71,8 +71,8 @@ QByteArray englishNameSearchAnswer(const QList<EnglishNameRecord> &table, const 
         if (!startsWithKey(r.name, key1) && !startsWithKey(r.name, key2))
             continue;
         ++count;
-        lines += r.name + QLatin1Char('/') + r.reading + QLatin1Char('/') + QString::number(rank) + QLatin1Char('/')
-                 + r.source + QLatin1Char('/') + r.people + QLatin1Char('/') + r.notes + QStringLiteral("\r\n");
+        lines += r.name + QLatin1Char('/') + r.reading + QLatin1Char('/') + QString::number(rank) + QLatin1Char('/') +
+                 r.source + QLatin1Char('/') + r.people + QLatin1Char('/') + r.notes + QStringLiteral("\r\n");
     }
     return toGbk(QStringLiteral("共") + QString::number(count) + QStringLiteral("个\r\n") + lines);
 }
@@ -84,19 +84,16 @@ void addEnglishNameEndpoints(ContentHandler &handler)
     const bool loaded = file.open(QIODevice::ReadOnly);
     if (loaded)
         *table = parseEnglishNameTable(fromGbk(file.readAll()));
-    handler.addEndpoint("GET", QStringLiteral("/ename/search123.asp"),
-                        [table, loaded](const ContentRequest &request) {
-                            if (!loaded)
-                                return textResponse(503, {});
-                            const QString gender = request.queryValue(QStringLiteral("xb")).value_or(QString());
-                            if (gender != QStringLiteral("男") && gender != QStringLiteral("女")
-                                && gender != QStringLiteral("中性"))
-                                return textResponse(400, {});
-                            return textResponse(
-                                200, englishNameSearchAnswer(
-                                         *table, request.queryValue(QStringLiteral("key1")).value_or(QString()),
+    handler.addEndpoint("GET", QStringLiteral("/ename/search123.asp"), [table, loaded](const ContentRequest &request) {
+        if (!loaded)
+            return textResponse(503, {});
+        const QString gender = request.queryValue(QStringLiteral("xb")).value_or(QString());
+        if (gender != QStringLiteral("男") && gender != QStringLiteral("女") && gender != QStringLiteral("中性"))
+            return textResponse(400, {});
+        return textResponse(
+            200, englishNameSearchAnswer(*table, request.queryValue(QStringLiteral("key1")).value_or(QString()),
                                          request.queryValue(QStringLiteral("key2")).value_or(QString()), gender));
-                        });
+    });
 }
 
 } // namespace lumio

@@ -26,9 +26,18 @@
 namespace lumio {
 namespace {
 
-QString keyShortest() { return QStringLiteral("ename_z1"); }
-QString keyLongest() { return QStringLiteral("ename_z2"); }
-QString keyGiven() { return QStringLiteral("ename_b2"); }
+QString keyShortest()
+{
+    return QStringLiteral("ename_z1");
+}
+QString keyLongest()
+{
+    return QStringLiteral("ename_z2");
+}
+QString keyGiven()
+{
+    return QStringLiteral("ename_b2");
+}
 
 // A stored index outside the list takes the default.
 int storedIndex(const SettingsStore &settings, const QString &key, int fallback, int count)
@@ -155,8 +164,8 @@ void EnglishNameWindow::requestNames()
     const EnglishGender gender = m_genders[2]->isChecked()   ? EnglishGender::Neutral
                                  : m_genders[1]->isChecked() ? EnglishGender::Female
                                                              : EnglishGender::Male;
-    const QString address = englishNameSearchAddress(currentServerAddresses().dataServer, englishNameKeys(givenText),
-                                                     gender);
+    const QString address =
+        englishNameSearchAddress(currentServerAddresses().dataServer, englishNameKeys(givenText), gender);
     const int minLength = m_shortest->currentText().toInt();
     const int maxLength = m_longest->currentText().toInt();
     // The request may outlive the window: a closed window drops the answer.
@@ -183,7 +192,8 @@ void EnglishNameWindow::showAnswer(const QByteArray &answer, const QString &give
     const QString page = englishNamePage(parseEnglishNames(OnlineQuery::responseText(answer)), minLength, maxLength);
     if (!writeEnglishNamePage(m_dataDirectory, page)) {
         prompts().information(this, QStringLiteral("错误"),
-                              QStringLiteral("无法写入结果页：") + QDir(m_dataDirectory).filePath(englishNamePageFile()));
+                              QStringLiteral("无法写入结果页：") +
+                                  QDir(m_dataDirectory).filePath(englishNamePageFile()));
         finishRequest();
         return;
     }

@@ -35,15 +35,24 @@ QString withoutBlanks(QString text)
 QString NicknameRow::cell(int column) const
 {
     switch (column) {
-    case Number: return QString::number(number);
-    case Nickname: return nickname;
-    case Pinyin: return pinyin;
-    case Elements: return elements;
-    case Strokes: return strokes;
-    case Verdict: return verdict;
-    case LuckClass: return luckClass;
-    case Rank: return QString::number(rank);
-    default: return {};
+    case Number:
+        return QString::number(number);
+    case Nickname:
+        return nickname;
+    case Pinyin:
+        return pinyin;
+    case Elements:
+        return elements;
+    case Strokes:
+        return strokes;
+    case Verdict:
+        return verdict;
+    case LuckClass:
+        return luckClass;
+    case Rank:
+        return QString::number(rank);
+    default:
+        return {};
     }
 }
 
@@ -64,7 +73,10 @@ const QString &nicknameExclusionText()
     return text;
 }
 
-bool isExcludedNickname(const QString &nickname) { return nicknameExclusionText().contains(nickname); }
+bool isExcludedNickname(const QString &nickname)
+{
+    return nicknameExclusionText().contains(nickname);
+}
 
 bool fitsNicknameKind(NicknameKind kind, const QString &nickname)
 {
@@ -72,9 +84,12 @@ bool fitsNicknameKind(NicknameKind kind, const QString &nickname)
     if (chars.isEmpty())
         return false;
     switch (kind) {
-    case NicknameKind::Doubled: return chars.size() == 2 && chars[0] == chars[1];
-    case NicknameKind::Little: return chars.first() == QStringLiteral("小");
-    case NicknameKind::Er: return chars.last() == QStringLiteral("儿");
+    case NicknameKind::Doubled:
+        return chars.size() == 2 && chars[0] == chars[1];
+    case NicknameKind::Little:
+        return chars.first() == QStringLiteral("小");
+    case NicknameKind::Er:
+        return chars.last() == QStringLiteral("儿");
     }
     return false;
 }
@@ -95,9 +110,15 @@ QStringList nicknameCandidates(NicknameKind kind, const QString &existingName)
     const QString z = chars.isEmpty() ? QString() : chars.last();
     QStringList lines = nicknameList();
     switch (kind) {
-    case NicknameKind::Doubled: lines << a + a << z + z; break;
-    case NicknameKind::Little: lines << QStringLiteral("小") + a << QStringLiteral("小") + z; break;
-    case NicknameKind::Er: lines << a + QStringLiteral("儿") << z + QStringLiteral("儿"); break;
+    case NicknameKind::Doubled:
+        lines << a + a << z + z;
+        break;
+    case NicknameKind::Little:
+        lines << QStringLiteral("小") + a << QStringLiteral("小") + z;
+        break;
+    case NicknameKind::Er:
+        lines << a + QStringLiteral("儿") << z + QStringLiteral("儿");
+        break;
     }
     return lines;
 }

@@ -58,8 +58,7 @@ QString cleanedShortVerdict(QString verdict);
 /// 大凶 1, 凶 2, 平 3, 半吉 4, 吉 5, 大吉 6, anything else 0.
 int luckRank(const QString &luckClass);
 /// Rates one nickname as typed; nullopt when a character has no reading (`unreadable` gets that character).
-std::optional<NicknameRow> rateNickname(const QString &surname, const QString &nickname,
-                                        QString *unreadable = nullptr);
+std::optional<NicknameRow> rateNickname(const QString &surname, const QString &nickname, QString *unreadable = nullptr);
 /// Highest rank first, rows of equal rank in the reverse of their order; then numbered from 1.
 void sortNicknameRows(std::vector<NicknameRow> &rows);
 
@@ -74,7 +73,6 @@ struct NicknameRunResult
 /// (numbered in arrival order), then sorted. Stops between candidates when `control` is cancelled.
 NicknameRunResult runNicknames(const QString &surname, NicknameKind kind, const QString &existingName,
                                const std::function<void(const NicknameRow &)> &sink = {},
-                               const std::function<void(int percent)> &progress = {},
-                               RunControl *control = nullptr);
+                               const std::function<void(int percent)> &progress = {}, RunControl *control = nullptr);
 
 } // namespace lumio

@@ -22,8 +22,14 @@
 namespace lumio {
 namespace {
 
-QString settingName() { return QStringLiteral("已有大名"); }
-QString settingTicked() { return QStringLiteral("已有大名设置"); }
+QString settingName()
+{
+    return QStringLiteral("已有大名");
+}
+QString settingTicked()
+{
+    return QStringLiteral("已有大名设置");
+}
 
 } // namespace
 
@@ -37,8 +43,8 @@ NicknameWindow::NicknameWindow(const QString &surname, const SettingsStore &sett
     setWindowTitle(QStringLiteral("宝宝起小名"));
     resize(900, 600);
 
-    auto *explanation = new QLabel(QStringLiteral(
-        "小名，又称“乳名”，主要侧重好听、易记、叫起来顺口，但是也要注重数理评价。同一小名，不同人使用，数理评价不同。"));
+    auto *explanation = new QLabel(QStringLiteral("小名，又称“乳名”，主要侧重好听、易记、叫起来顺口，但是也要注重数理评"
+                                                  "价。同一小名，不同人使用，数理评价不同。"));
     explanation->setWordWrap(true);
 
     auto *kinds = new QHBoxLayout;
@@ -159,11 +165,12 @@ void NicknameWindow::generate()
                 self->m_generate->setEnabled(true);
                 self->m_generate->setText(QStringLiteral("生成"));
                 emit self->runFinished();
-                prompts().information(self, QStringLiteral("提示"),
-                                      QStringLiteral("【宝宝姓氏】") + self->m_surname
-                                          + QStringLiteral("；小名生成不分性别；注意：小名的数理评价与姓氏有关，同一小名，"
-                                                           "不同人使用，数理评价不同。本次生成的小名仅供【")
-                                          + self->m_surname + QStringLiteral("】宝宝挑选。"));
+                prompts().information(
+                    self, QStringLiteral("提示"),
+                    QStringLiteral("【宝宝姓氏】") + self->m_surname +
+                        QStringLiteral("；小名生成不分性别；注意：小名的数理评价与姓氏有关，同一小名，"
+                                       "不同人使用，数理评价不同。本次生成的小名仅供【") +
+                        self->m_surname + QStringLiteral("】宝宝挑选。"));
             },
             Qt::QueuedConnection);
     });
@@ -172,10 +179,11 @@ void NicknameWindow::generate()
 
 void NicknameWindow::rateTyped()
 {
-    prompts().information(this, QStringLiteral("提示"),
-                          QStringLiteral("本功能提供有关【") + m_surname
-                              + QStringLiteral("】宝宝小名的自定义测算，您可以输入任意小名测算凶吉！\r\n\r\n注意，您输入的小名只能和【")
-                              + m_surname + QStringLiteral("】宝宝有关，如果不是此姓氏使用的小名，请在主界面上重设置姓氏！"));
+    prompts().information(
+        this, QStringLiteral("提示"),
+        QStringLiteral("本功能提供有关【") + m_surname +
+            QStringLiteral("】宝宝小名的自定义测算，您可以输入任意小名测算凶吉！\r\n\r\n注意，您输入的小名只能和【") +
+            m_surname + QStringLiteral("】宝宝有关，如果不是此姓氏使用的小名，请在主界面上重设置姓氏！"));
     QString answer;
     if (!prompts().input(this, QStringLiteral("请输入您要测算的有关【") + m_surname + QStringLiteral("】宝宝的小名"),
                          QString(), &answer))
@@ -188,8 +196,8 @@ void NicknameWindow::rateTyped()
     if (!row) {
         // The list stays as it was: nothing rated replaces it.
         prompts().information(this, QStringLiteral("提示"),
-                              QStringLiteral("小名“") + answer + QStringLiteral("”中的“") + unreadable
-                                  + QStringLiteral("”没有汉字读音，无法测算，请输入汉字小名。"));
+                              QStringLiteral("小名“") + answer + QStringLiteral("”中的“") + unreadable +
+                                  QStringLiteral("”没有汉字读音，无法测算，请输入汉字小名。"));
         return;
     }
     m_list->setRowCount(0);
@@ -214,8 +222,8 @@ void NicknameWindow::appendRow(const NicknameRow &row)
     for (int c = 0; c < NicknameRow::ColumnCount; ++c) {
         auto *item = new QTableWidgetItem(row.cell(c));
         if (c == NicknameRow::Number)
-            item->setIcon(style()->standardIcon(row.rank < 3 ? QStyle::SP_MessageBoxWarning
-                                                             : QStyle::SP_DialogApplyButton));
+            item->setIcon(
+                style()->standardIcon(row.rank < 3 ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton));
         m_list->setItem(r, c, item);
     }
 }
@@ -224,8 +232,8 @@ void NicknameWindow::copyRow(int row)
 {
     if (row < 0 || row >= m_list->rowCount())
         return;
-    QApplication::clipboard()->setText(m_list->item(row, NicknameRow::Nickname)->text() + QLatin1Char(' ')
-                                       + m_list->item(row, NicknameRow::Verdict)->text());
+    QApplication::clipboard()->setText(m_list->item(row, NicknameRow::Nickname)->text() + QLatin1Char(' ') +
+                                       m_list->item(row, NicknameRow::Verdict)->text());
 }
 
 void NicknameWindow::saveSettings() const

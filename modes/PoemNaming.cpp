@@ -49,9 +49,15 @@ const QString &preferredNameCharacters()
     return text;
 }
 
-QStringList carriedPoetList() { return resourceLines(QStringLiteral(":/data/poetry/PoetList.txt")); }
+QStringList carriedPoetList()
+{
+    return resourceLines(QStringLiteral(":/data/poetry/PoetList.txt"));
+}
 
-QStringList carriedDefaultPoemList() { return resourceLines(QStringLiteral(":/data/poetry/DefaultPoemList.txt")); }
+QStringList carriedDefaultPoemList()
+{
+    return resourceLines(QStringLiteral(":/data/poetry/DefaultPoemList.txt"));
+}
 
 QByteArray poetryBackgroundGif()
 {
@@ -59,9 +65,15 @@ QByteArray poetryBackgroundGif()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString poemPageTitle(const QString &page) { return between(page, QStringLiteral("<title>"), QStringLiteral("</title>")); }
+QString poemPageTitle(const QString &page)
+{
+    return between(page, QStringLiteral("<title>"), QStringLiteral("</title>"));
+}
 
-QString poemPageBody(const QString &page) { return between(page, QStringLiteral("<body>"), QStringLiteral("</body>")); }
+QString poemPageBody(const QString &page)
+{
+    return between(page, QStringLiteral("<body>"), QStringLiteral("</body>"));
+}
 
 QString sourceTitleFromPageTitle(const QString &title)
 {
@@ -71,8 +83,8 @@ QString sourceTitleFromPageTitle(const QString &title)
 QString poemDisplayPage(const QString &page)
 {
     return QString(page).replace(QStringLiteral("<body>"),
-                                 QStringLiteral("<body  background='backpic.gif'><br><b>") + poemPageTitle(page)
-                                     + QStringLiteral("</b><br><br>"),
+                                 QStringLiteral("<body  background='backpic.gif'><br><b>") + poemPageTitle(page) +
+                                     QStringLiteral("</b><br><br>"),
                                  Qt::CaseInsensitive);
 }
 
@@ -199,7 +211,8 @@ QList<PoemNameRow> generatePoemNames(const QString &surname, const QStringList &
                     return l.contains(characters.at(a)) && l.contains(characters.at(b));
                 }))
                 continue;
-            const FiveGrids g = fiveGridsFromStrokes(s1, s2, twoCharSurname, strokes[size_t(a)], strokes[size_t(b)], true);
+            const FiveGrids g =
+                fiveGridsFromStrokes(s1, s2, twoCharSurname, strokes[size_t(a)], strokes[size_t(b)], true);
             PoemNameRow row;
             row.name = full;
             row.elements = surnameElements + elements.at(a) + elements.at(b);
@@ -254,8 +267,8 @@ QString poemNamesExportText(const QList<PoemNameRow> &rows)
 {
     QString out = QStringLiteral("名字/五行/五格/三才/评分") + crlf;
     for (const PoemNameRow &r : rows) {
-        out += padGbk(r.name, 10) + padGbk(r.elements, 10) + padGbk(r.grids, 20) + padGbk(r.talents, 10)
-            + padGbk(QString::number(r.score), 10) + crlf;
+        out += padGbk(r.name, 10) + padGbk(r.elements, 10) + padGbk(r.grids, 20) + padGbk(r.talents, 10) +
+               padGbk(QString::number(r.score), 10) + crlf;
     }
     return out;
 }
@@ -267,8 +280,8 @@ QString poetryHelpPage()
                                   "<body background=\"backpic.gif\">\r\n<p>&nbsp;</p>\r\n");
     for (const char16_t *line : {u"诗词取名流程:", u"① 选择一位诗人", u"② 选择一首诗词", u"③ 查看诗词具体内容",
                                  u"④ 使用此诗词", u"⑤ 勾选允许用于取名的字", u"⑥ 生成名字", u"⑦ 加入收藏列表"}) {
-        html += QStringLiteral("<p><font color=\"#808080\">&nbsp;&nbsp;&nbsp;") + QString::fromUtf16(line)
-            + QStringLiteral("</font></p>\r\n");
+        html += QStringLiteral("<p><font color=\"#808080\">&nbsp;&nbsp;&nbsp;") + QString::fromUtf16(line) +
+                QStringLiteral("</font></p>\r\n");
     }
     return html + QStringLiteral("</body>\r\n</html>\r\n");
 }

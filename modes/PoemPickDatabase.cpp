@@ -28,11 +28,14 @@ struct Sample
 // The carried sample rows; the poem lines are separated by "/".
 const Sample samples[] = {
     {24, u"赵", u"赵家鹤", u"98", u"白逊《 句 》", u"鹿随采药携家去 鹤恐飞仙佩箭归", u"鹿随采药携家去/鹤恐飞仙佩箭归"},
-    {25, u"赵", u"赵星语", u"99", u"李白《 夜宿山寺 》", u"手可摘星辰 不敢高声语", u"危楼高百尺/手可摘星辰/不敢高声语/恐惊天上人"},
+    {25, u"赵", u"赵星语", u"99", u"李白《 夜宿山寺 》", u"手可摘星辰 不敢高声语",
+     u"危楼高百尺/手可摘星辰/不敢高声语/恐惊天上人"},
     {26, u"钱", u"钱香陵", u"99", u"李白《 客中行 》", u"兰陵美酒郁金香",
      u"兰陵美酒郁金香/玉碗盛来琥珀光/但使主人能醉客/不知何处是他乡"},
-    {27, u"钱", u"钱秋云", u"97", u"白居易《 微雨夜行 》", u"漠漠秋云起", u"漠漠秋云起/稍稍夜寒生/但觉衣裳湿/无点亦无声"},
-    {28, u"孙", u"孙望月", u"100", u"李白《 静夜思 》", u"举头望明月 床前明月光", u"床前明月光/疑是地上霜/举头望明月/低头思故乡"},
+    {27, u"钱", u"钱秋云", u"97", u"白居易《 微雨夜行 》", u"漠漠秋云起",
+     u"漠漠秋云起/稍稍夜寒生/但觉衣裳湿/无点亦无声"},
+    {28, u"孙", u"孙望月", u"100", u"李白《 静夜思 》", u"举头望明月 床前明月光",
+     u"床前明月光/疑是地上霜/举头望明月/低头思故乡"},
     {31, u"孙", u"孙夕涯", u"100", u"马致远《 天净沙  秋思 》", u"夕阳西下 断肠人在天涯",
      u"枯藤老树昏鸦/小桥流水人家/古道西风瘦马/夕阳西下/断肠人在天涯"},
     {32, u"李", u"李征城", u"100", u"王昌龄《 出塞 》", u"万里长征人未还 但使龙城飞将在",
@@ -51,7 +54,10 @@ void setError(QString *error, const QString &text)
 
 } // namespace
 
-PoemPickDatabase::PoemPickDatabase(QString path) : m_path(std::move(path)) {}
+PoemPickDatabase::PoemPickDatabase(QString path)
+    : m_path(std::move(path))
+{
+}
 
 PoemPickDatabase::~PoemPickDatabase()
 {
@@ -165,8 +171,9 @@ PoemPickAdd PoemPickDatabase::add(const QString &surname, const QString &fullNam
         return r;
     }
     QSqlQuery ins(db);
-    ins.prepare(QStringLiteral("insert into zxlist (自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, 自选_全文) "
-                               "values (?, ?, ?, ?, ?, ?)"));
+    ins.prepare(
+        QStringLiteral("insert into zxlist (自选_姓氏, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录, 自选_全文) "
+                       "values (?, ?, ?, ?, ?, ?)"));
     for (const QString &v : {surname, fullName, score, source, excerpt, poemText})
         ins.addBindValue(v);
     if (!ins.exec()) {
@@ -237,8 +244,8 @@ bool PoemPickDatabase::remove(int id, QString *error)
 bool PoemPickDatabase::clear(const QString &surname, QString *error)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!isOpen()
-        || !q.prepare(QStringLiteral("delete from zxlist where aaaaa = '1' or (自选_姓氏 = ? and aaaaa is null)"))) {
+    if (!isOpen() ||
+        !q.prepare(QStringLiteral("delete from zxlist where aaaaa = '1' or (自选_姓氏 = ? and aaaaa is null)"))) {
         setError(error, q.lastError().text());
         return false;
     }
@@ -266,12 +273,13 @@ bool PoemPickDatabase::row(int id, QString *name, QString *source, QString *poem
 
 QString poemPickSourcePage(const QString &fullName, const QString &source, const QString &poemText)
 {
-    QString page = QStringLiteral(
-        "<html lang=\"zh-cn\">\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
-        "<title>名字的诗词来源</title>\r\n</head>\r\n"
-        "<body topmargin=\"50\" leftmargin=\"50\" rightmargin=\"50\" bottommargin=\"50\">\r\n"
-        "<b><font color=\"#FF9900\">[名字]的诗词来源</font></b><br><br><br>\r\n<b>诗词标题</b><br>\r\n"
-        "<p>诗词内容</p>\r\n</body>\r\n</html>\r\n");
+    QString page =
+        QStringLiteral("<html lang=\"zh-cn\">\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                       "charset=gb2312\">\r\n"
+                       "<title>名字的诗词来源</title>\r\n</head>\r\n"
+                       "<body topmargin=\"50\" leftmargin=\"50\" rightmargin=\"50\" bottommargin=\"50\">\r\n"
+                       "<b><font color=\"#FF9900\">[名字]的诗词来源</font></b><br><br><br>\r\n<b>诗词标题</b><br>\r\n"
+                       "<p>诗词内容</p>\r\n</body>\r\n</html>\r\n");
     page.replace(QStringLiteral("名字"), fullName.toHtmlEscaped());
     page.replace(QStringLiteral("诗词标题"), source.toHtmlEscaped());
     const QStringList chars = textCharacters(fullName);

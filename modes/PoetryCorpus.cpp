@@ -9,17 +9,17 @@
 #include <zstd.h>
 
 #include <algorithm>
-#include <numeric>
 #include <future>
 #include <map>
 #include <mutex>
+#include <numeric>
 
 namespace lumio {
 
 bool isHanCharacter(char32_t c)
 {
-    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF)
-        || (c >= 0x20000 && c <= 0x323AF);
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x323AF);
 }
 
 bool isHanText(const QString &text)
@@ -105,7 +105,10 @@ QByteArray decompressZstd(const QByteArray &in, QString *error)
     return ok ? out : QByteArray();
 }
 
-QString escapeHtml(const QString &text) { return text.toHtmlEscaped(); }
+QString escapeHtml(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
 
 } // namespace
 
@@ -229,8 +232,8 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::load(const QString &path, QStr
 
 int PoetryCorpus::indexOf(int id) const
 {
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                     [](const Entry &e, int v) { return e.id < v; });
+    const auto it =
+        std::lower_bound(m_entries.begin(), m_entries.end(), id, [](const Entry &e, int v) { return e.id < v; });
     return it != m_entries.end() && it->id == id ? int(it - m_entries.begin()) : -1;
 }
 
@@ -311,8 +314,8 @@ QStringList PoetryCorpus::titleList(const QString &name) const
     for (const auto *part : {&own, &other}) {
         for (const int i : *part) {
             const Entry &e = m_entries[size_t(i)];
-            out.append(m_poets.at(e.poet) + QStringLiteral(": ") + titleOf(e) + QStringLiteral(" /")
-                       + QString::number(e.id));
+            out.append(m_poets.at(e.poet) + QStringLiteral(": ") + titleOf(e) + QStringLiteral(" /") +
+                       QString::number(e.id));
         }
     }
     return out;
@@ -447,21 +450,28 @@ std::shared_future<std::shared_ptr<const PoetryCorpus>> corpusFuture(const QStri
 
 } // namespace
 
-std::shared_ptr<const PoetryCorpus> contentPoetryCorpus(const QString &root) { return corpusFuture(root).get(); }
+std::shared_ptr<const PoetryCorpus> contentPoetryCorpus(const QString &root)
+{
+    return corpusFuture(root).get();
+}
 
-void warmContentPoetryCorpus(const QString &root) { corpusFuture(root); }
+void warmContentPoetryCorpus(const QString &root)
+{
+    corpusFuture(root);
+}
 
 QString poemPageHtml(const Poem &poem)
 {
     QString body;
     for (const QString &line : poem.lines)
         body += escapeHtml(line) + QStringLiteral("<br>\r\n");
-    return QStringLiteral("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
-                          "<title>")
-        + escapeHtml(poem.poet) + QStringLiteral(": ") + escapeHtml(poem.title)
-        + QStringLiteral(" </title>\r\n<meta name=\"dynasty\" content=\"") + escapeHtml(poem.dynasty)
-        + QStringLiteral("\">\r\n<meta name=\"collection\" content=\"") + escapeHtml(poem.collection)
-        + QStringLiteral("\">\r\n</head>\r\n<body>") + body + QStringLiteral("</body>\r\n</html>\r\n");
+    return QStringLiteral(
+               "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
+               "<title>") +
+           escapeHtml(poem.poet) + QStringLiteral(": ") + escapeHtml(poem.title) +
+           QStringLiteral(" </title>\r\n<meta name=\"dynasty\" content=\"") + escapeHtml(poem.dynasty) +
+           QStringLiteral("\">\r\n<meta name=\"collection\" content=\"") + escapeHtml(poem.collection) +
+           QStringLiteral("\">\r\n</head>\r\n<body>") + body + QStringLiteral("</body>\r\n</html>\r\n");
 }
 
 QString poemSourceTitle(const Poem &poem)

@@ -34,8 +34,8 @@ struct Poem
 struct PoemHit
 {
     int id = 0;
-    QString line;   // the first matching line (a run of Chinese characters)
-    int lines = 0;  // matching lines in the poem (1 when lines are not counted)
+    QString line;  // the first matching line (a run of Chinese characters)
+    int lines = 0; // matching lines in the poem (1 when lines are not counted)
 };
 
 struct PoemSearchResult
@@ -102,7 +102,7 @@ private:
     std::vector<std::vector<int>> m_poemsByPoet;
     QStringList m_collections;
     QStringList m_dynasties;
-    QStringList m_refFiles; // the file part of the refs, before "#"
+    QStringList m_refFiles;                     // the file part of the refs, before "#"
     std::vector<std::vector<int>> m_bmpIndex;   // by UTF-16 code unit, entry indexes
     std::vector<std::vector<int>> m_titleIndex; // the same for the titles
     QHash<char32_t, std::vector<int>> m_otherIndex;

@@ -10,7 +10,8 @@
 namespace lumio {
 namespace {
 
-ContentResponse textAnswer(const QString &text, const QByteArray &type = QByteArrayLiteral("text/plain; charset=gb2312"))
+ContentResponse textAnswer(const QString &text,
+                           const QByteArray &type = QByteArrayLiteral("text/plain; charset=gb2312"))
 {
     ContentResponse r;
     r.status = 200;
@@ -30,14 +31,14 @@ std::shared_ptr<const PoetryCorpus> corpusFor(const QString &root)
 void addPoetryEndpoints(ContentHandler &handler)
 {
     const QString root = handler.root();
-    handler.addEndpoint(QByteArrayLiteral("GET"), QStringLiteral("/stitlelist2.asp"),
-                        [root](const ContentRequest &request) {
-                            const auto corpus = corpusFor(root);
-                            if (!corpus)
-                                return ContentResponse{503, {}, {}, {}};
-                            const QString name = request.queryValue(QStringLiteral("sname")).value_or(QString()).trimmed();
-                            return textAnswer(corpus->titleList(name).join(QStringLiteral("\r\n")));
-                        });
+    handler.addEndpoint(
+        QByteArrayLiteral("GET"), QStringLiteral("/stitlelist2.asp"), [root](const ContentRequest &request) {
+            const auto corpus = corpusFor(root);
+            if (!corpus)
+                return ContentResponse{503, {}, {}, {}};
+            const QString name = request.queryValue(QStringLiteral("sname")).value_or(QString()).trimmed();
+            return textAnswer(corpus->titleList(name).join(QStringLiteral("\r\n")));
+        });
     handler.addEndpoint(QByteArrayLiteral("GET"), QStringLiteral("/sword.asp"), [root](const ContentRequest &request) {
         const auto corpus = corpusFor(root);
         if (!corpus)
@@ -68,8 +69,8 @@ void addPoetryEndpoints(ContentHandler &handler)
                             QStringList lines;
                             for (const PoemHit &h : found.hits) {
                                 const auto p = corpus->poem(h.id);
-                                lines.append(p->poet + QStringLiteral(": ") + p->title + QStringLiteral(" 「") + h.line
-                                             + QStringLiteral("」 /") + QString::number(h.id));
+                                lines.append(p->poet + QStringLiteral(": ") + p->title + QStringLiteral(" 「") +
+                                             h.line + QStringLiteral("」 /") + QString::number(h.id));
                             }
                             lines.append(QStringLiteral("共") + QString::number(found.poems) + QStringLiteral("首"));
                             return textAnswer(lines.join(QStringLiteral("\r\n")));

@@ -36,10 +36,17 @@ namespace lumio {
 class PoetryTableModel final : public QAbstractTableModel
 {
 public:
-    PoetryTableModel(QStringList headers, QObject *parent) : QAbstractTableModel(parent), m_headers(std::move(headers)) {}
+    PoetryTableModel(QStringList headers, QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_headers(std::move(headers))
+    {
+    }
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_headers.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_headers.size());
+    }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
@@ -104,7 +111,8 @@ class ClickLabel final : public QLabel
 {
 public:
     ClickLabel(const QString &text, std::function<void()> action, QWidget *parent)
-        : QLabel(text, parent), m_action(std::move(action))
+        : QLabel(text, parent)
+        , m_action(std::move(action))
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -153,7 +161,9 @@ const QString highlightColour = QStringLiteral("#FFD27F");
 
 } // namespace
 
-PoetryWindow::PoetryWindow(PoetryWindowSetup setup, QWidget *parent) : QMainWindow(parent), m_setup(std::move(setup))
+PoetryWindow::PoetryWindow(PoetryWindowSetup setup, QWidget *parent)
+    : QMainWindow(parent)
+    , m_setup(std::move(setup))
 {
     setObjectName(QStringLiteral("自选诗词取名"));
     setWindowTitle(QStringLiteral("自选诗词取名"));
@@ -274,16 +284,18 @@ QWidget *PoetryWindow::buildNamingPage()
     m_gridArea->setMinimumSize(21 + 45 * PoemGrid::MaxColumns + 20, 85 + 30 * PoemGrid::MaxRows + 10);
     auto *step5 = new QLabel(QStringLiteral("⑤ 请勾选以下诗词中，允许用于取名的文字"), m_gridArea);
     step5->move(21, 10);
-    auto *all = new ClickLabel(QStringLiteral("全选"), [this] { setAllTicks(true); }, m_gridArea);
+    auto *all = new ClickLabel(
+        QStringLiteral("全选"), [this] { setAllTicks(true); }, m_gridArea);
     all->setObjectName(QStringLiteral("标签全选"));
     all->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     all->move(21, 45);
-    auto *none = new ClickLabel(QStringLiteral("全清"), [this] { setAllTicks(false); }, m_gridArea);
+    auto *none = new ClickLabel(
+        QStringLiteral("全清"), [this] { setAllTicks(false); }, m_gridArea);
     none->setObjectName(QStringLiteral("标签全清"));
     none->setStyleSheet(all->styleSheet());
     none->move(66, 45);
-    m_hint = new ClickLabel(QStringLiteral("提示:请先在上一步选择一首诗词 ！"), [this] { m_tabs->setCurrentIndex(0); },
-                            m_gridArea);
+    m_hint = new ClickLabel(
+        QStringLiteral("提示:请先在上一步选择一首诗词 ！"), [this] { m_tabs->setCurrentIndex(0); }, m_gridArea);
     m_hint->setObjectName(QStringLiteral("标签提示"));
     m_hint->setStyleSheet(QStringLiteral("color: red;"));
     m_hint->move(21, 120);
@@ -412,11 +424,20 @@ void PoetryWindow::showBusy(const QString &text)
     m_busy->show();
 }
 
-void PoetryWindow::hideBusy() { m_busy->hide(); }
+void PoetryWindow::hideBusy()
+{
+    m_busy->hide();
+}
 
-bool PoetryWindow::isBusy() const { return m_pending > 0 || m_generating || m_loadTimer->isActive(); }
+bool PoetryWindow::isBusy() const
+{
+    return m_pending > 0 || m_generating || m_loadTimer->isActive();
+}
 
-void PoetryWindow::setStatus(const QString &text) { statusBar()->showMessage(text); }
+void PoetryWindow::setStatus(const QString &text)
+{
+    statusBar()->showMessage(text);
+}
 
 void PoetryWindow::fetch(const QString &pathAndQuery, std::function<void(const QString &)> done)
 {
@@ -506,9 +527,10 @@ void PoetryWindow::poetChanged()
               setPoemRows(answer.isEmpty() ? QStringList() : answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
               m_poemView->setEnabled(true);
               setStatus(QStringLiteral("当前诗人:") + poet);
-              setWindowTitle(answer.isEmpty() ? QStringLiteral("查询失败,请检查您的网络! (由于诗词数量达到10万多首,大小要2G以上,"
-                                                               "无法直接做进软件,所以需要网络支持)")
-                                              : QStringLiteral("自选诗词取名"));
+              setWindowTitle(answer.isEmpty()
+                                 ? QStringLiteral("查询失败,请检查您的网络! (由于诗词数量达到10万多首,大小要2G以上,"
+                                                  "无法直接做进软件,所以需要网络支持)")
+                                 : QStringLiteral("自选诗词取名"));
               hideBusy();
           });
 }
@@ -528,8 +550,8 @@ void PoetryWindow::searchLines()
     m_poemView->setEnabled(false);
     m_lineSearchButton->setEnabled(false);
     setStatus(QStringLiteral("正在查询[") + text + QStringLiteral("]..."));
-    fetch(QStringLiteral("/poemsearch.asp?q=") + OnlineQuery::urlEncodeBytes(text) + QStringLiteral("&pair=")
-              + QString::number(pair ? 1 : 0) + QStringLiteral("&max=500"),
+    fetch(QStringLiteral("/poemsearch.asp?q=") + OnlineQuery::urlEncodeBytes(text) + QStringLiteral("&pair=") +
+              QString::number(pair ? 1 : 0) + QStringLiteral("&max=500"),
           [this, request](const QString &answer) {
               m_lineSearchButton->setEnabled(true);
               if (request != m_poetRequest)
@@ -557,8 +579,8 @@ void PoetryWindow::poemChanged()
     const int request = ++m_poemRequest;
     showBusy(QStringLiteral("正在查询,请稍等...."));
     setStatus(QStringLiteral("正在查询[") + caption + QStringLiteral("]..."));
-    fetch(QStringLiteral("/sword.asp?id=") + OnlineQuery::urlEncodeBytes(id) + QStringLiteral("&v=") + versionText()
-              + QStringLiteral("&k=1"),
+    fetch(QStringLiteral("/sword.asp?id=") + OnlineQuery::urlEncodeBytes(id) + QStringLiteral("&v=") + versionText() +
+              QStringLiteral("&k=1"),
           [this, request](const QString &answer) {
               if (request != m_poemRequest)
                   return; // the user moved on to another poem
@@ -708,8 +730,8 @@ void PoetryWindow::nameSelected()
     for (int i = 0; i < m_cellBoxes.size(); ++i) {
         const bool lit = !given.isEmpty() && given.contains(m_cellBoxes[i]->text());
         m_cellFrames[i]->setVisible(lit);
-        m_cellBoxes[i]->setStyleSheet(QStringLiteral("QCheckBox { background: ") + (lit ? highlightColour : cellColour)
-                                      + QStringLiteral("; }"));
+        m_cellBoxes[i]->setStyleSheet(QStringLiteral("QCheckBox { background: ") +
+                                      (lit ? highlightColour : cellColour) + QStringLiteral("; }"));
         m_cellBoxes[i]->setProperty("highlighted", lit);
     }
 }
@@ -722,8 +744,8 @@ void PoetryWindow::addToPickList()
         return;
     m_addButton->setEnabled(false);
     FavouritesFile favourites(FavouritesFile::pathFor(m_setup.dataDirectory, m_setup.surname, m_setup.boy));
-    const PoemPickAdd r = m_picks->add(m_setup.surname, full, m_nameModel->cell(row, 5), m_keptSourceTitle,
-                                       m_keptPoemText, &favourites);
+    const PoemPickAdd r =
+        m_picks->add(m_setup.surname, full, m_nameModel->cell(row, 5), m_keptSourceTitle, m_keptPoemText, &favourites);
     setWindowTitle(r.caption);
     prompts().information(this, noticeTitle, r.message);
     if (r.added)
@@ -736,9 +758,9 @@ void PoetryWindow::webSearch()
     const QString full = m_nameModel->cell(m_nameView->currentIndex().row(), 1);
     if (full.isEmpty())
         return;
-    desktop::openInBrowser(QStringLiteral("https://www.baidu.com/s?bs=")
-                           + OnlineQuery::urlEncodeBytes(programName() + QStringLiteral("诗词取名"))
-                           + QStringLiteral("&f=8&wd=") + OnlineQuery::urlEncodeBytes(full));
+    desktop::openInBrowser(QStringLiteral("https://www.baidu.com/s?bs=") +
+                           OnlineQuery::urlEncodeBytes(programName() + QStringLiteral("诗词取名")) +
+                           QStringLiteral("&f=8&wd=") + OnlineQuery::urlEncodeBytes(full));
 }
 
 void PoetryWindow::exportNames()
@@ -810,7 +832,8 @@ void PoetryWindow::clearPicks()
 void PoetryWindow::exportPicks()
 {
     m_pickExportButton->setEnabled(false);
-    const bool details = prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否同时导出名字和相关信息?"));
+    const bool details =
+        prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否同时导出名字和相关信息?"));
     QList<PoemPickRow> rows = m_picks->load(m_setup.surname);
     const QString path = m_setup.dataRoot + QStringLiteral("temp.txt");
     if (writeGbkFile(path, poemPickExportText(rows, details)))

@@ -49,8 +49,7 @@ bool isStructural(char32_t cp)
 }
 
 /// Walks the code points of a text: f(code point, index of its first UTF-16 unit).
-template<typename F>
-void forEachCodePoint(const QString &text, F f)
+template <typename F> void forEachCodePoint(const QString &text, F f)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
@@ -64,8 +63,7 @@ void forEachCodePoint(const QString &text, F f)
 }
 
 /// Entries "√key|...": calls f(key code point, fields after the key) for each entry whose key is one character.
-template<typename F>
-void forEachKeyedEntry(const QString &text, F f)
+template <typename F> void forEachKeyedEntry(const QString &text, F f)
 {
     qsizetype pos = text.indexOf(QChar(0x221A));
     while (pos >= 0) {
@@ -292,11 +290,20 @@ CharacterTables::CharacterTables(const CharacterTableTexts &texts)
     }
 }
 
-int CharacterTables::simplifiedStrokes(const QString &c) const { return m_simplified.value(c, -1); }
+int CharacterTables::simplifiedStrokes(const QString &c) const
+{
+    return m_simplified.value(c, -1);
+}
 
-int CharacterTables::kangxiStrokes(const QString &c) const { return m_kangxi.value(codePoint(c), 0); }
+int CharacterTables::kangxiStrokes(const QString &c) const
+{
+    return m_kangxi.value(codePoint(c), 0);
+}
 
-QString CharacterTables::fiveElement(const QString &c) const { return m_elements.fiveElement(c); }
+QString CharacterTables::fiveElement(const QString &c) const
+{
+    return m_elements.fiveElement(c);
+}
 
 ElementTable::ElementTable(const QString &section)
 {
@@ -352,7 +359,10 @@ QString CharacterTables::pinyin(const QString &c) const
     return m_platformPinyin.value(cp);
 }
 
-QString CharacterTables::plainPinyin(const QString &c) const { return m_platformPinyin.value(codePoint(c)); }
+QString CharacterTables::plainPinyin(const QString &c) const
+{
+    return m_platformPinyin.value(codePoint(c));
+}
 
 const CharacterTables &builtinCharacterTables()
 {
@@ -360,7 +370,10 @@ const CharacterTables &builtinCharacterTables()
     return tables;
 }
 
-int simplifiedStrokes(const QString &c) { return builtinCharacterTables().simplifiedStrokes(c); }
+int simplifiedStrokes(const QString &c)
+{
+    return builtinCharacterTables().simplifiedStrokes(c);
+}
 
 int kangxiStrokes(const QString &c)
 {
@@ -369,11 +382,20 @@ int kangxiStrokes(const QString &c)
     return builtinCharacterTables().kangxiStrokes(c);
 }
 
-QString fiveElement(const QString &c) { return builtinCharacterTables().fiveElement(c); }
+QString fiveElement(const QString &c)
+{
+    return builtinCharacterTables().fiveElement(c);
+}
 
-QString pinyin(const QString &c) { return builtinCharacterTables().pinyin(c); }
+QString pinyin(const QString &c)
+{
+    return builtinCharacterTables().pinyin(c);
+}
 
-QString plainPinyin(const QString &c) { return builtinCharacterTables().plainPinyin(c); }
+QString plainPinyin(const QString &c)
+{
+    return builtinCharacterTables().plainPinyin(c);
+}
 
 QString traditional(const QString &c)
 {
@@ -510,7 +532,10 @@ void setContentServerBase(const QString &base)
     g.contentServerBase = base;
 }
 
-QString contentServerBase() { return symbolAt(12); }
+QString contentServerBase()
+{
+    return symbolAt(12);
+}
 
 void setKangxiCorrections(const QString &text)
 {

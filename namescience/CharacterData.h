@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <functional>
+#include <optional>
 
 namespace lumio {
 
@@ -25,7 +25,8 @@ public:
 
     /// Walks a section: f(code point, current stroke group, last element before it or a null QChar) for every
     /// character occurrence, layout characters skipped.
-    static void forEachEntry(const QString &section, const std::function<void(char32_t cp, int group, QChar element)> &f);
+    static void forEachEntry(const QString &section,
+                             const std::function<void(char32_t cp, int group, QChar element)> &f);
 
 private:
     QHash<char32_t, QChar> m_element;

@@ -194,7 +194,10 @@ QString initialOf(const QString &syllable)
     return {};
 }
 
-QString finalOf(const QString &syllable) { return syllable.mid(initialOf(syllable).size()); }
+QString finalOf(const QString &syllable)
+{
+    return syllable.mid(initialOf(syllable).size());
+}
 
 QString displayPinyin(const QString &numbered)
 {
@@ -213,13 +216,16 @@ QString toneName(int tone)
 
 QString homophoneText(const Homophone &h)
 {
-    return h.part + QStringLiteral("读如“") + h.word + QStringLiteral("”（") + h.pinyin + QStringLiteral("，") + h.gloss
-        + QStringLiteral("）");
+    return h.part + QStringLiteral("读如“") + h.word + QStringLiteral("”（") + h.pinyin + QStringLiteral("，") +
+           h.gloss + QStringLiteral("）");
 }
 
 } // namespace
 
-bool nameQualityTablesReady() { return g_tablesReady.load(std::memory_order_acquire); }
+bool nameQualityTablesReady()
+{
+    return g_tablesReady.load(std::memory_order_acquire);
+}
 
 void loadNameQualityTablesInBackground()
 {
@@ -251,12 +257,12 @@ QStringList NameQuality::findings() const
     for (const RareCharacter &r : rare)
         out.append(r.finding);
     for (const PolyphonicCharacter &p : polyphonic)
-        out.append(QStringLiteral("多音字：") + p.character + QStringLiteral("（") + p.readings.join(QStringLiteral("、"))
-                   + QStringLiteral("）"));
+        out.append(QStringLiteral("多音字：") + p.character + QStringLiteral("（") +
+                   p.readings.join(QStringLiteral("、")) + QStringLiteral("）"));
     out.append(toneNotes);
     for (const Homophone &h : homophones)
-        out.append((h.flagged() ? homophoneCategoryText(h.category) : QStringLiteral("谐音")) + QStringLiteral("：")
-                   + homophoneText(h));
+        out.append((h.flagged() ? homophoneCategoryText(h.category) : QStringLiteral("谐音")) + QStringLiteral("：") +
+                   homophoneText(h));
     if (!strokeNote.isEmpty())
         out.append(strokeNote);
     return out;
@@ -269,11 +275,11 @@ QList<QualityCheck> qualityChecks(const NameQuality &q)
     for (const RareCharacter &r : q.rare)
         rare.append(r.finding);
     for (const PolyphonicCharacter &p : q.polyphonic)
-        polyphonic.append(p.character + QStringLiteral("：") + p.readings.join(QStringLiteral("、"))
-                          + QStringLiteral("（请确定名字中的读音）"));
+        polyphonic.append(p.character + QStringLiteral("：") + p.readings.join(QStringLiteral("、")) +
+                          QStringLiteral("（请确定名字中的读音）"));
     for (const Homophone &h : q.homophones)
-        homophones.append((h.flagged() ? homophoneCategoryText(h.category) + QStringLiteral("：") : QString())
-                          + homophoneText(h));
+        homophones.append((h.flagged() ? homophoneCategoryText(h.category) + QStringLiteral("：") : QString()) +
+                          homophoneText(h));
     return {{QStringLiteral("生僻字"), orNone(rare)},
             {QStringLiteral("多音字"), orNone(polyphonic)},
             {QStringLiteral("声调（") + q.tones + QStringLiteral("）"), orNone(q.toneNotes)},
@@ -301,14 +307,16 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
             continue;
         RareCharacter r{c, t.standardForm.value(cp), QString()};
         if (!r.standardForm.isEmpty()) {
-            r.finding = QStringLiteral("生僻字：") + c + QStringLiteral("是繁体或异体字，规范字为“") + r.standardForm
-                + QStringLiteral("”，可能无法办理户口登记");
+            r.finding = QStringLiteral("生僻字：") + c + QStringLiteral("是繁体或异体字，规范字为“") + r.standardForm +
+                        QStringLiteral("”，可能无法办理户口登记");
         } else if (t.standard.contains(cp)) {
-            r.finding = QStringLiteral("生僻字：") + c
-                + QStringLiteral("虽在《通用规范汉字表》内，但不在GBK字符集内，许多电脑系统无法输入或显示，可能无法办理户口登记");
+            r.finding =
+                QStringLiteral("生僻字：") + c +
+                QStringLiteral(
+                    "虽在《通用规范汉字表》内，但不在GBK字符集内，许多电脑系统无法输入或显示，可能无法办理户口登记");
         } else {
-            r.finding = QStringLiteral("生僻字：") + c
-                + QStringLiteral("不在《通用规范汉字表》的8105个字内，可能无法办理户口登记");
+            r.finding = QStringLiteral("生僻字：") + c +
+                        QStringLiteral("不在《通用规范汉字表》的8105个字内，可能无法办理户口登记");
         }
         q.rare.append(r);
     }
@@ -334,9 +342,9 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         tones.append(QString::number(toneOf(r)));
     q.tones = tones.join(QLatin1Char('-'));
     if (readings.size() >= 3 && tones.count(tones.first()) == tones.size() && toneOf(readings.first()) != 0)
-        q.toneNotes.append(QStringLiteral("声调：") + QString::number(readings.size()) + QStringLiteral("个字都是")
-                           + toneName(toneOf(readings.first()))
-                           + QStringLiteral("，读起来平板少起伏（常见的建议是让声调高低错落）"));
+        q.toneNotes.append(QStringLiteral("声调：") + QString::number(readings.size()) + QStringLiteral("个字都是") +
+                           toneName(toneOf(readings.first())) +
+                           QStringLiteral("，读起来平板少起伏（常见的建议是让声调高低错落）"));
     if (g.size() == 2) {
         const QString a = toneless(readings.value(s.size())), b = toneless(readings.value(s.size() + 1));
         const QString ia = initialOf(a), fa = finalOf(a);
@@ -344,9 +352,11 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
             q.toneNotes.append(QStringLiteral("叠字：名字两字同音（") + a + QStringLiteral("）"));
         } else {
             if (!ia.isEmpty() && ia == initialOf(b))
-                q.toneNotes.append(QStringLiteral("声母：名字两字声母相同（") + ia + QStringLiteral("），连读容易拗口"));
+                q.toneNotes.append(QStringLiteral("声母：名字两字声母相同（") + ia +
+                                   QStringLiteral("），连读容易拗口"));
             if (!fa.isEmpty() && fa == finalOf(b))
-                q.toneNotes.append(QStringLiteral("韵母：名字两字韵母相同（") + fa + QStringLiteral("），连读容易拗口"));
+                q.toneNotes.append(QStringLiteral("韵母：名字两字韵母相同（") + fa +
+                                   QStringLiteral("），连读容易拗口"));
         }
     }
     if (!g.isEmpty() && toneOf(readings.last()) == 5)
@@ -390,8 +400,8 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         q.strokes += n > 0 ? n : kangxiStrokes(c);
     }
     if (q.strokes > 40)
-        q.strokeNote = QStringLiteral("笔画：全名共") + QString::number(q.strokes)
-            + QStringLiteral("画（超过40画），孩子学写名字较难");
+        q.strokeNote = QStringLiteral("笔画：全名共") + QString::number(q.strokes) +
+                       QStringLiteral("画（超过40画），孩子学写名字较难");
     return q;
 }
 
@@ -435,8 +445,8 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
         return t.flaggedKeys.contains(Tables::packKey(span));
     };
     const int given = n - surnameCount;
-    f.vulgarHomophone = flaggedSpan(0, n) || (given >= 2 && flaggedSpan(surnameCount, given))
-        || (given >= 2 && flaggedSpan(0, surnameCount + 1));
+    f.vulgarHomophone = flaggedSpan(0, n) || (given >= 2 && flaggedSpan(surnameCount, given)) ||
+                        (given >= 2 && flaggedSpan(0, surnameCount + 1));
     return f;
 }
 

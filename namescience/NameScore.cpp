@@ -42,10 +42,10 @@ struct Deductions
         for (int g = 0; g < 5; ++g) {
             for (int n = 1; n <= 81; ++n) {
                 const QString c = luckClass(n);
-                grid[g][n] = c == QStringLiteral("半吉") ? byGrid[g][0]
-                    : c == QStringLiteral("凶")          ? byGrid[g][1]
-                    : c == QStringLiteral("大凶")        ? byGrid[g][2]
-                                                         : 0;
+                grid[g][n] = c == QStringLiteral("半吉")   ? byGrid[g][0]
+                             : c == QStringLiteral("凶")   ? byGrid[g][1]
+                             : c == QStringLiteral("大凶") ? byGrid[g][2]
+                                                           : 0;
             }
         }
         const auto by = [](const QString &c, int fair, int bad) {
@@ -121,17 +121,23 @@ double nameScore(const FiveGrids &grids, int tripleIndex)
     const Deductions &d = deductions();
     // Numbers outside 1..81 have no class; index 0 of each row deducts nothing.
     const auto grid = [&d](int g, int n) { return d.grid[g][unsigned(n) <= 81u ? n : 0]; };
-    int total = grid(0, grids.heaven) + grid(1, grids.person) + grid(2, grids.earth) + grid(3, grids.total)
-        + grid(4, grids.outer);
+    int total = grid(0, grids.heaven) + grid(1, grids.person) + grid(2, grids.earth) + grid(3, grids.total) +
+                grid(4, grids.outer);
     if (unsigned(tripleIndex) < 125u)
         total += d.talents[tripleIndex];
     total += d.relations[std::abs(grids.person) % 10][std::abs(grids.outer) % 10];
     return (1000 - total) / 10.0;
 }
 
-double nameScore(const FiveGrids &grids, const QString &triple) { return nameScore(grids, tripleIndex(triple)); }
+double nameScore(const FiveGrids &grids, const QString &triple)
+{
+    return nameScore(grids, tripleIndex(triple));
+}
 
-bool hasForbiddenCharacter(const QString &name) { return name.contains(QStringLiteral("死")); }
+bool hasForbiddenCharacter(const QString &name)
+{
+    return name.contains(QStringLiteral("死"));
+}
 
 double nameScore(const QString &name, const FiveGrids &grids, const QString &triple)
 {
@@ -151,7 +157,10 @@ bool isChineseName(const QString &text)
     return any;
 }
 
-QString chineseOnlyMessage() { return QStringLiteral("名字只能包含汉字"); }
+QString chineseOnlyMessage()
+{
+    return QStringLiteral("名字只能包含汉字");
+}
 
 QString scoreText(double score)
 {
@@ -161,7 +170,10 @@ QString scoreText(double score)
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-bool meetsThreshold(double x, double threshold) { return x - threshold >= -0.0000001; }
+bool meetsThreshold(double x, double threshold)
+{
+    return x - threshold >= -0.0000001;
+}
 
 QString scoreVerdict(double score)
 {
@@ -202,10 +214,10 @@ QString birthYearSection(const QString &animal)
         return {};
     const QString &guardian = guardians.at(i);
     const QString link = contentServerBase() + QStringLiteral("/bmf/index.asp?id=") + QString::number(i + 1);
-    return QStringLiteral("<table width=\"100%\"><tr><td>【本命佛┈您的终身守护佛】生肖为") + animal
-        + QStringLiteral("的宝宝本命佛是<b><font color=\"#FF0000\">") + guardian
-        + QStringLiteral("</font></b>　<a href=\"") + link + QStringLiteral("\" target=\"_blank\">查看『") + guardian
-        + QStringLiteral("』的相关介绍>></a></td></tr></table>");
+    return QStringLiteral("<table width=\"100%\"><tr><td>【本命佛┈您的终身守护佛】生肖为") + animal +
+           QStringLiteral("的宝宝本命佛是<b><font color=\"#FF0000\">") + guardian +
+           QStringLiteral("</font></b>　<a href=\"") + link + QStringLiteral("\" target=\"_blank\">查看『") + guardian +
+           QStringLiteral("』的相关介绍>></a></td></tr></table>");
 }
 
 ScoreReport buildScoreReport(const QString &directory, const QString &surname, const QString &givenName, int year,
@@ -241,8 +253,9 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
         const bool inSurname = i < 2;
         values.append({key("fanti"), present ? (inSurname ? surnameTraditional(c[i]) : traditional(c[i])) : QString()});
         values.append({key("py"), present ? pinyin(c[i]) : QString()});
-        values.append({key("bihua"), present ? QString::number(inSurname ? surnameKangxiStrokes(c[i]) : kangxiStrokes(c[i]))
-                                             : QString()});
+        values.append({key("bihua"), present
+                                         ? QString::number(inSurname ? surnameKangxiStrokes(c[i]) : kangxiStrokes(c[i]))
+                                         : QString()});
         values.append({key("wuxing"), present ? fiveElement(c[i]) : QString()});
     }
 
@@ -289,12 +302,14 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
         QStringList escaped;
         for (const QString &f : check.findings)
             escaped.append(f.toHtmlEscaped());
-        checkRows += QStringLiteral("<tr><td>") + check.title.toHtmlEscaped() + QStringLiteral("</td><td>")
-            + escaped.join(QStringLiteral("<br>")) + QStringLiteral("</td></tr>\n");
-        checkLines += check.title + QStringLiteral("：") + check.findings.join(QStringLiteral("；")) + QLatin1Char('\n');
+        checkRows += QStringLiteral("<tr><td>") + check.title.toHtmlEscaped() + QStringLiteral("</td><td>") +
+                     escaped.join(QStringLiteral("<br>")) + QStringLiteral("</td></tr>\n");
+        checkLines +=
+            check.title + QStringLiteral("：") + check.findings.join(QStringLiteral("；")) + QLatin1Char('\n');
     }
-    const QString pageValues = QStringLiteral("<table class=\"quality\">\n<tr><td class=\"head\" colspan=\"2\">名字用字检查</td></tr>\n")
-        + checkRows + QStringLiteral("</table>");
+    const QString pageValues =
+        QStringLiteral("<table class=\"quality\">\n<tr><td class=\"head\" colspan=\"2\">名字用字检查</td></tr>\n") +
+        checkRows + QStringLiteral("</table>");
     const QString textValues = checkLines + QString(33, QChar(0x2508));
 
     const QString marker = QStringLiteral("<!--{/bmf}-->");
@@ -327,7 +342,8 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
 
     const QString dir = directory.isEmpty() ? dataDirectory() : directory;
     QDir().mkpath(dir);
-    const bool pageWritten = writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf2011.htm")), QString(page).remove(marker));
+    const bool pageWritten =
+        writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf2011.htm")), QString(page).remove(marker));
     page.replace(marker, section);
     const bool textWritten = writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf.txt")), text);
 

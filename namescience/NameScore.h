@@ -31,8 +31,8 @@ bool meetsThreshold(double x, double threshold);
 /// (title "提示"), if anything.
 struct ScoreReport
 {
-    QString page;  // with the birth-year section, CR LF line ends
-    QString text;  // as written to "NamePf.txt"
+    QString page; // with the birth-year section, CR LF line ends
+    QString text; // as written to "NamePf.txt"
     QString message;
     bool filesWritten = false;
 };

@@ -40,8 +40,8 @@ Fields recordFields(const QString &line)
 
 struct ClassTables
 {
-    std::array<QString, 82> luck;            // index 1..81
-    QHash<QString, TalentClasses> talents;   // by triple text
+    std::array<QString, 82> luck;          // index 1..81
+    QHash<QString, TalentClasses> talents; // by triple text
     std::array<std::array<QString, 10>, 10> relations;
 
     ClassTables()
@@ -124,15 +124,18 @@ const ReportTexts &reportTexts()
     return texts;
 }
 
-int lastDigit(int n) { return (n < 0 ? -n : n) % 10; }
+int lastDigit(int n)
+{
+    return (n < 0 ? -n : n) % 10;
+}
 
 } // namespace
 
 QString FiveGrids::text() const
 {
-    return QString::number(heaven) + QLatin1Char(',') + QString::number(person) + QLatin1Char(',')
-        + QString::number(earth) + QLatin1Char(',') + QString::number(total) + QLatin1Char(',')
-        + QString::number(outer);
+    return QString::number(heaven) + QLatin1Char(',') + QString::number(person) + QLatin1Char(',') +
+           QString::number(earth) + QLatin1Char(',') + QString::number(total) + QLatin1Char(',') +
+           QString::number(outer);
 }
 
 FiveGrids fiveGrids(const QString &surname, const QString &givenName)
@@ -187,21 +190,39 @@ QString threeTalentsText(int index)
     return QString(kTalentElements.at(index / 25)) + kTalentElements.at(index / 5 % 5) + kTalentElements.at(index % 5);
 }
 
-QString luckClass(int n) { return n >= 1 && n <= 81 ? classTables().luck[n] : QString(); }
+QString luckClass(int n)
+{
+    return n >= 1 && n <= 81 ? classTables().luck[n] : QString();
+}
 
-TalentClasses talentClasses(const QString &triple) { return classTables().talents.value(triple); }
+TalentClasses talentClasses(const QString &triple)
+{
+    return classTables().talents.value(triple);
+}
 
-QString relationClass(int person, int outer) { return classTables().relations[lastDigit(person)][lastDigit(outer)]; }
+QString relationClass(int person, int outer)
+{
+    return classTables().relations[lastDigit(person)][lastDigit(outer)];
+}
 
-NumberRecord numberRecord(int n) { return reportTexts().numbers.value(n); }
+NumberRecord numberRecord(int n)
+{
+    return reportTexts().numbers.value(n);
+}
 
-TalentRecord talentRecord(const QString &triple) { return reportTexts().talents.value(triple); }
+TalentRecord talentRecord(const QString &triple)
+{
+    return reportTexts().talents.value(triple);
+}
 
 QString relationText(int person, int outer)
 {
     return reportTexts().relations.value(lastDigit(person) * 10 + lastDigit(outer));
 }
 
-QString personalityText(int person) { return reportTexts().personality.value(lastDigit(person)); }
+QString personalityText(int person)
+{
+    return reportTexts().personality.value(lastDigit(person));
+}
 
 } // namespace lumio

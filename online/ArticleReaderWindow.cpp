@@ -94,8 +94,7 @@ ArticleReaderWindow *ArticleReaderWindow::openList(const QString &name, Settings
     return w;
 }
 
-ArticleReaderWindow *ArticleReaderWindow::openDaily(SettingsStore &settings, std::optional<QDate> birth,
-                                                    QWidget *owner)
+ArticleReaderWindow *ArticleReaderWindow::openDaily(SettingsStore &settings, std::optional<QDate> birth, QWidget *owner)
 {
     const std::optional<ReaderList> list = readerList(dailyListName());
     const QList<ReaderRow> rows = readerRows(dailyListName());

@@ -129,8 +129,8 @@ void ContentHandler::addEndpoint(const QByteArray &method, const QString &path, 
 
 bool ContentHandler::insideTree(const QString &canonicalPath) const
 {
-    return !canonicalPath.isEmpty() && !m_canonicalRoot.isEmpty()
-           && (canonicalPath == m_canonicalRoot || canonicalPath.startsWith(m_canonicalRoot + QLatin1Char('/')));
+    return !canonicalPath.isEmpty() && !m_canonicalRoot.isEmpty() &&
+           (canonicalPath == m_canonicalRoot || canonicalPath.startsWith(m_canonicalRoot + QLatin1Char('/')));
 }
 
 ContentResponse ContentHandler::handle(const ContentRequest &request) const

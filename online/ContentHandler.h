@@ -16,9 +16,9 @@ namespace lumio {
 /// One HTTP request as the content server received it.
 struct ContentRequest
 {
-    QByteArray method;                              // "GET", "HEAD", "POST", ...
-    QByteArray target;                              // path and query as sent, still percent-encoded
-    QList<QPair<QByteArray, QByteArray>> headers;   // names as sent
+    QByteArray method;                            // "GET", "HEAD", "POST", ...
+    QByteArray target;                            // path and query as sent, still percent-encoded
+    QList<QPair<QByteArray, QByteArray>> headers; // names as sent
     QByteArray body;
 
     /// The path part of the target, still encoded.

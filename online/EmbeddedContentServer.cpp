@@ -17,10 +17,10 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <optional>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -31,11 +31,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Limits that keep one client from starving the others.
-constexpr size_t kMaxBody = 4 * 1024 * 1024;          // larger bodies get 413 and the connection is closed
-constexpr unsigned kIdleTimeoutSeconds = 10;           // a connection silent this long is closed
+constexpr size_t kMaxBody = 4 * 1024 * 1024;                // larger bodies get 413 and the connection is closed
+constexpr unsigned kIdleTimeoutSeconds = 10;                // a connection silent this long is closed
 constexpr auto kRequestDeadline = std::chrono::seconds(20); // nor may one request take longer, however it trickles
-constexpr unsigned kThreads = 4;                       // event loops; each serves many connections
-constexpr unsigned kWorkers = 4;                       // threads answering dynamic endpoints off the event loops
+constexpr unsigned kThreads = 4;                            // event loops; each serves many connections
+constexpr unsigned kWorkers = 4;                            // threads answering dynamic endpoints off the event loops
 
 // One request while it arrives.
 struct RequestState
@@ -45,7 +45,7 @@ struct RequestState
     bool started = false;
     bool tooLarge = false;
     bool answered = false;
-    bool dispatched = false;                // handed to a worker, the connection suspended meanwhile
+    bool dispatched = false;                 // handed to a worker, the connection suspended meanwhile
     std::optional<ContentResponse> response; // a worker's answer, queued once the connection resumes
 };
 
@@ -110,9 +110,8 @@ MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, const char *
 
 MHD_Result queue(MHD_Connection *connection, const ContentResponse &r)
 {
-    MHD_Response *response =
-        MHD_create_response_from_buffer(size_t(r.body.size()), const_cast<char *>(r.body.constData()),
-                                        MHD_RESPMEM_MUST_COPY);
+    MHD_Response *response = MHD_create_response_from_buffer(
+        size_t(r.body.size()), const_cast<char *>(r.body.constData()), MHD_RESPMEM_MUST_COPY);
     if (!response)
         return MHD_NO;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
@@ -307,12 +306,11 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
     if (v6)
         flags |= MHD_USE_IPv6;
     d->daemon = MHD_start_daemon(
-        flags, port, nullptr, nullptr, &onRequest, d.get(), MHD_OPTION_SOCK_ADDR, &address,
-        MHD_OPTION_THREAD_POOL_SIZE, kThreads, MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds,
-        MHD_OPTION_CONNECTION_LIMIT, connectionLimit(), MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024),
-        MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN), MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr,
-        MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d.get(), MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d.get(),
-        MHD_OPTION_END);
+        flags, port, nullptr, nullptr, &onRequest, d.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
+        kThreads, MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN),
+        MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d.get(),
+        MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d.get(), MHD_OPTION_END);
     if (!d->daemon) {
         d->handler.reset();
         return false;

@@ -68,8 +68,8 @@ bool isLoopbackHost(const QByteArray &url)
 {
     const QString host = QUrl(QString::fromLatin1(url)).host();
     static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"));
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1")
-           || ipv4Loopback.match(host).hasMatch();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1") ||
+           ipv4Loopback.match(host).hasMatch();
 }
 
 struct CurlDeleter
@@ -162,8 +162,8 @@ QString OnlineQuery::urlEncodeBytes(const QString &text)
     QString out;
     for (const char c : toGbk(text)) {
         const auto b = static_cast<unsigned char>(c);
-        const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '*'
-                           || b == ',' || b == '-' || b == '.' || b == '/' || b == '@' || b == '_';
+        const bool plain = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || b == '*' ||
+                           b == ',' || b == '-' || b == '.' || b == '/' || b == '@' || b == '_';
         if (plain) {
             out += QLatin1Char(c);
         } else {

@@ -44,14 +44,19 @@ const QStringList &signRanges()
 // The IAU constellations by the English names of the astronomy tables, with their Chinese names.
 QString iauChineseName(const QString &english)
 {
-    static const QHash<QString, QString> names{
-        {QStringLiteral("Aries"), QStringLiteral("白羊座")},       {QStringLiteral("Taurus"), QStringLiteral("金牛座")},
-        {QStringLiteral("Gemini"), QStringLiteral("双子座")},      {QStringLiteral("Cancer"), QStringLiteral("巨蟹座")},
-        {QStringLiteral("Leo"), QStringLiteral("狮子座")},         {QStringLiteral("Virgo"), QStringLiteral("室女座")},
-        {QStringLiteral("Libra"), QStringLiteral("天秤座")},       {QStringLiteral("Scorpius"), QStringLiteral("天蝎座")},
-        {QStringLiteral("Ophiuchus"), QStringLiteral("蛇夫座")},   {QStringLiteral("Sagittarius"), QStringLiteral("人马座")},
-        {QStringLiteral("Capricornus"), QStringLiteral("摩羯座")}, {QStringLiteral("Aquarius"), QStringLiteral("宝瓶座")},
-        {QStringLiteral("Pisces"), QStringLiteral("双鱼座")}};
+    static const QHash<QString, QString> names{{QStringLiteral("Aries"), QStringLiteral("白羊座")},
+                                               {QStringLiteral("Taurus"), QStringLiteral("金牛座")},
+                                               {QStringLiteral("Gemini"), QStringLiteral("双子座")},
+                                               {QStringLiteral("Cancer"), QStringLiteral("巨蟹座")},
+                                               {QStringLiteral("Leo"), QStringLiteral("狮子座")},
+                                               {QStringLiteral("Virgo"), QStringLiteral("室女座")},
+                                               {QStringLiteral("Libra"), QStringLiteral("天秤座")},
+                                               {QStringLiteral("Scorpius"), QStringLiteral("天蝎座")},
+                                               {QStringLiteral("Ophiuchus"), QStringLiteral("蛇夫座")},
+                                               {QStringLiteral("Sagittarius"), QStringLiteral("人马座")},
+                                               {QStringLiteral("Capricornus"), QStringLiteral("摩羯座")},
+                                               {QStringLiteral("Aquarius"), QStringLiteral("宝瓶座")},
+                                               {QStringLiteral("Pisces"), QStringLiteral("双鱼座")}};
     return names.value(english, english);
 }
 
@@ -84,12 +89,12 @@ struct TodayEntry
 // Every table of the tools, read once from the carried data.
 struct ToolData
 {
-    QHash<int, QByteArray> moon;                     // year -> one letter per day
-    QHash<int, MonthSky> months;                     // year * 100 + month
-    QList<SunSpan> sunSpans;                         // reference year
-    QHash<QString, QStringList> festivals;           // "solar|M-D", "lunar|M-D"
-    QHash<int, QList<TodayEntry>> today;             // month * 100 + day
-    QHash<QString, QHash<QString, QString>> texts;   // section -> key -> text
+    QHash<int, QByteArray> moon;                   // year -> one letter per day
+    QHash<int, MonthSky> months;                   // year * 100 + month
+    QList<SunSpan> sunSpans;                       // reference year
+    QHash<QString, QStringList> festivals;         // "solar|M-D", "lunar|M-D"
+    QHash<int, QList<TodayEntry>> today;           // month * 100 + day
+    QHash<QString, QHash<QString, QString>> texts; // section -> key -> text
     int sunSpanYear = 0;
     int dictionaryCharacters = 0;
     int dictionaryMissing = -1;
@@ -143,8 +148,8 @@ const ToolData &toolData()
             const auto parts = line.split(u'|');
             if (parts.size() != 3)
                 continue;
-            const QString kind = parts[0].startsWith(QStringLiteral("lunar")) ? QStringLiteral("lunar")
-                                                                              : QStringLiteral("solar");
+            const QString kind =
+                parts[0].startsWith(QStringLiteral("lunar")) ? QStringLiteral("lunar") : QStringLiteral("solar");
             d.festivals[kind + u'|' + parts[1]] << parts[2].split(u',');
         }
         for (const QString &line : dataLines(QStringLiteral("today.txt"))) {
@@ -174,7 +179,10 @@ const ToolData &toolData()
     return data;
 }
 
-QString escaped(const QString &text) { return text.toHtmlEscaped(); }
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
 
 QString pageText(const QString &title, const QString &body)
 {
@@ -204,8 +212,14 @@ ContentResponse badRequest()
     return r;
 }
 
-QString note(const QString &text) { return QStringLiteral("<p class=\"note\">") + text + QStringLiteral("</p>\r\n"); }
-QString para(const QString &text) { return QStringLiteral("<p>") + text + QStringLiteral("</p>\r\n"); }
+QString note(const QString &text)
+{
+    return QStringLiteral("<p class=\"note\">") + text + QStringLiteral("</p>\r\n");
+}
+QString para(const QString &text)
+{
+    return QStringLiteral("<p>") + text + QStringLiteral("</p>\r\n");
+}
 
 QString dateText(const QDate &d)
 {
@@ -261,7 +275,8 @@ QString horoscopePage(int n, int k)
         body += para(data.text(QStringLiteral("day"), QString::number(aspectOf(n, moon))));
     } else if (k == 3) {
         const QDate monday = today.addDays(1 - today.dayOfWeek());
-        body += para(QStringLiteral("本周：") + dateText(monday) + QStringLiteral(" 至 ") + dateText(monday.addDays(6)));
+        body +=
+            para(QStringLiteral("本周：") + dateText(monday) + QStringLiteral(" 至 ") + dateText(monday.addDays(6)));
         body += QStringLiteral("<table class=\"list\">\r\n");
         for (int i = 0; i < 7; ++i) {
             const QDate day = monday.addDays(i);
@@ -283,8 +298,9 @@ QString horoscopePage(int n, int k)
         body += para(QStringLiteral("本月：") + QString::number(today.year()) + u'年' + QString::number(today.month()) +
                      u'月');
         if (sunSign > 0)
-            body += para(QStringLiteral("天象：太阳于") + QString::number(today.month()) + u'月' +
-                         QString::number(sky->ingressDay) + QStringLiteral("日进入") + signNames()[sunSign - 1] + u'。');
+            body +=
+                para(QStringLiteral("天象：太阳于") + QString::number(today.month()) + u'月' +
+                     QString::number(sky->ingressDay) + QStringLiteral("日进入") + signNames()[sunSign - 1] + u'。');
         QStringList moons;
         for (int d : sky->newMoons)
             moons << QString::number(today.month()) + u'月' + QString::number(d) + u'日';
@@ -313,17 +329,20 @@ QString signPage(int n, const QString &title)
     const QString row = data.text(QStringLiteral("sign"), QString::number(n));
     QString body = para(QStringLiteral("星座：") + sign + QStringLiteral("（黄道十二宫第") + QString::number(n) +
                         QStringLiteral("宫）"));
-    body += para(QStringLiteral("日期：") + signRanges()[n - 1] + QStringLiteral("（星座传统的日期，各年前后可差一天）"));
+    body +=
+        para(QStringLiteral("日期：") + signRanges()[n - 1] + QStringLiteral("（星座传统的日期，各年前后可差一天）"));
     body += para(QStringLiteral("元素：") + row.section(u'|', 0, 0) + QStringLiteral("象星座"));
     QStringList days;
     for (const SunSpan &s : data.sunSpans) {
         if (s.name == iau)
             days << mdText(s.first) + QStringLiteral("至") + mdText(s.last);
     }
-    body += para(QStringLiteral("天文：对应的星座是") + iauChineseName(iau) + QStringLiteral("（国际天文学联合会划定的星座）。") +
-                 QString::number(data.sunSpanYear) + QStringLiteral("年太阳实际位于") + iauChineseName(iau) +
-                 QStringLiteral("的日子是") + days.join(u'、') +
-                 QStringLiteral("。由于岁差（两千多年来春分点西移了近30度）和各星座大小不一，太阳实际所在的星座与传统日期并不一致。"));
+    body +=
+        para(QStringLiteral("天文：对应的星座是") + iauChineseName(iau) +
+             QStringLiteral("（国际天文学联合会划定的星座）。") + QString::number(data.sunSpanYear) +
+             QStringLiteral("年太阳实际位于") + iauChineseName(iau) + QStringLiteral("的日子是") + days.join(u'、') +
+             QStringLiteral(
+                 "。由于岁差（两千多年来春分点西移了近30度）和各星座大小不一，太阳实际所在的星座与传统日期并不一致。"));
     if (n == 8 || n == 9) {
         for (const SunSpan &s : data.sunSpans) {
             if (s.name == QStringLiteral("Ophiuchus"))
@@ -366,19 +385,21 @@ QString birthdayPage(int month, int day)
                      QString::number(year) + QStringLiteral("年），这一年还剩") +
                      QString::number(date.daysInYear() - date.dayOfYear()) + QStringLiteral("天。"));
     else
-        body += para(QStringLiteral("闰年的第60天，") + QString::number(year) + QStringLiteral("年没有这一天，每四年一遇。"));
+        body += para(QStringLiteral("闰年的第60天，") + QString::number(year) +
+                     QStringLiteral("年没有这一天，每四年一遇。"));
     const QString sign = CalendarService::constellationOf(month, day);
     const int n = int(signNames().indexOf(sign)) + 1;
     body += para(QStringLiteral("星座：") + sign + QStringLiteral("（") + signRanges()[n - 1] + QStringLiteral("）"));
-    const QStringList festivals = data.festivals.value(QStringLiteral("solar|") + QString::number(month) + u'-' +
-                                                       QString::number(day));
-    body += para(QStringLiteral("节日与纪念日：") +
-                 (festivals.isEmpty() ? QStringLiteral("无") : festivals.join(u'、')));
+    const QStringList festivals =
+        data.festivals.value(QStringLiteral("solar|") + QString::number(month) + u'-' + QString::number(day));
+    body +=
+        para(QStringLiteral("节日与纪念日：") + (festivals.isEmpty() ? QStringLiteral("无") : festivals.join(u'、')));
     const int number = digitRoot(month, day);
     body += para(QStringLiteral("生日数字：") + QString::number(month) + QStringLiteral("与") + QString::number(day) +
                  QStringLiteral("各位数字相加，得") + QString::number(number) + u'。' +
                  data.text(QStringLiteral("number"), QString::number(number)));
-    body += para(QStringLiteral("星座传统说法：") + data.text(QStringLiteral("sign"), QString::number(n)).section(u'|', 1));
+    body +=
+        para(QStringLiteral("星座传统说法：") + data.text(QStringLiteral("sign"), QString::number(n)).section(u'|', 1));
     body += note(QStringLiteral("生日数字与星座性格是民间和占星传统的说法，仅供娱乐。节日与纪念日来自 npm 包 "
                                 "lunar-javascript。"));
     return pageText(title, body);
@@ -400,11 +421,12 @@ QString animalsOf(const QList<int> &branches)
 QString zodiacPage(int b)
 {
     static const QString elements = QStringLiteral("水土木木土火火土金金土水");
-    static const int harmony[12] = {1, 0, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2};  // 六合
+    static const int harmony[12] = {1, 0, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2}; // 六合
     static const int harm[12] = {7, 6, 5, 4, 3, 2, 1, 0, 11, 10, 9, 8};    // 六害
     const QString animal = kAnimals.mid(b, 1);
     const QString title = animal + QStringLiteral("的属相密码");
-    QString body = para(QStringLiteral("地支：") + kBranches.mid(b, 1) + QStringLiteral("；五行：") + elements.mid(b, 1));
+    QString body =
+        para(QStringLiteral("地支：") + kBranches.mid(b, 1) + QStringLiteral("；五行：") + elements.mid(b, 1));
     body += para(QStringLiteral("六合：") + animalsOf({harmony[b]}) + QStringLiteral("；六冲：") +
                  animalsOf({(b + 6) % 12}) + QStringLiteral("；六害：") + animalsOf({harm[b]}));
     QString punishment;
@@ -418,23 +440,26 @@ QString zodiacPage(int b)
         punishment = animalsOf({b}) + QStringLiteral("自刑");
     body += para(QStringLiteral("三刑：") + punishment + u'。');
     body += para(QStringLiteral("民间说法：") + toolData().text(QStringLiteral("animal"), animal));
-    body += para(QStringLiteral("属") + animal +
-                 QStringLiteral("的年份：按农历，属相年从春节（正月初一）开始；按八字命理，从立春开始。1月、2月出生的宝宝，"
-                                "生日在春节或立春之前的，属上一年的属相。"));
-    body += QStringLiteral("<table class=\"list\">\r\n<tr><th>年份</th><th>干支</th><th>春节</th><th>立春</th></tr>\r\n");
+    body +=
+        para(QStringLiteral("属") + animal +
+             QStringLiteral("的年份：按农历，属相年从春节（正月初一）开始；按八字命理，从立春开始。1月、2月出生的宝宝，"
+                            "生日在春节或立春之前的，属上一年的属相。"));
+    body +=
+        QStringLiteral("<table class=\"list\">\r\n<tr><th>年份</th><th>干支</th><th>春节</th><th>立春</th></tr>\r\n");
     for (int year = 1901; year <= 2048; ++year) {
         if ((year - 4 + 1200) % 12 != b)
             continue;
         const auto spring = CalendarService::lunarToSolar(year, 1, 1, false);
         const auto lichun = CalendarService::solarTermMoment(year, 3);
-        body += QStringLiteral("<tr><td>") + QString::number(year) + QStringLiteral("</td><td>") +
-                CalendarService::pillarText((year - 4 + 1200) % 60 + 1) + QStringLiteral("</td><td>") +
-                (spring ? QString::number(spring->month()) + u'月' + QString::number(spring->day()) + u'日' : QString()) +
-                QStringLiteral("</td><td>") +
-                (lichun ? QString::number(lichun->date().month()) + u'月' + QString::number(lichun->date().day()) + u'日' +
-                              lichun->time().toString(QStringLiteral(" HH:mm"))
-                        : QString()) +
-                QStringLiteral("</td></tr>\r\n");
+        body +=
+            QStringLiteral("<tr><td>") + QString::number(year) + QStringLiteral("</td><td>") +
+            CalendarService::pillarText((year - 4 + 1200) % 60 + 1) + QStringLiteral("</td><td>") +
+            (spring ? QString::number(spring->month()) + u'月' + QString::number(spring->day()) + u'日' : QString()) +
+            QStringLiteral("</td><td>") +
+            (lichun ? QString::number(lichun->date().month()) + u'月' + QString::number(lichun->date().day()) + u'日' +
+                          lichun->time().toString(QStringLiteral(" HH:mm"))
+                    : QString()) +
+            QStringLiteral("</td></tr>\r\n");
     }
     body += QStringLiteral("</table>\r\n");
     body += note(QStringLiteral("合、冲、害、刑与属相性格是民俗传统的说法，仅供娱乐。春节与立春（北京时间）由 Lumio "
@@ -479,8 +504,8 @@ ContentResponse todayAnswer(const ContentRequest &request)
                                                       {QStringLiteral("music"), QStringLiteral("音乐史")}};
     const QList<TodayEntry> entries = data.today.value(month * 100 + day);
     QString body;
-    const QStringList festivals = data.festivals.value(QStringLiteral("solar|") + QString::number(month) + u'-' +
-                                                       QString::number(day));
+    const QStringList festivals =
+        data.festivals.value(QStringLiteral("solar|") + QString::number(month) + u'-' + QString::number(day));
     if (!festivals.isEmpty())
         body += QStringLiteral("<h2>节日与纪念日</h2>\r\n") + para(escaped(festivals.join(u'、')));
     for (const auto &[kind, heading] : kinds) {
@@ -495,8 +520,9 @@ ContentResponse todayAnswer(const ContentRequest &request)
     }
     if (body.isEmpty())
         body = para(QStringLiteral("这一天没有收录的条目。"));
-    body += note(QStringLiteral("英文条目按原文摘自 Debian 软件包 calendar 的数据文件（/usr/share/calendar，BSD 许可证）；"
-                                "节日与纪念日来自 npm 包 lunar-javascript。"));
+    body +=
+        note(QStringLiteral("英文条目按原文摘自 Debian 软件包 calendar 的数据文件（/usr/share/calendar，BSD 许可证）；"
+                            "节日与纪念日来自 npm 包 lunar-javascript。"));
     return htmlResponse(pageText(QStringLiteral("历史上的今天 ") + escaped(key.value()), body));
 }
 
@@ -521,8 +547,8 @@ ContentResponse monthAnswer(const ContentRequest &request)
         const QDate date(*year, *month, d);
         const auto lunar = CalendarService::solarToLunar(date);
         const auto pillars = CalendarService::fourPillars(CalendarService::civil(date, QTime(12, 0)));
-        QStringList festivals = data.festivals.value(QStringLiteral("solar|") + QString::number(*month) + u'-' +
-                                                     QString::number(d));
+        QStringList festivals =
+            data.festivals.value(QStringLiteral("solar|") + QString::number(*month) + u'-' + QString::number(d));
         if (lunar && !lunar->leap)
             festivals += data.festivals.value(QStringLiteral("lunar|") + QString::number(lunar->month) + u'-' +
                                               QString::number(lunar->day));
@@ -574,9 +600,9 @@ ContentResponse omenAnswer(const ContentRequest &request, Omen omen, const QStri
     if (!time)
         return badRequest();
     const QString text = toolData().text(key, QString::number(*time));
-    return htmlResponse(pageText(QStringLiteral("民俗预测"),
-                                 QStringLiteral("<p>预测结果如下：<font color=blue>") + text +
-                                     QStringLiteral("（民间说法，仅供娱乐）</font></p>\r\n")));
+    return htmlResponse(
+        pageText(QStringLiteral("民俗预测"), QStringLiteral("<p>预测结果如下：<font color=blue>") + text +
+                                                 QStringLiteral("（民间说法，仅供娱乐）</font></p>\r\n")));
 }
 
 ContentResponse genderAnswer(const ContentRequest &request)
@@ -611,7 +637,8 @@ ContentResponse nameAnswer(const ContentRequest &request)
     const QString surname = request.formValue(QStringLiteral("txtMFirstName")).value_or(QString()).trimmed();
     const QString given = request.formValue(QStringLiteral("txtMLastName")).value_or(QString()).trimmed();
     // Everything up to the marker stays on one line: the client cuts it out with a single-line pattern.
-    QString result = QStringLiteral("<div class=\"result\">您用“") + escaped(surname + given) + QStringLiteral("”测得：");
+    QString result =
+        QStringLiteral("<div class=\"result\">您用“") + escaped(surname + given) + QStringLiteral("”测得：");
     if (surname.isEmpty() || given.isEmpty()) {
         result += QStringLiteral("请输入姓和名。");
     } else {
@@ -663,8 +690,7 @@ ContentResponse astroAnswer(const ContentRequest &request, const QString &topic,
 QString dictionaryCaption(qsizetype characters)
 {
     const ToolData &data = toolData();
-    QString caption = QStringLiteral("新华字典(收录") + QString::number(characters) +
-                      QStringLiteral("个汉字");
+    QString caption = QStringLiteral("新华字典(收录") + QString::number(characters) + QStringLiteral("个汉字");
     if (data.dictionaryMissing == 0 && characters == data.dictionaryCharacters)
         caption += QStringLiteral(",已包含全部常用字");
     return caption + u')';
@@ -681,16 +707,17 @@ void addOnlineToolEndpoints(ContentHandler &handler)
     for (const auto &entry : omens) {
         const Omen omen = entry.first;
         const QString section = entry.second;
-        handler.addEndpoint("POST", omenPath(omen), [omen, section](const ContentRequest &r) {
-            return omenAnswer(r, omen, section);
-        });
+        handler.addEndpoint("POST", omenPath(omen),
+                            [omen, section](const ContentRequest &r) { return omenAnswer(r, omen, section); });
     }
     handler.addEndpoint("POST", QStringLiteral("/yuce/snsn.asp"), genderAnswer);
     handler.addEndpoint("POST", QStringLiteral("/XingMingCeShi.html"), nameAnswer);
-    const std::pair<QString, QString> topics[] = {
-        {QStringLiteral("Carrer"), QStringLiteral("事业")},         {QStringLiteral("Love"), QStringLiteral("爱情")},
-        {QStringLiteral("SpecialityHint"), QStringLiteral("特长")}, {QStringLiteral("GoodBad"), QStringLiteral("优缺点")},
-        {QStringLiteral("Thinker"), QStringLiteral("思维方式")},    {QStringLiteral("HumanRelation"), QStringLiteral("人际关系")}};
+    const std::pair<QString, QString> topics[] = {{QStringLiteral("Carrer"), QStringLiteral("事业")},
+                                                  {QStringLiteral("Love"), QStringLiteral("爱情")},
+                                                  {QStringLiteral("SpecialityHint"), QStringLiteral("特长")},
+                                                  {QStringLiteral("GoodBad"), QStringLiteral("优缺点")},
+                                                  {QStringLiteral("Thinker"), QStringLiteral("思维方式")},
+                                                  {QStringLiteral("HumanRelation"), QStringLiteral("人际关系")}};
     for (const auto &entry : topics) {
         const QString topic = entry.first, name = entry.second;
         handler.addEndpoint("POST", QStringLiteral("/Astro") + topic + QStringLiteral(".html"),
@@ -714,10 +741,11 @@ void addOnlineToolEndpoints(ContentHandler &handler)
     }
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= QDate(2000, month, 1).daysInMonth(); ++day) {
-            handler.addEndpoint("GET",
-                                contentPath(QStringLiteral("/srmm/") + QString::number(month) + u'-' +
-                                            QString::number(day) + QStringLiteral(".htm")),
-                                [month, day](const ContentRequest &) { return htmlResponse(birthdayPage(month, day)); });
+            handler.addEndpoint(
+                "GET",
+                contentPath(QStringLiteral("/srmm/") + QString::number(month) + u'-' + QString::number(day) +
+                            QStringLiteral(".htm")),
+                [month, day](const ContentRequest &) { return htmlResponse(birthdayPage(month, day)); });
         }
     }
     handler.addEndpoint("GET", QStringLiteral("/today/index.asp"), todayAnswer);

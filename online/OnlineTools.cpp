@@ -26,7 +26,10 @@ QString onlineServerBase(OnlineServer server)
     return a.contentServer;
 }
 
-QString onlineAddress(const OnlineRequest &request) { return onlineServerBase(request.server) + request.path; }
+QString onlineAddress(const OnlineRequest &request)
+{
+    return onlineServerBase(request.server) + request.path;
+}
 
 QByteArray sendOnlineRequest(const OnlineRequest &request)
 {
@@ -36,9 +39,15 @@ QByteArray sendOnlineRequest(const OnlineRequest &request)
     return OnlineQuery::getPage(address);
 }
 
-QString connectionFailedText() { return QStringLiteral("连接服务器失败,请检测您的网络或稍后再试"); }
+QString connectionFailedText()
+{
+    return QStringLiteral("连接服务器失败,请检测您的网络或稍后再试");
+}
 
-QString contentPath(const QString &path) { return u'/' + buildTag() + path; }
+QString contentPath(const QString &path)
+{
+    return u'/' + buildTag() + path;
+}
 
 std::optional<int> phoneLuckNumber(const QString &number)
 {
@@ -61,8 +70,8 @@ std::optional<int> phoneLuckNumber(const QString &number)
 
 OnlineRequest phoneRequest(int luckNumber)
 {
-    return {"GET", OnlineServer::Prediction, QStringLiteral("/yuce/getshouji.asp?word=") + QString::number(luckNumber),
-            {}};
+    return {
+        "GET", OnlineServer::Prediction, QStringLiteral("/yuce/getshouji.asp?word=") + QString::number(luckNumber), {}};
 }
 
 QString phoneAnswerText(const QByteArray &answer)
@@ -71,7 +80,10 @@ QString phoneAnswerText(const QByteArray &answer)
     return fromGbk(answer).replace(br, QStringLiteral("\r\n"));
 }
 
-QString invalidPhoneText() { return QStringLiteral("请输入正确的手机号码"); }
+QString invalidPhoneText()
+{
+    return QStringLiteral("请输入正确的手机号码");
+}
 
 QStringList omenPeriods()
 {
@@ -81,7 +93,10 @@ QStringList omenPeriods()
             QStringLiteral("19-21[戌时]"), QStringLiteral("21-23[亥时]"), QStringLiteral("23-01[子时]")};
 }
 
-bool omenHasSide(Omen omen) { return omen == Omen::Eye || omen == Omen::Ear; }
+bool omenHasSide(Omen omen)
+{
+    return omen == Omen::Eye || omen == Omen::Ear;
+}
 
 QString omenPath(Omen omen)
 {
@@ -160,7 +175,10 @@ QString horoscopeKindName(int kind)
     return kind >= 1 && kind <= 4 ? names[kind - 1] : QString();
 }
 
-QString missingDateText() { return QStringLiteral("所选日期不存在"); }
+QString missingDateText()
+{
+    return QStringLiteral("所选日期不存在");
+}
 
 QString analysisName(Analysis analysis)
 {
@@ -199,7 +217,10 @@ QString personForm(const QString &surname, const QString &givenName, const QStri
            e(month) + QStringLiteral("&day1=") + e(day);
 }
 
-QString analysisProductLink() { return QStringLiteral("http://www.lumio.invalid/product.html"); }
+QString analysisProductLink()
+{
+    return QStringLiteral("http://www.lumio.invalid/product.html");
+}
 
 std::optional<QString> analysisPage(Analysis analysis, const QList<QByteArray> &answers)
 {

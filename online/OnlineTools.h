@@ -9,8 +9,7 @@
 namespace lumio {
 
 /// The servers of the online tools.
-enum class OnlineServer
-{
+enum class OnlineServer {
     Content,
     Prediction,
     Analysis,
@@ -36,7 +35,10 @@ QByteArray sendOnlineRequest(const OnlineRequest &request);
 QString connectionFailedText();
 
 /// The build tag that content paths start with.
-inline QString buildTag() { return QStringLiteral("P20111229"); }
+inline QString buildTag()
+{
+    return QStringLiteral("P20111229");
+}
 /// "/" + build tag + path.
 QString contentPath(const QString &path);
 
@@ -50,8 +52,7 @@ QString phoneAnswerText(const QByteArray &answer);
 QString invalidPhoneText();
 
 // 民俗预测
-enum class Omen
-{
+enum class Omen {
     Face,  // 面热预测
     Heart, // 心惊预测
     Eye,   // 眼跳预测
@@ -82,8 +83,7 @@ QString horoscopeKindName(int kind);
 QString missingDateText();
 
 // Person analyses
-enum class Analysis
-{
+enum class Analysis {
     Person, // 人物分析
     Career, // 事业分析
     Other,  // 其他分析

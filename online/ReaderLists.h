@@ -24,8 +24,14 @@ struct ReaderList
 };
 
 /// The daily reader's list name, caption and settings key of its row.
-inline QString dailyListName() { return QStringLiteral("育儿知识天天读"); }
-inline QString dailyRowKey() { return QStringLiteral("天天读当前选中"); }
+inline QString dailyListName()
+{
+    return QStringLiteral("育儿知识天天读");
+}
+inline QString dailyRowKey()
+{
+    return QStringLiteral("天天读当前选中");
+}
 
 /// Every article list, the daily list last.
 const QList<ReaderList> &readerLists();

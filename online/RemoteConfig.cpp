@@ -1,9 +1,9 @@
 #include "online/RemoteConfig.h"
 
 #include "base/GbkText.h"
+#include "base/ServerAddresses.h"
 #include "base/SettingsStore.h"
 #include "online/OnlineQuery.h"
-#include "base/ServerAddresses.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -49,9 +49,9 @@ ContentResponse playPage(const ContentHandler &handler, const QString &folder, c
                          const ContentRequest &request)
 {
     const QString u = request.queryValue(QStringLiteral("u")).value_or(QString());
-    const bool plain = !u.isEmpty() && !u.startsWith(QLatin1Char('.')) && !u.contains(QLatin1Char('/'))
-                       && !u.contains(QLatin1Char('\\')) && !u.contains(QChar(0))
-                       && u.endsWith(extension, Qt::CaseInsensitive);
+    const bool plain = !u.isEmpty() && !u.startsWith(QLatin1Char('.')) && !u.contains(QLatin1Char('/')) &&
+                       !u.contains(QLatin1Char('\\')) && !u.contains(QChar(0)) &&
+                       u.endsWith(extension, Qt::CaseInsensitive);
     const QString dir = handler.root() + QLatin1Char('/') + buildTag() + folder;
     const QFileInfo file(dir + QLatin1Char('/') + u);
     if (!plain || !file.isFile() || file.canonicalPath() != QFileInfo(dir).canonicalFilePath())
@@ -104,9 +104,9 @@ QString songPlayPath(const SongList &list, const QString &caption)
     const QString mp3 = caption + QStringLiteral(".mp3");
     const bool hasMp3 = list.files.contains(mp3, Qt::CaseInsensitive);
     const QString file = hasMp3 ? mp3 : caption + QStringLiteral(".wma");
-    return QLatin1Char('/') + buildTag() + list.folder
-           + (hasMp3 ? QStringLiteral("/play.asp?u=") : QStringLiteral("/wmaplay.asp?u="))
-           + QString::fromLatin1(toGbk(file).toPercentEncoding());
+    return QLatin1Char('/') + buildTag() + list.folder +
+           (hasMp3 ? QStringLiteral("/play.asp?u=") : QStringLiteral("/wmaplay.asp?u=")) +
+           QString::fromLatin1(toGbk(file).toPercentEncoding());
 }
 
 void addSongEndpoints(ContentHandler &handler)

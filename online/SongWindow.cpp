@@ -64,8 +64,8 @@ void SongWindow::play(int number)
     if (number < 1 || number > m_buttons.size())
         return;
     const QString caption = m_buttons[number - 1]->text();
-    m_status->setText(QStringLiteral("正在播放:") + caption + QStringLiteral(",编号:") + QString::number(number)
-                      + QStringLiteral(",来源:Lumio网络歌曲库,提示:电脑需要上网才能播放,播放方式:单曲循环"));
+    m_status->setText(QStringLiteral("正在播放:") + caption + QStringLiteral(",编号:") + QString::number(number) +
+                      QStringLiteral(",来源:Lumio网络歌曲库,提示:电脑需要上网才能播放,播放方式:单曲循环"));
     // The click on the button is the user's gesture: the page may start the song by itself.
     m_browser->engine()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     m_browser->navigate(contentAddress(songPlayPath(m_list, caption)));

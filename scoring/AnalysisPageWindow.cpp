@@ -16,6 +16,9 @@ AnalysisPageWindow::AnalysisPageWindow(const QString &caption, QPushButton *scor
     });
 }
 
-QString AnalysisPageWindow::pagePath() { return analysisPagePath(); }
+QString AnalysisPageWindow::pagePath()
+{
+    return analysisPagePath();
+}
 
 } // namespace lumio

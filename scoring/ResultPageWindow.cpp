@@ -36,9 +36,8 @@ ResultPageWindow::ResultPageWindow(const QString &caption, const QUrl &address, 
     layout->addLayout(bottom);
 
     connect(printButton, &QPushButton::clicked, m_box, &BrowserView::print);
-    connect(m_box, &BrowserView::loadFinished, this, [this](bool ok) {
-        m_label->setText(ok ? QString() : QStringLiteral("页面无法显示"));
-    });
+    connect(m_box, &BrowserView::loadFinished, this,
+            [this](bool ok) { m_label->setText(ok ? QString() : QStringLiteral("页面无法显示")); });
     setWindowState(windowState() | Qt::WindowMaximized);
     // Result pages come from servers and the shared folders: they run no script and reach no local file.
     QWebEngineSettings *settings = m_box->engine()->settings();

@@ -55,7 +55,10 @@ QStringList partTabNames(const QString &part)
     return {chars.value(0), chars.size() > 1 ? chars[1] : QStringLiteral("-")};
 }
 
-QString contentFolder() { return QLatin1Char('/') + buildTag(); }
+QString contentFolder()
+{
+    return QLatin1Char('/') + buildTag();
+}
 
 } // namespace
 
@@ -86,7 +89,13 @@ QString surnamePagePath(const QString &surname)
     return contentFolder() + QStringLiteral("/page3/") + (page.isEmpty() ? QStringLiteral("index.htm") : page);
 }
 
-qsizetype characterIndexSize() { return characterIndex().size(); }
-qsizetype surnameIndexSize() { return surnameIndex().size(); }
+qsizetype characterIndexSize()
+{
+    return characterIndex().size();
+}
+qsizetype surnameIndexSize()
+{
+    return surnameIndex().size();
+}
 
 } // namespace lumio

@@ -71,8 +71,8 @@ BabyAge babyAge(const QString &birthday, const QDate &today)
     while (n > 0 && born.addMonths(n) > today)
         --n;
     const qint64 rest = born.addMonths(n).daysTo(today);
-    age.age = QString::number(n / 12) + u'岁' + QString::number(n % 12) + QStringLiteral("个月") + QString::number(rest)
-              + u'天';
+    age.age = QString::number(n / 12) + u'岁' + QString::number(n % 12) + QStringLiteral("个月") +
+              QString::number(rest) + u'天';
     return age;
 }
 
@@ -170,8 +170,8 @@ QString BirthdayFile::add(const QString &name, const QString &year, const QStrin
     return write(lines);
 }
 
-QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, const QString &year,
-                             const QString &month, const QString &day)
+QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, const QString &year, const QString &month,
+                             const QString &day)
 {
     if (const QString bad = checkRecord(name, year, month, day); !bad.isEmpty())
         return bad;

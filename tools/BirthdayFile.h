@@ -10,12 +10,12 @@ namespace lumio {
 /// The ages of one birthday text as of a day.
 struct BabyAge
 {
-    bool valid = false;  // the text parsed as a date
-    qint64 d = 0;        // calendar days from the birthday to today
-    QString days;        // "45天"
-    QString months;      // "1.5个月"
-    QString years;       // "0.1周岁", "预产期" before the birthday, "日期有误" when not a date
-    QString age;         // "0岁1个月15天", "预产期还有10天"
+    bool valid = false; // the text parsed as a date
+    qint64 d = 0;       // calendar days from the birthday to today
+    QString days;       // "45天"
+    QString months;     // "1.5个月"
+    QString years;      // "0.1周岁", "预产期" before the birthday, "日期有误" when not a date
+    QString age;        // "0岁1个月15天", "预产期还有10天"
 };
 
 /// Ages of `birthday` (a date text as parseDateText reads it) on `today`; rounding half away from zero.
@@ -24,8 +24,8 @@ BabyAge babyAge(const QString &birthday, const QDate &today);
 /// One record line of the birthday list.
 struct BirthdayRecord
 {
-    int line = 0;    // index of the line in the file
-    QString text;    // the whole line as read, without its end
+    int line = 0; // index of the line in the file
+    QString text; // the whole line as read, without its end
     QString name;
     QString birthday;
 };

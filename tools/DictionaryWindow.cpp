@@ -41,7 +41,8 @@ DictionaryWindow::DictionaryWindow(QWidget *owner, const QString &character)
     add(QStringLiteral("按部首查字"), [this] { navigate(QStringLiteral("/html/")); });
     add(QStringLiteral("汉字检索"), [this] {
         QString text;
-        if (!prompts().input(this, windowTitle(), QStringLiteral("请输入要查找的汉字"), &text) || text.trimmed().isEmpty())
+        if (!prompts().input(this, windowTitle(), QStringLiteral("请输入要查找的汉字"), &text) ||
+            text.trimmed().isEmpty())
             return;
         if (!showCharacter(text.trimmed()))
             prompts().information(this, QStringLiteral("提示"), QStringLiteral("对不起,未找到此字"));

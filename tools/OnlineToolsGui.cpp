@@ -89,7 +89,10 @@ OnlineToolsGui::OnlineToolsGui(QWidget *window, OnlineToolHooks hooks)
             [this](QPushButton *) { openSurnameOrigin(m_hooks.surname ? m_hooks.surname() : QString()); });
 }
 
-OnlineToolsGui::~OnlineToolsGui() { shutdown(); }
+OnlineToolsGui::~OnlineToolsGui()
+{
+    shutdown();
+}
 
 void OnlineToolsGui::shutdown()
 {
@@ -114,7 +117,8 @@ void OnlineToolsGui::runRequests(QPushButton *button, const QList<OnlineRequest>
             answers << sendOnlineRequest(r);
         // Back on the window thread; dropped when the tools are gone.
         if (self)
-            QMetaObject::invokeMethod(self.data(), [done, answers] { done(answers); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self.data(), [done, answers] { done(answers); }, Qt::QueuedConnection);
     });
     thread->setObjectName(QStringLiteral("OnlineToolRequest"));
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
@@ -240,10 +244,9 @@ void OnlineToolsGui::analysis(Analysis kind, QPushButton *button)
 {
     const QString surname = lineText(m_window, QStringLiteral("编辑框4"));
     const QString given = lineText(m_window, QStringLiteral("编辑框5"));
-    const QString form = personForm(surname, given, comboText(m_window, QStringLiteral("组合框1")),
-                                    comboText(m_window, QStringLiteral("组合框2")),
-                                    comboText(m_window, QStringLiteral("组合框3")),
-                                    comboText(m_window, QStringLiteral("组合框4")));
+    const QString form = personForm(
+        surname, given, comboText(m_window, QStringLiteral("组合框1")), comboText(m_window, QStringLiteral("组合框2")),
+        comboText(m_window, QStringLiteral("组合框3")), comboText(m_window, QStringLiteral("组合框4")));
     QList<OnlineRequest> requests;
     for (const QString &path : analysisPaths(kind))
         requests << OnlineRequest{"POST", OnlineServer::Analysis, path, form};
@@ -269,8 +272,8 @@ void OnlineToolsGui::analysis(Analysis kind, QPushButton *button)
         }
         const QString caption = analysisCaption(kind, surname, given);
         QTimer::singleShot(500, this, [this, caption, kind] {
-            auto *window = new AnalysisPageWindow(caption, m_window->findChild<QPushButton *>(QStringLiteral("按钮2")),
-                                                  m_window);
+            auto *window =
+                new AnalysisPageWindow(caption, m_window->findChild<QPushButton *>(QStringLiteral("按钮2")), m_window);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->show();
             emit toolFinished(analysisName(kind));
@@ -296,19 +299,21 @@ void OnlineToolsGui::openBaziTool(const QString &caption, const BaziProfile &pro
         return;
     }
     if (caption == QStringLiteral("星座密码"))
-        m_hooks.openPage(profile.constellation + QStringLiteral("的星座密码"),
-                         contentAddress(contentPath(QStringLiteral("/xzmm/") + profile.constellation + QStringLiteral(".htm"))));
+        m_hooks.openPage(
+            profile.constellation + QStringLiteral("的星座密码"),
+            contentAddress(contentPath(QStringLiteral("/xzmm/") + profile.constellation + QStringLiteral(".htm"))));
     else if (caption == QStringLiteral("生日密码"))
         m_hooks.openPage(profile.month + u'月' + profile.day + QStringLiteral("日的生日密码"),
                          contentAddress(contentPath(QStringLiteral("/srmm/") + profile.month + u'-' + profile.day +
                                                     QStringLiteral(".htm"))));
     else if (caption == QStringLiteral("属相密码"))
-        m_hooks.openPage(profile.animal + QStringLiteral("的属相密码"),
-                         contentAddress(contentPath(QStringLiteral("/sxmm/") + profile.animal + QStringLiteral(".htm"))));
+        m_hooks.openPage(
+            profile.animal + QStringLiteral("的属相密码"),
+            contentAddress(contentPath(QStringLiteral("/sxmm/") + profile.animal + QStringLiteral(".htm"))));
     else if (caption == QStringLiteral("历史上的今天"))
-        m_hooks.openPage(QStringLiteral("历史上的今天") + profile.month + u'月' + profile.day + u'日',
-                         contentAddress(QStringLiteral("/today/index.asp?key=") + profile.month + u'月' + profile.day +
-                                        u'日'));
+        m_hooks.openPage(
+            QStringLiteral("历史上的今天") + profile.month + u'月' + profile.day + u'日',
+            contentAddress(QStringLiteral("/today/index.asp?key=") + profile.month + u'月' + profile.day + u'日'));
 }
 
 void OnlineToolsGui::openDictionary(const QString &character)

@@ -32,7 +32,8 @@ SurnameOriginWindow::SurnameOriginWindow(QWidget *owner, const QString &surname)
     add(QStringLiteral("所有姓氏"), [this] { navigate(QStringLiteral("index.htm")); });
     add(QStringLiteral("查找姓氏"), [this] {
         QString text = m_surname;
-        if (!prompts().input(this, windowTitle(), QStringLiteral("请输入要查找的姓氏"), &text) || text.trimmed().isEmpty())
+        if (!prompts().input(this, windowTitle(), QStringLiteral("请输入要查找的姓氏"), &text) ||
+            text.trimmed().isEmpty())
             return;
         const QString page = surnamePageName(text.trimmed());
         if (page.isEmpty()) {

@@ -86,7 +86,7 @@ int yearBranch(const QDate &date)
 
 bool isYangGongJi(const LunarDate &l)
 {
-    static const int days[][2] = {{1, 13}, {2, 11}, {3, 9}, {4, 7}, {5, 5}, {6, 3}, {7, 1},
+    static const int days[][2] = {{1, 13}, {2, 11}, {3, 9},  {4, 7},   {5, 5},   {6, 3},  {7, 1},
                                   {7, 29}, {8, 27}, {9, 25}, {10, 23}, {11, 21}, {12, 19}};
     for (const auto &d : days) {
         if (l.month == d[0] && l.day == d[1])
@@ -116,7 +116,8 @@ QStringList bloodTypes()
 
 QString bloodMatchKey(const QString &man, const QString &woman)
 {
-    return QStringLiteral("「男生」血型为「") + man + QStringLiteral("」,「女生」血型为「") + woman + QStringLiteral("」");
+    return QStringLiteral("「男生」血型为「") + man + QStringLiteral("」,「女生」血型为「") + woman +
+           QStringLiteral("」");
 }
 
 QString bloodMatchText(const QString &man, const QString &woman)
@@ -181,7 +182,8 @@ QStringList zodiacFortuneItems()
 {
     QStringList items;
     for (const char16_t branch : kBranches)
-        items << QStringLiteral("生肖") + CalendarService::animalOfBranch(QChar(branch)) + QStringLiteral("的2012年运程");
+        items << QStringLiteral("生肖") + CalendarService::animalOfBranch(QChar(branch)) +
+                     QStringLiteral("的2012年运程");
     return items;
 }
 
@@ -195,8 +197,8 @@ QList<AuspiciousDay> auspiciousDays(int year)
 
     QList<AuspiciousDay> days;
     const QDate first(year, 1, 1);
-    if (!CalendarService::solarTermMoment(year, 1) || !CalendarService::solarToLunar(first)
-        || !CalendarService::solarToLunar(QDate(year, 12, 31)))
+    if (!CalendarService::solarTermMoment(year, 1) || !CalendarService::solarToLunar(first) ||
+        !CalendarService::solarToLunar(QDate(year, 12, 31)))
         return days;
     // 四离 and 四绝: the day before 春分, 夏至, 秋分, 冬至 and before 立春, 立夏, 立秋, 立冬.
     QList<QDate> excluded;
@@ -221,14 +223,14 @@ QList<AuspiciousDay> auspiciousDays(int year)
             continue;
 
         const int clash = mod(branch + 6, 12);
-        const QString line = QString::number(year) + u'年' + twoDigits(date.month()) + u'月' + twoDigits(date.day())
-                             + QStringLiteral("日 农历") + (lunar->leap ? QStringLiteral("闰") : QString())
-                             + QString::number(lunar->month) + QStringLiteral("月(")
-                             + (lunarMonthLength(date, *lunar) == 30 ? u'大' : u'小') + u')'
-                             + QString::number(lunar->day) + QStringLiteral("日 ")
-                             + CalendarService::weekdayName(date) + QStringLiteral(" 冲")
-                             + CalendarService::animalOfBranch(QChar(kBranches[clash])) + u'(' + QChar(kStems[(stem + 4) % 10])
-                             + QChar(kBranches[clash]) + QStringLiteral(")煞") + sha.at(branch % 4);
+        const QString line = QString::number(year) + u'年' + twoDigits(date.month()) + u'月' + twoDigits(date.day()) +
+                             QStringLiteral("日 农历") + (lunar->leap ? QStringLiteral("闰") : QString()) +
+                             QString::number(lunar->month) + QStringLiteral("月(") +
+                             (lunarMonthLength(date, *lunar) == 30 ? u'大' : u'小') + u')' +
+                             QString::number(lunar->day) + QStringLiteral("日 ") + CalendarService::weekdayName(date) +
+                             QStringLiteral(" 冲") + CalendarService::animalOfBranch(QChar(kBranches[clash])) + u'(' +
+                             QChar(kStems[(stem + 4) % 10]) + QChar(kBranches[clash]) + QStringLiteral(")煞") +
+                             sha.at(branch % 4);
         days.append({date, line});
     }
     return days;
@@ -269,13 +271,13 @@ QString zodiacYearsText()
 QString constellationDatesText()
 {
     // Start day of each sign in the order of the list, as CalendarService::constellationOf counts them.
-    static const int ranges[12][4] = {{3, 21, 4, 19},   {4, 20, 5, 20},   {5, 21, 6, 21},  {6, 22, 7, 22},
-                                      {7, 23, 8, 22},   {8, 23, 9, 22},   {9, 23, 10, 23}, {10, 24, 11, 21},
-                                      {11, 22, 12, 21}, {12, 22, 1, 19},  {1, 20, 2, 18},  {2, 19, 3, 20}};
+    static const int ranges[12][4] = {{3, 21, 4, 19},   {4, 20, 5, 20},  {5, 21, 6, 21},  {6, 22, 7, 22},
+                                      {7, 23, 8, 22},   {8, 23, 9, 22},  {9, 23, 10, 23}, {10, 24, 11, 21},
+                                      {11, 22, 12, 21}, {12, 22, 1, 19}, {1, 20, 2, 18},  {2, 19, 3, 20}};
     QString text;
     for (const auto &r : ranges) {
-        text += CalendarService::constellationOf(r[0], r[1]) + u' ' + twoDigits(r[0]) + u'月' + twoDigits(r[1])
-                + QStringLiteral("日-") + twoDigits(r[2]) + u'月' + twoDigits(r[3]) + QStringLiteral("日\r\n");
+        text += CalendarService::constellationOf(r[0], r[1]) + u' ' + twoDigits(r[0]) + u'月' + twoDigits(r[1]) +
+                QStringLiteral("日-") + twoDigits(r[2]) + u'月' + twoDigits(r[3]) + QStringLiteral("日\r\n");
     }
     return text;
 }

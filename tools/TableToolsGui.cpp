@@ -58,9 +58,8 @@ public:
         m_list->setColumnWidth(0, 110);
         m_list->setColumnWidth(1, 120);
         connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelected(); });
-        connect(control<QPushButton>(window, QStringLiteral("按钮36")), &QPushButton::clicked, this, [this] {
-            report(m_file.add(m_name->text(), m_year->text(), m_month->text(), m_day->text()), true);
-        });
+        connect(control<QPushButton>(window, QStringLiteral("按钮36")), &QPushButton::clicked, this,
+                [this] { report(m_file.add(m_name->text(), m_year->text(), m_month->text(), m_day->text()), true); });
         connect(m_change, &QPushButton::clicked, this, [this] {
             if (const auto r = selected())
                 report(m_file.modify(*r, m_name->text(), m_year->text(), m_month->text(), m_day->text()), true);

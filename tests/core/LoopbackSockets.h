@@ -28,8 +28,8 @@ inline int listenLoopback(quint16 *port, const char *host = "127.0.0.1")
     a.sin_port = 0;
     ::inet_pton(AF_INET, host, &a.sin_addr);
     socklen_t len = sizeof a;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len) != 0) {
         ::close(fd);
         return -1;
     }

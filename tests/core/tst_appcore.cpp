@@ -36,8 +36,10 @@ private slots:
         // GBK bytes of the first characters "本目录" and the CR LF ending.
         QVERIFY(bytes.startsWith(QByteArray::fromHex("b1bec4bfc2bc")));
         QVERIFY(bytes.endsWith("--Vemlor\r\n"));
-        QCOMPARE(bytes, toGbk(QStringLiteral("本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错--Vemlor"))
-                            + "\r\n");
+        QCOMPARE(bytes,
+                 toGbk(QStringLiteral(
+                     "本目录为数据保存目录,用户请勿手动修改或删除本目录下任何文件,以免相应的软件运行出错--Vemlor")) +
+                     "\r\n");
         // A changed notice is restored by the next choice.
         notice.close();
         QVERIFY(notice.open(QIODevice::WriteOnly));
@@ -71,7 +73,8 @@ private slots:
         QVERIFY(s.write(QStringLiteral("编辑框1.内容"), QStringLiteral("张")));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), toGbk(QStringLiteral("[Lumio]\r\n编辑框1.内容=张\r\n单选框1.选中=假\r\n组合框2.现行选中项=-1\r\n")));
+        QCOMPARE(f.readAll(),
+                 toGbk(QStringLiteral("[Lumio]\r\n编辑框1.内容=张\r\n单选框1.选中=假\r\n组合框2.现行选中项=-1\r\n")));
         QCOMPARE(s.read(QStringLiteral("编辑框1.内容")), QStringLiteral("张"));
         QCOMPARE(s.readState(QStringLiteral("单选框1.选中"), true), false);
         QCOMPARE(s.readIndex(QStringLiteral("组合框2.现行选中项"), 68), -1);

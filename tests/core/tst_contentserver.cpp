@@ -64,7 +64,8 @@ QStringList listeningSockets()
 
 QString procSocket(const char *hexAddress, quint16 port)
 {
-    return QString::fromLatin1(hexAddress) + QLatin1Char(':') + QStringLiteral("%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
+    return QString::fromLatin1(hexAddress) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(port, 4, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace
@@ -89,8 +90,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_root = m_dir.filePath(QStringLiteral("root"));
         QDir d(m_dir.path());
-        QVERIFY(d.mkpath(QStringLiteral("root/sub")) && d.mkpath(QStringLiteral("root/empty"))
-                && d.mkpath(QStringLiteral("outside")));
+        QVERIFY(d.mkpath(QStringLiteral("root/sub")) && d.mkpath(QStringLiteral("root/empty")) &&
+                d.mkpath(QStringLiteral("outside")));
         QVERIFY(writeFile(m_root + QStringLiteral("/index.htm"), toGbk(QStringLiteral("<html>Lumio 根</html>"))));
         QVERIFY(writeFile(m_root + QStringLiteral("/a.txt"), toGbk(QStringLiteral("甲乙"))));
         QVERIFY(writeFile(m_root + QStringLiteral("/sub/index.htm"), "sub index"));
@@ -98,7 +99,8 @@ private slots:
         QVERIFY(writeFile(m_root + QStringLiteral("/.hidden"), secret));
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("outside/secret.txt")), secret));
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("rootsibling.txt")), secret));
-        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside/secret.txt")), m_root + QStringLiteral("/link-out")));
+        QVERIFY(
+            QFile::link(m_dir.filePath(QStringLiteral("outside/secret.txt")), m_root + QStringLiteral("/link-out")));
         QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("outside")), m_root + QStringLiteral("/dir-out")));
         QVERIFY(QFile::link(m_root + QStringLiteral("/a.txt"), m_root + QStringLiteral("/link-in")));
     }
@@ -116,29 +118,46 @@ private slots:
         QTest::newRow("root") << QByteArray("GET") << QByteArray("/") << 200 << html << QByteArray();
         QTest::newRow("file") << QByteArray("GET") << QByteArray("/a.txt") << 200 << text << QByteArray();
         QTest::newRow("query ignored") << QByteArray("GET") << QByteArray("/a.txt?x=1") << 200 << text << QByteArray();
-        QTest::newRow("image") << QByteArray("GET") << QByteArray("/pic.gif") << 200 << QByteArray("image/gif") << QByteArray();
+        QTest::newRow("image") << QByteArray("GET") << QByteArray("/pic.gif") << 200 << QByteArray("image/gif")
+                               << QByteArray();
         QTest::newRow("head") << QByteArray("HEAD") << QByteArray("/a.txt") << 200 << text << QByteArray();
         QTest::newRow("folder index") << QByteArray("GET") << QByteArray("/sub/") << 200 << html << QByteArray();
-        QTest::newRow("folder slash") << QByteArray("GET") << QByteArray("/sub?k=1") << 301 << QByteArray() << QByteArray("/sub/?k=1");
-        QTest::newRow("folder no index") << QByteArray("GET") << QByteArray("/empty/") << 404 << QByteArray() << QByteArray();
-        QTest::newRow("missing") << QByteArray("GET") << QByteArray("/nothing.htm") << 404 << QByteArray() << QByteArray();
-        QTest::newRow("double slash stays inside") << QByteArray("GET") << QByteArray("//etc/passwd") << 404 << QByteArray() << QByteArray();
-        QTest::newRow("link inside") << QByteArray("GET") << QByteArray("/link-in") << 200 << QByteArray("application/octet-stream") << QByteArray();
-        QTest::newRow("post to a file") << QByteArray("POST") << QByteArray("/a.txt") << 405 << QByteArray() << QByteArray();
+        QTest::newRow("folder slash") << QByteArray("GET") << QByteArray("/sub?k=1") << 301 << QByteArray()
+                                      << QByteArray("/sub/?k=1");
+        QTest::newRow("folder no index") << QByteArray("GET") << QByteArray("/empty/") << 404 << QByteArray()
+                                         << QByteArray();
+        QTest::newRow("missing") << QByteArray("GET") << QByteArray("/nothing.htm") << 404 << QByteArray()
+                                 << QByteArray();
+        QTest::newRow("double slash stays inside")
+            << QByteArray("GET") << QByteArray("//etc/passwd") << 404 << QByteArray() << QByteArray();
+        QTest::newRow("link inside") << QByteArray("GET") << QByteArray("/link-in") << 200
+                                     << QByteArray("application/octet-stream") << QByteArray();
+        QTest::newRow("post to a file") << QByteArray("POST") << QByteArray("/a.txt") << 405 << QByteArray()
+                                        << QByteArray();
 
         // Refused: every way out of the tree.
-        QTest::newRow("dot dot") << QByteArray("GET") << QByteArray("/../outside/secret.txt") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("inner dot dot") << QByteArray("GET") << QByteArray("/sub/../../outside/secret.txt") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("encoded") << QByteArray("GET") << QByteArray("/%2e%2e/outside/secret.txt") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("encoded upper") << QByteArray("GET") << QByteArray("/%2E%2E/rootsibling.txt") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("encoded slashes") << QByteArray("GET") << QByteArray("/sub%2f..%2f..%2foutside%2fsecret.txt") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("backslashes") << QByteArray("GET") << QByteArray("/sub\\..\\..\\outside\\secret.txt") << 403 << QByteArray() << QByteArray();
+        QTest::newRow("dot dot") << QByteArray("GET") << QByteArray("/../outside/secret.txt") << 403 << QByteArray()
+                                 << QByteArray();
+        QTest::newRow("inner dot dot") << QByteArray("GET") << QByteArray("/sub/../../outside/secret.txt") << 403
+                                       << QByteArray() << QByteArray();
+        QTest::newRow("encoded") << QByteArray("GET") << QByteArray("/%2e%2e/outside/secret.txt") << 403 << QByteArray()
+                                 << QByteArray();
+        QTest::newRow("encoded upper") << QByteArray("GET") << QByteArray("/%2E%2E/rootsibling.txt") << 403
+                                       << QByteArray() << QByteArray();
+        QTest::newRow("encoded slashes") << QByteArray("GET") << QByteArray("/sub%2f..%2f..%2foutside%2fsecret.txt")
+                                         << 403 << QByteArray() << QByteArray();
+        QTest::newRow("backslashes") << QByteArray("GET") << QByteArray("/sub\\..\\..\\outside\\secret.txt") << 403
+                                     << QByteArray() << QByteArray();
         QTest::newRow("nul") << QByteArray("GET") << QByteArray("/a.txt%00.htm") << 403 << QByteArray() << QByteArray();
         QTest::newRow("hidden") << QByteArray("GET") << QByteArray("/.hidden") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("file link out") << QByteArray("GET") << QByteArray("/link-out") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("folder link out") << QByteArray("GET") << QByteArray("/dir-out/secret.txt") << 403 << QByteArray() << QByteArray();
-        QTest::newRow("relative") << QByteArray("GET") << QByteArray("outside/secret.txt") << 400 << QByteArray() << QByteArray();
-        QTest::newRow("absolute form") << QByteArray("GET") << QByteArray("http://x/../outside/secret.txt") << 400 << QByteArray() << QByteArray();
+        QTest::newRow("file link out") << QByteArray("GET") << QByteArray("/link-out") << 403 << QByteArray()
+                                       << QByteArray();
+        QTest::newRow("folder link out") << QByteArray("GET") << QByteArray("/dir-out/secret.txt") << 403
+                                         << QByteArray() << QByteArray();
+        QTest::newRow("relative") << QByteArray("GET") << QByteArray("outside/secret.txt") << 400 << QByteArray()
+                                  << QByteArray();
+        QTest::newRow("absolute form") << QByteArray("GET") << QByteArray("http://x/../outside/secret.txt") << 400
+                                       << QByteArray() << QByteArray();
     }
     void handlerPaths()
     {
@@ -175,12 +194,12 @@ private slots:
             ContentResponse a;
             a.status = 200;
             a.contentType = "text/html; charset=gb2312";
-            a.body = toGbk(r.formValue(QStringLiteral("fx")).value_or(QStringLiteral("无")) + QLatin1Char('|')
-                           + r.queryValue(QStringLiteral("q")).value_or(QStringLiteral("无")));
+            a.body = toGbk(r.formValue(QStringLiteral("fx")).value_or(QStringLiteral("无")) + QLatin1Char('|') +
+                           r.queryValue(QStringLiteral("q")).value_or(QStringLiteral("无")));
             return a;
         });
-        const ContentRequest post{.method = "POST", .target = "/YUCE/myyc.asp?q=a+b", .headers = {},
-                                  .body = "act=ok&fx=%D7%F3&stime=1"};
+        const ContentRequest post{
+            .method = "POST", .target = "/YUCE/myyc.asp?q=a+b", .headers = {}, .body = "act=ok&fx=%D7%F3&stime=1"};
         const ContentResponse r = handler.handle(post);
         QCOMPARE(r.status, 200);
         QCOMPARE(fromGbk(r.body), QStringLiteral("左|a b"));
@@ -202,7 +221,8 @@ private slots:
         for (const QByteArray &target : {QByteArray("/../outside/secret.txt"), QByteArray("/%2e%2e/outside/secret.txt"),
                                          QByteArray("/sub/%2E%2E/%2E%2E/rootsibling.txt"), QByteArray("/link-out"),
                                          QByteArray("/dir-out/secret.txt")}) {
-            const QByteArray answer = rawExchange(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+            const QByteArray answer =
+                rawExchange(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
             QVERIFY2(answer.startsWith("HTTP/1.1 4"), answer.left(40).constData());
             QVERIFY(!answer.contains(secret));
         }
@@ -213,7 +233,8 @@ private slots:
         const QByteArray head = rawExchange(port, "HEAD /a.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
         QVERIFY(head.startsWith("HTTP/1.1 200") && head.endsWith("\r\n\r\n"));
 
-        QCOMPARE(OnlineQuery::getPage(server.baseUrl() + QStringLiteral("/sub")), QByteArray("sub index")); // redirect followed
+        QCOMPARE(OnlineQuery::getPage(server.baseUrl() + QStringLiteral("/sub")),
+                 QByteArray("sub index")); // redirect followed
         server.stop();
         QVERIFY(!server.isRunning());
         QCOMPARE(connectTo("127.0.0.1", port), -1);
@@ -253,7 +274,8 @@ private slots:
         QVERIFY(server.waitForStarted());
         QVERIFY(server.waitForReadyRead(10000));
         const QString base = QString::fromLatin1(server.readLine()).trimmed();
-        QVERIFY2(QRegularExpression(QStringLiteral("^http://127\\.0\\.0\\.1:\\d+$")).match(base).hasMatch(), qPrintable(base));
+        QVERIFY2(QRegularExpression(QStringLiteral("^http://127\\.0\\.0\\.1:\\d+$")).match(base).hasMatch(),
+                 qPrintable(base));
         QCOMPARE(OnlineQuery::getPage(base + QStringLiteral("/a.txt")), toGbk(QStringLiteral("甲乙")));
         server.terminate();
         QVERIFY(server.waitForFinished(10000));
@@ -272,7 +294,8 @@ private slots:
         qunsetenv("LUMIO_CONTENT_DIR");
         const QString found = bundledContentDirectory();
         QVERIFY(QFile::exists(found + QStringLiteral("/ver/ver.txt")));
-        QCOMPARE(readFile(found + QStringLiteral("/ver/ver.txt")), readFile(bundledTree() + QStringLiteral("/ver/ver.txt")));
+        QCOMPARE(readFile(found + QStringLiteral("/ver/ver.txt")),
+                 readFile(bundledTree() + QStringLiteral("/ver/ver.txt")));
         if (!saved.isEmpty())
             qputenv("LUMIO_CONTENT_DIR", saved);
     }
@@ -335,8 +358,8 @@ private slots:
             const QSet<QString> *chars;
             int length;
             int atLeast;
-        } sections[] = {{u"男2", &boys, 1, 200},      {u"女2", &girls, 1, 300},     {u"男3_1", &boys, 2, 2000},
-                        {u"男3_2", &boys, 2, 2000},   {u"女3_1", &girls, 2, 2000},  {u"女3_2", &girls, 2, 2000}};
+        } sections[] = {{u"男2", &boys, 1, 200},    {u"女2", &girls, 1, 300},    {u"男3_1", &boys, 2, 2000},
+                        {u"男3_2", &boys, 2, 2000}, {u"女3_1", &girls, 2, 2000}, {u"女3_2", &girls, 2, 2000}};
         QSet<QString> seen;
         for (const auto &s : sections) {
             const QString name = QString::fromUtf16(s.name);

@@ -105,8 +105,8 @@ private slots:
         const int s1 = simplifiedStrokes(QStringLiteral("欧")), s2 = simplifiedStrokes(QStringLiteral("阳"));
         QCOMPARE(row.simplified, QStringLiteral("欧(%1)阳(%2)堃(11)").arg(s1).arg(s2));
         QCOMPARE(row.simplifiedTotal, s1 + s2 + 11);
-        const int k = kangxiStrokes(QStringLiteral("欧")) + kangxiStrokes(QStringLiteral("阳"))
-            + kangxiStrokes(QStringLiteral("堃"));
+        const int k = kangxiStrokes(QStringLiteral("欧")) + kangxiStrokes(QStringLiteral("阳")) +
+                      kangxiStrokes(QStringLiteral("堃"));
         QCOMPARE(row.kangxiTotal, k);
         QVERIFY(row.traditional.startsWith(QStringLiteral("歐(") + fiveElement(QStringLiteral("欧")) + u')'));
 
@@ -155,14 +155,16 @@ private slots:
         QVERIFY(lines.last().isEmpty());
         CharacterFactsCache cache;
         const NameAttributeRow row = NameAttributeRow::of(QStringLiteral("王明"), cache);
-        const auto pad = [](const QString &s, int w) -> QString { return s + QString(std::max<qsizetype>(0, w - gbkLength(s)), u' '); };
-        QCOMPARE(lines.at(1), pad(QStringLiteral("王明"), 10) + pad(row.pinyin, 30) + pad(row.simplified, 26)
-                                  + pad(row.kangxi, 26) + pad(row.traditional, 26));
+        const auto pad = [](const QString &s, int w) -> QString {
+            return s + QString(std::max<qsizetype>(0, w - gbkLength(s)), u' ');
+        };
+        QCOMPARE(lines.at(1), pad(QStringLiteral("王明"), 10) + pad(row.pinyin, 30) + pad(row.simplified, 26) +
+                                  pad(row.kangxi, 26) + pad(row.traditional, 26));
         QCOMPARE(gbkLength(lines.at(0)), 10 + 30 + 26 + 26 + 26);
 
         const QStringList two = favouritesExportText({QStringLiteral("王明")}, true).split(QStringLiteral("\r\n"));
-        QCOMPARE(two.at(0), pad(QStringLiteral("王明"), 10) + pad(row.pinyin, 24) + pad(row.simplified, 20)
-                                + pad(row.kangxi, 20) + pad(row.traditional, 20));
+        QCOMPARE(two.at(0), pad(QStringLiteral("王明"), 10) + pad(row.pinyin, 24) + pad(row.simplified, 20) +
+                                pad(row.kangxi, 20) + pad(row.traditional, 20));
         // A field longer than its width is never cut.
         const QString longName = QStringLiteral("王明明明明明");
         QVERIFY(favouritesExportText({longName}, true).startsWith(longName + u'王'));
@@ -225,7 +227,8 @@ private slots:
         QDir().mkpath(dir);
         QVERIFY(writeAttributeSupportFiles(dir));
         QVERIFY(fromGbk(readAll(dir + QStringLiteral("ok.htm"))).contains(QStringLiteral("<title>自选列表</title>")));
-        QVERIFY(fromGbk(readAll(dir + QStringLiteral("zidian.htm"))).contains(QStringLiteral("<title>查找字典中</title>")));
+        QVERIFY(
+            fromGbk(readAll(dir + QStringLiteral("zidian.htm"))).contains(QStringLiteral("<title>查找字典中</title>")));
         for (const QString &icon : {QStringLiteral("arrow_200.gif"), QStringLiteral("button_prvs.gif")}) {
             const QByteArray gif = readAll(dir + icon);
             QCOMPARE(gif.size(), 255);
@@ -299,9 +302,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("clean");
-        QTest::newRow("NUL bytes") << toGbk(QStringLiteral("王明\r\n")) + QByteArray("\0\0\r\n", 4) + toGbk(QStringLiteral("李华\r\n"))
+        QTest::newRow("NUL bytes") << toGbk(QStringLiteral("王明\r\n")) + QByteArray("\0\0\r\n", 4) +
+                                          toGbk(QStringLiteral("李华\r\n"))
                                    << QStringList{QStringLiteral("王明"), QStringLiteral("李华")};
-        QTest::newRow("undecodable") << toGbk(QStringLiteral("王明\r\n")) + QByteArray("\x81\x20\r\n") + toGbk(QStringLiteral("李华"))
+        QTest::newRow("undecodable") << toGbk(QStringLiteral("王明\r\n")) + QByteArray("\x81\x20\r\n") +
+                                            toGbk(QStringLiteral("李华"))
                                      << QStringList{QStringLiteral("王明"), QStringLiteral("李华")};
         // Only whole lines of the first MiB count.
         const QByteArray big = toGbk(QStringLiteral("王明\r\n")) + QByteArray(FavouritesFile::maxBytes, 'x') + "\r\n";

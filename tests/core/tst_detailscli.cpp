@@ -40,14 +40,17 @@ class TestDetailsCli : public QObject
     Run favourites(const QString &op, const QStringList &more = {})
     {
         return run(QStringList{QStringLiteral("favourites"), op, QStringLiteral("--surname"), QStringLiteral("王"),
-                               QStringLiteral("--gender"), QStringLiteral("boy")}
-                   + more);
+                               QStringLiteral("--gender"), QStringLiteral("boy")} +
+                   more);
     }
 
     QString listPath() const { return m_home.filePath(QStringLiteral("Namora/Lumio/王_男_真_Name.txt")); }
 
 private slots:
-    void initTestCase() { QVERIFY2(QFile::exists(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli")), "lumio-cli not built"); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli")), "lumio-cli not built");
+    }
 
     void favouritesCommands()
     {
@@ -119,8 +122,8 @@ private slots:
         for (int i = 0; i < 26; ++i)
             names.append(QStringLiteral("王") + QChar(0x4E00 + 0x100 + i));
         const QString html = m_home.filePath(QStringLiteral("page.htm"));
-        Run r = run({QStringLiteral("attributes"), QStringLiteral("--page"), QStringLiteral("2"), QStringLiteral("--html"),
-                     html, names.join(QStringLiteral("  "))});
+        Run r = run({QStringLiteral("attributes"), QStringLiteral("--page"), QStringLiteral("2"),
+                     QStringLiteral("--html"), html, names.join(QStringLiteral("  "))});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.lines.size(), 2);
         QCOMPARE(r.lines[0].value(QStringLiteral("name")).toString(), names.last());
@@ -129,7 +132,8 @@ private slots:
         QCOMPARE(paging.value(QStringLiteral("pages")).toInt(), 2);
         QCOMPARE(paging.value(QStringLiteral("prev")).toBool(), true);
         QCOMPARE(paging.value(QStringLiteral("next")).toBool(), false);
-        QCOMPARE(paging.value(QStringLiteral("caption")).toString(), QStringLiteral("查看各名字属性 (当前页 2 / 总页数 2) "));
+        QCOMPARE(paging.value(QStringLiteral("caption")).toString(),
+                 QStringLiteral("查看各名字属性 (当前页 2 / 总页数 2) "));
         QFile page(html);
         QVERIFY(page.open(QIODevice::ReadOnly));
         QVERIFY(lumio::fromGbk(page.readAll()).contains(QStringLiteral("charset=gb2312")));

@@ -31,7 +31,10 @@ QString lettersWithSum(int sum)
     return s + QChar(u'a' + sum - 1);
 }
 
-QString sourceDir() { return QString::fromUtf8(LUMIO_SOURCE_DIR); }
+QString sourceDir()
+{
+    return QString::fromUtf8(LUMIO_SOURCE_DIR);
+}
 
 } // namespace
 
@@ -46,13 +49,34 @@ private slots:
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QString>("key1");
         QTest::addColumn<QString>("key2");
-        QTest::newRow("q") << "晴" << "q" << "ch" << "q";
-        QTest::newRow("x two chars, blanks") << " 小 雪 " << "x" << "sh" << "x";
-        QTest::newRow("a") << "安" << "a" << "a" << "i";
-        QTest::newRow("z") << "子涵" << "z" << "z" << "th";
-        QTest::newRow("other") << "美" << "m" << "m" << "m";
-        QTest::newRow("three chars") << "欧阳娜" << "" << "" << "";
-        QTest::newRow("no reading") << "Ab" << "" << "" << "";
+        QTest::newRow("q") << "晴"
+                           << "q"
+                           << "ch"
+                           << "q";
+        QTest::newRow("x two chars, blanks") << " 小 雪 "
+                                             << "x"
+                                             << "sh"
+                                             << "x";
+        QTest::newRow("a") << "安"
+                           << "a"
+                           << "a"
+                           << "i";
+        QTest::newRow("z") << "子涵"
+                           << "z"
+                           << "z"
+                           << "th";
+        QTest::newRow("other") << "美"
+                               << "m"
+                               << "m"
+                               << "m";
+        QTest::newRow("three chars") << "欧阳娜"
+                                     << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("no reading") << "Ab"
+                                    << ""
+                                    << ""
+                                    << "";
     }
     void keys()
     {
@@ -72,8 +96,9 @@ private slots:
 
     void parsingAndNotes()
     {
-        const QString answer = QStringLiteral("共2个\r\nAnna/安娜/3/圣经人名/某某/注<BR>x\r\nBob/鲍勃<br>1<Br>/名人/说明\r\n"
-                                              "short/a/b/c/d\r\n");
+        const QString answer =
+            QStringLiteral("共2个\r\nAnna/安娜/3/圣经人名/某某/注<BR>x\r\nBob/鲍勃<br>1<Br>/名人/说明\r\n"
+                           "short/a/b/c/d\r\n");
         const QList<EnglishNameEntry> e = parseEnglishNames(answer);
         QCOMPARE(e.size(), 2);
         QCOMPARE(e[0].name, QStringLiteral("Anna"));
@@ -128,13 +153,20 @@ private slots:
         QTest::addColumn<int>("sum");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("number");
-        QTest::newRow("aa: 2 is 大凶, even, moves to 3") << "aa" << "aa" << 2 << 2 << 3;
-        QTest::newRow("c") << "c" << "c" << 3 << 3 << 3;
-        QTest::newRow("Jenny") << "Jenny" << "Jenny" << 68 << 68 << 71;
-        QTest::newRow("Tom") << "Tom" << "Tom" << 48 << 48 << 48;
-        QTest::newRow("tom") << "tom" << "tom" << 48 << 48 << 48;
-        QTest::newRow("A-nn a") << "A-nn a" << "Anna" << 30 << 30 << 30;
-        QTest::newRow("full-width and accented ignored") << "Ａnné安1" << "nn" << 28 << 28 << 29;
+        QTest::newRow("aa: 2 is 大凶, even, moves to 3") << "aa"
+                                                         << "aa" << 2 << 2 << 3;
+        QTest::newRow("c") << "c"
+                           << "c" << 3 << 3 << 3;
+        QTest::newRow("Jenny") << "Jenny"
+                               << "Jenny" << 68 << 68 << 71;
+        QTest::newRow("Tom") << "Tom"
+                             << "Tom" << 48 << 48 << 48;
+        QTest::newRow("tom") << "tom"
+                             << "tom" << 48 << 48 << 48;
+        QTest::newRow("A-nn a") << "A-nn a"
+                                << "Anna" << 30 << 30 << 30;
+        QTest::newRow("full-width and accented ignored") << "Ａnné安1"
+                                                         << "nn" << 28 << 28 << 29;
         QTest::newRow("81") << lettersWithSum(81) << lettersWithSum(81) << 81 << 81 << 81;
         QTest::newRow("82") << lettersWithSum(82) << lettersWithSum(82) << 82 << 1 << 1;
         QTest::newRow("162") << lettersWithSum(162) << lettersWithSum(162) << 162 << 81 << 81;

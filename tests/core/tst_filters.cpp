@@ -72,7 +72,8 @@ void TestFilters::listRowTests_data()
     QTest::addColumn<QStringList>("kept");
 
     const QString wang = QStringLiteral("王");
-    const QStringList givens{QStringLiteral("小明"), QStringLiteral("天"), QStringLiteral("鍾明"), QStringLiteral("玉松")};
+    const QStringList givens{QStringLiteral("小明"), QStringLiteral("天"), QStringLiteral("鍾明"),
+                             QStringLiteral("玉松")};
 
     FilterConditions c = kindOf(FilterKind::Text);
     QTest::newRow("empty text keeps all") << wang << givens << c
@@ -85,14 +86,14 @@ void TestFilters::listRowTests_data()
 
     c = kindOf(FilterKind::Elements);
     c.secondElements = QStringLiteral("木金");
-    QTest::newRow("second element allowed") << wang << givens << c
-                                            << QStringList{QStringLiteral("王小明"), QStringLiteral("王鍾明")};
+    QTest::newRow("second element allowed")
+        << wang << givens << c << QStringList{QStringLiteral("王小明"), QStringLiteral("王鍾明")};
     c = kindOf(FilterKind::Elements);
     c.thirdElements = QStringLiteral("火");
     // 王天 has no third character: an empty element is in every list.
-    QTest::newRow("third element allowed") << wang << givens << c
-                                           << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"),
-                                                          QStringLiteral("王鍾明")};
+    QTest::newRow("third element allowed")
+        << wang << givens << c
+        << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"), QStringLiteral("王鍾明")};
     c = kindOf(FilterKind::Elements);
     c.mustHave = {QStringLiteral("土"), QStringLiteral("金")};
     QTest::newRow("must have, surname included") << wang << givens << c << QStringList{QStringLiteral("王鍾明")};
@@ -105,19 +106,21 @@ void TestFilters::listRowTests_data()
     c.thirdStrokes = StrokeRange{};
     c.totalStrokes = StrokeRange{};
     // 鍾 counts its own 17 strokes; 王天's absent third character counts 0.
-    QTest::newRow("simplified second range") << wang << givens << c
-                                             << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"),
-                                                            QStringLiteral("王玉松")};
+    QTest::newRow("simplified second range")
+        << wang << givens << c
+        << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"), QStringLiteral("王玉松")};
     c.secondStrokes = StrokeRange{};
     QTest::newRow("outside GB2312 passes an open range")
         << wang << givens << c
-        << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"), QStringLiteral("王鍾明"), QStringLiteral("王玉松")};
+        << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"), QStringLiteral("王鍾明"),
+                       QStringLiteral("王玉松")};
     c.totalStrokes = StrokeRange{10, 15};
     QTest::newRow("total with the surname") << wang << givens << c << QStringList{QStringLiteral("王小明")};
     c.totalStrokes = StrokeRange{};
     c.thirdStrokes = StrokeRange{8, 8};
     QTest::newRow("third range") << wang << givens << c
-                                 << QStringList{QStringLiteral("王小明"), QStringLiteral("王鍾明"), QStringLiteral("王玉松")};
+                                 << QStringList{QStringLiteral("王小明"), QStringLiteral("王鍾明"),
+                                                QStringLiteral("王玉松")};
 
     c = kindOf(FilterKind::Pinyin);
     c.secondPinyin = QStringLiteral("xiao");
@@ -144,8 +147,8 @@ void TestFilters::listRowTests_data()
                                                << c << QStringList{QStringLiteral("欧阳明小")};
     c = kindOf(FilterKind::Strokes);
     c.totalStrokes = StrokeRange{25, 25}; // 8 + 6 + 3 + 8 simplified
-    QTest::newRow("compound surname strokes") << ouyang << QStringList{QStringLiteral("小明")} << c
-                                              << QStringList{QStringLiteral("欧阳小明")};
+    QTest::newRow("compound surname strokes")
+        << ouyang << QStringList{QStringLiteral("小明")} << c << QStringList{QStringLiteral("欧阳小明")};
 }
 
 void TestFilters::listRowTests()
@@ -206,7 +209,8 @@ void TestFilters::filterPassVisitsBackwardsKeepsOrder()
     QVERIFY(filterRows({}, [](const ResultRow &) { return true; })->isEmpty());
     RunControl cancelled;
     cancelled.cancel();
-    QVERIFY(!filterRows(rows, [](const ResultRow &) { return true; }, {}, &cancelled));
+    QVERIFY(!filterRows(
+        rows, [](const ResultRow &) { return true; }, {}, &cancelled));
 }
 
 void TestFilters::classicNameTests_data()
@@ -227,11 +231,12 @@ void TestFilters::classicNameTests_data()
     QTest::newRow("second element box checked, no element") << c << QStringList{};
     c.secondElements = QStringLiteral("金火");
     QTest::newRow("second element") << c
-                                     << QStringList{QStringLiteral("王天"), QStringLiteral("王鍾明"), QStringLiteral("王丽华")};
+                                    << QStringList{QStringLiteral("王天"), QStringLiteral("王鍾明"),
+                                                   QStringLiteral("王丽华")};
     c = kindOf(FilterKind::Elements);
     c.mustHave = {QStringLiteral("土"), QStringLiteral("木")};
-    QTest::newRow("must have, surname element included") << c
-                                                         << QStringList{QStringLiteral("王小明"), QStringLiteral("王丽华")};
+    QTest::newRow("must have, surname element included")
+        << c << QStringList{QStringLiteral("王小明"), QStringLiteral("王丽华")};
     c = kindOf(FilterKind::Elements);
     c.mustNot = {QStringLiteral("火")};
     QTest::newRow("must not") << c << QStringList{};
@@ -239,8 +244,9 @@ void TestFilters::classicNameTests_data()
     c = kindOf(FilterKind::Strokes);
     c.totalStrokes = StrokeRange{4, 20};
     // 王鍾明 totals 4 + 17 + 8 = 29 simplified strokes: 鍾 outside GB2312 has its own count.
-    QTest::newRow("simplified total") << c << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"),
-                                                          QStringLiteral("王丽华")};
+    QTest::newRow("simplified total") << c
+                                      << QStringList{QStringLiteral("王小明"), QStringLiteral("王天"),
+                                                     QStringLiteral("王丽华")};
     c.totalStrokes = StrokeRange{29, 29};
     QTest::newRow("simplified total outside GB2312") << c << QStringList{QStringLiteral("王鍾明")};
     c.strokeKind = StrokeKind::Kangxi;
@@ -270,8 +276,8 @@ void TestFilters::classicNameTests()
     const QStringList names{QStringLiteral("王小明"), QStringLiteral("王天"), QStringLiteral("王鍾明"),
                             QStringLiteral("王丽华")};
     QList<int> percents;
-    const QString out = filterClassicNames(names, classicNameTest(conditions, QStringLiteral("王")),
-                                           [&](int p) { percents << p; });
+    const QString out =
+        filterClassicNames(names, classicNameTest(conditions, QStringLiteral("王")), [&](int p) { percents << p; });
     QCOMPARE(out, kept.isEmpty() ? QString() : kept.join(QLatin1Char(' ')) + QLatin1Char(' '));
     QCOMPARE(percents, (QList<int>{0, 25, 50, 75}));
 }
@@ -294,17 +300,17 @@ void TestFilters::generationCharacterPlacement_data()
 
     const QString yu = QStringLiteral("玉");
     const QStringList two{QStringLiteral("王天"), QStringLiteral("王玉"), QStringLiteral("王明")};
-    QTest::newRow("two characters, second") << two << true << 2 << yu
-                                            << QStringList{QStringLiteral("王玉天"), QStringLiteral("王玉玉"),
-                                                           QStringLiteral("王玉明")};
-    QTest::newRow("two characters, third") << two << true << 3 << yu
-                                           << QStringList{QStringLiteral("王天玉"), QStringLiteral("王玉玉"),
-                                                          QStringLiteral("王明玉")};
+    QTest::newRow("two characters, second")
+        << two << true << 2 << yu
+        << QStringList{QStringLiteral("王玉天"), QStringLiteral("王玉玉"), QStringLiteral("王玉明")};
+    QTest::newRow("two characters, third")
+        << two << true << 3 << yu
+        << QStringList{QStringLiteral("王天玉"), QStringLiteral("王玉玉"), QStringLiteral("王明玉")};
     const QStringList three{QStringLiteral("王小明"), QStringLiteral("王大明"), QStringLiteral("王小松")};
     QTest::newRow("three characters, second; duplicates once")
         << three << false << 2 << yu << QStringList{QStringLiteral("王玉明"), QStringLiteral("王玉松")};
-    QTest::newRow("three characters, third") << three << false << 3 << yu
-                                             << QStringList{QStringLiteral("王小玉"), QStringLiteral("王大玉")};
+    QTest::newRow("three characters, third")
+        << three << false << 3 << yu << QStringList{QStringLiteral("王小玉"), QStringLiteral("王大玉")};
     QTest::newRow("no character leaves the names") << three << false << 3 << QString() << three;
 }
 
@@ -361,7 +367,8 @@ void TestFilters::restoreReadsStoredNamesInTableOrder()
     QCOMPARE(got[0].cell(0), QStringLiteral("1"));
     QCOMPARE(got[0].cell(1), QStringLiteral("王一明"));
     QCOMPARE(got[119].cell(0), QStringLiteral("120"));
-    QCOMPARE(got[119].cell(7), listRow(QStringLiteral("王"), QString(QChar(0x4E00 + 119)) + QStringLiteral("明")).cell(7));
+    QCOMPARE(got[119].cell(7),
+             listRow(QStringLiteral("王"), QString(QChar(0x4E00 + 119)) + QStringLiteral("明")).cell(7));
     QCOMPARE(reports, (QList<std::pair<int, int>>{{50, 120}, {100, 120}, {120, 120}}));
 
     // Without reading, the file is only opened.

@@ -1,8 +1,8 @@
 #include "base/GbkText.h"
 #include "base/GenerationParameters.h"
-#include "generation/FavouritesFile.h"
 #include "generation/ClassicNames.h"
 #include "generation/CombinationMode.h"
+#include "generation/FavouritesFile.h"
 #include "generation/GenerationEngine.h"
 #include "generation/NumerologyRunner.h"
 #include "generation/ResultListModel.h"
@@ -38,7 +38,8 @@ struct Expected
 };
 
 // Every name of a run worked out directly from the name-science lookups, in generation order.
-Expected enumerate(const QString &surname, const QStringList &candidates, RunKind kind, const GenerationCharacter &g = {})
+Expected enumerate(const QString &surname, const QStringList &candidates, RunKind kind,
+                   const GenerationCharacter &g = {})
 {
     const GenerationParameters &p = generationParameters();
     Expected e;
@@ -47,8 +48,8 @@ Expected enumerate(const QString &surname, const QStringList &candidates, RunKin
         const auto inRange = [](int n) { return n >= 1 && n <= 81; };
         const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
         if (kind == RunKind::HighScore) {
-            if (!p.isHighScoreLuckNumber(grids.person) || !p.isHighScoreLuckNumber(grids.earth)
-                || !p.isHighScoreLuckNumber(grids.total) || talentClasses(triple).overall != QStringLiteral("吉"))
+            if (!p.isHighScoreLuckNumber(grids.person) || !p.isHighScoreLuckNumber(grids.earth) ||
+                !p.isHighScoreLuckNumber(grids.total) || talentClasses(triple).overall != QStringLiteral("吉"))
                 return;
         } else if (!inRange(grids.person) || !inRange(grids.earth) || !inRange(grids.total)) {
             return;
@@ -184,8 +185,8 @@ void TestGeneration::initTestCase()
     // Child mode of resumeAfterKilledProcess: run until `computed` passes the mark, then die without cleanup.
     const QByteArray killAt = qgetenv("LUMIO_GEN_KILL_AT");
     if (!killAt.isEmpty()) {
-        const NumerologyRun run = prepareNumerologyRun(inputsFor(QStringLiteral("王"), true, 1),
-                                                       generationParameters(), qEnvironmentVariable("LUMIO_GEN_DIR"));
+        const NumerologyRun run = prepareNumerologyRun(inputsFor(QStringLiteral("王"), true, 1), generationParameters(),
+                                                       qEnvironmentVariable("LUMIO_GEN_DIR"));
         RunControl control;
         NumerologySink sink;
         const qint64 mark = killAt.toLongLong();
@@ -403,8 +404,8 @@ void TestGeneration::resumeAfterStop()
     QVERIFY(!resumed.result.cancelled);
     QVERIFY(resumed.statuses.contains(QStringLiteral("载入历史记录.. ") + QString::number(expectedStored)));
     const qsizetype firstComputed = std::find_if(resumed.statuses.cbegin(), resumed.statuses.cend(),
-                                                 [](const QString &s) { return computedOf(s) >= 0; })
-        - resumed.statuses.cbegin();
+                                                 [](const QString &s) { return computedOf(s) >= 0; }) -
+                                    resumed.statuses.cbegin();
     QCOMPARE(resumed.statuses.value(firstComputed), QStringLiteral("已计算 3600 / 总数 126736 - 2.84%"));
     QCOMPARE(column(resumed.rows, 1), e.names);
     QCOMPARE(resumed.result.rows, e.names.size());
@@ -447,7 +448,8 @@ void TestGeneration::runnerPauseAndContinue()
 
     NumerologyRunner runner;
     ResultListModel model;
-    connect(&runner, &NumerologyRunner::rowsReady, &model, [&model](const ResultRows &rows) { model.appendRows(rows); });
+    connect(&runner, &NumerologyRunner::rowsReady, &model,
+            [&model](const ResultRows &rows) { model.appendRows(rows); });
     QSignalSpy parked(&runner, &NumerologyRunner::parked);
     QSignalSpy finished(&runner, &NumerologyRunner::finished);
     runner.start(run);
@@ -511,8 +513,8 @@ void TestGeneration::workDatabaseFile()
         QCOMPARE(columns(QStringLiteral("GfNameCom")),
                  QStringLiteral("id,姓名,简体笔画,康熙笔画,五行,五格,三才,评分,AAAAA,BBBBB,CCCCC,DDDDD,EEEEE"));
         QCOMPARE(columns(QStringLiteral("WordHs")), QStringLiteral("id,WordHistory,AAAAA,BBBBB,CCCCC,DDDDD"));
-        for (const QString &t : {QStringLiteral("UsWord"), QStringLiteral("GfAAA"), QStringLiteral("GfBBB"),
-                                 QStringLiteral("GfCCC")})
+        for (const QString &t :
+             {QStringLiteral("UsWord"), QStringLiteral("GfAAA"), QStringLiteral("GfBBB"), QStringLiteral("GfCCC")})
             QVERIFY(columns(t).startsWith(QStringLiteral("id,")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
@@ -576,8 +578,8 @@ void TestGeneration::sortByColumn()
     ResultListModel model;
     for (int i = 0; i < keys.size(); ++i)
         model.appendRow(rowWithScore(QString(QChar(u'a' + i)), keys.at(i)));
-    model.sortByColumn(ResultListModel::Score, kind == 0 ? ResultListModel::SortKind::Number
-                                                         : ResultListModel::SortKind::Text);
+    model.sortByColumn(ResultListModel::Score,
+                       kind == 0 ? ResultListModel::SortKind::Number : ResultListModel::SortKind::Text);
     QCOMPARE(column(model, 1).join(QString()), order);
     // Every cell moved with its row.
     QCOMPARE(model.cell(0, 7), keys.at(order.at(0).unicode() - u'a'));
@@ -618,8 +620,9 @@ void TestGeneration::exportFormat()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const QByteArray expected = toGbk(QStringLiteral("王小明(91)    王乙(100)   王丙(56.5)  王丁(99)    王戊(90)    \r\n"
-                                                     "王己(95)    王庚(100)   "));
+    const QByteArray expected =
+        toGbk(QStringLiteral("王小明(91)    王乙(100)   王丙(56.5)  王丁(99)    王戊(90)    \r\n"
+                             "王己(95)    王庚(100)   "));
     QCOMPARE(bytes, expected);
     // The 91 entry: name, four bytes "(91)", two padding spaces, two separating spaces.
     QVERIFY(bytes.startsWith(QByteArray(toGbk(QStringLiteral("王小明")) + "(91)    ")));
@@ -637,8 +640,10 @@ void TestGeneration::classicSectionsAndCache()
     QVERIFY(!sample.isEmpty());
     QCOMPARE(classicSections(false, 1), (QStringList{QStringLiteral("女3_1"), QStringLiteral("女3_2")}));
     QCOMPARE(classicSections(true, 0), QStringList{QStringLiteral("男2")});
-    const QString page = QStringLiteral("<html>男2{明/亮//}女2{丽}男3_1{子轩/浩然}男3_2{}女3_1{雨涵/梓涵/欣怡/}女3_2{诗琪/梦瑶}</html>");
-    QCOMPARE(classicSectionList(page, QStringLiteral("女3_1")), std::optional<QString>(QStringLiteral("雨涵/梓涵/欣怡/")));
+    const QString page =
+        QStringLiteral("<html>男2{明/亮//}女2{丽}男3_1{子轩/浩然}男3_2{}女3_1{雨涵/梓涵/欣怡/}女3_2{诗琪/梦瑶}</html>");
+    QCOMPARE(classicSectionList(page, QStringLiteral("女3_1")),
+             std::optional<QString>(QStringLiteral("雨涵/梓涵/欣怡/")));
     QVERIFY(!classicSectionList(page, QStringLiteral("女9")).has_value());
 
     GenerationInputs in = inputsFor(QStringLiteral("欧阳"), false, 1);
@@ -680,8 +685,8 @@ void TestGeneration::classicSectionsAndCache()
         big += QChar(u'一' + i) + QStringLiteral("/");
     big += QStringLiteral("}");
     std::mt19937 a(1), b(2);
-    QVERIFY(shuffleClassicSection(big.mid(3, big.size() - 4), sample, a)
-            != shuffleClassicSection(big.mid(3, big.size() - 4), sample, b));
+    QVERIFY(shuffleClassicSection(big.mid(3, big.size() - 4), sample, a) !=
+            shuffleClassicSection(big.mid(3, big.size() - 4), sample, b));
     const ClassicResult boys = classicNameText(in, dataDir(), pageFn, 5);
     QCOMPARE(boys.text.split(QStringLiteral("  "), Qt::SkipEmptyParts).size(), 2);
     QCOMPARE(fetches, 1);
@@ -697,7 +702,8 @@ void TestGeneration::classicFailures()
         ++fetches;
         return QByteArray();
     });
-    const ClassicResult r = classicNameText(in, dataDir(), [&source] { return source.page(); }, 1);
+    const ClassicResult r = classicNameText(
+        in, dataDir(), [&source] { return source.page(); }, 1);
     QVERIFY(r.failed);
     QVERIFY(r.text.isEmpty());
     QVERIFY(!QFile::exists(classicCachePath(dataDir(), in)));
@@ -708,7 +714,8 @@ void TestGeneration::classicFailures()
     ClassicPageSource noMale([](const QString &) { return toGbk(QStringLiteral("女3_1{丽}")); });
     QVERIFY(noMale.page().isEmpty());
     // Missing second section: first half only, no failure.
-    const ClassicResult half = classicNameText(in, dataDir(), [] { return QStringLiteral("男2{明}女3_1{丽丽}"); }, 1);
+    const ClassicResult half = classicNameText(
+        in, dataDir(), [] { return QStringLiteral("男2{明}女3_1{丽丽}"); }, 1);
     QVERIFY(!half.failed);
     QCOMPARE(half.text, QStringLiteral("王丽丽  "));
 }
@@ -724,14 +731,16 @@ void TestGeneration::classicFromContentServer()
     for (const bool boy : {true, false}) {
         for (const int length : {0, 1}) {
             const GenerationInputs in = inputsFor(QStringLiteral("欧阳"), boy, length);
-            const ClassicResult r = classicNameText(in, dataDir(), [&source] { return source.page(); }, 7);
+            const ClassicResult r = classicNameText(
+                in, dataDir(), [&source] { return source.page(); }, 7);
             QVERIFY(!r.failed);
             const QStringList names = r.text.split(QStringLiteral("  "), Qt::SkipEmptyParts);
             // Every item of the gender's sections, in section order, each with the user's surname.
             const QStringList sections = classicSections(boy, length);
             qsizetype at = 0;
             for (const QString &section : sections) {
-                const QStringList items = classicSectionList(page, section)->split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                const QStringList items =
+                    classicSectionList(page, section)->split(QLatin1Char('/'), Qt::SkipEmptyParts);
                 QVERIFY(!items.isEmpty());
                 QSet<QString> expected;
                 for (const QString &item : items)
@@ -763,10 +772,11 @@ void TestGeneration::classicLayout_data()
     QTest::newRow("668 px holds 13 three-character names") << 668 << 0 << many << manyShown;
     QTest::newRow("generation character at 2, once")
         << 668 << 2 << QStringLiteral("王小明  王大明  王小华  ") << QStringLiteral("王玉明  王玉华  ");
-    QTest::newRow("generation character at 3") << 668 << 3 << QStringLiteral("王小明  王小华  ")
-                                               << QStringLiteral("王小玉  ");
+    QTest::newRow("generation character at 3")
+        << 668 << 3 << QStringLiteral("王小明  王小华  ") << QStringLiteral("王小玉  ");
     QTest::newRow("narrow box") << 40 << 0 << QStringLiteral("王明  李华  ") << QStringLiteral("王明  \r\n李华  \r\n");
-    QTest::newRow("two per line") << 60 << 0 << QStringLiteral("王明  李华  张三  ") << QStringLiteral("王明  李华  \r\n张三  ");
+    QTest::newRow("two per line") << 60 << 0 << QStringLiteral("王明  李华  张三  ")
+                                  << QStringLiteral("王明  李华  \r\n张三  ");
 }
 
 void TestGeneration::classicLayout()
@@ -793,7 +803,8 @@ void TestGeneration::combinationCleaning_data()
     QTest::newRow("plain") << QStringLiteral("天佑诚") << three;
     QTest::newRow("marks and repeats") << QStringLiteral("天, 佑；诚 天") << three;
     QTest::newRow("full-width digits and letters") << QStringLiteral("１２天ＡＢ佑ｃ诚３") << three;
-    QTest::newRow("lines and brackets") << QStringLiteral("【天】\r\n《佑》\n（诚）——…") << (three + QStringList{QStringLiteral("…")});
+    QTest::newRow("lines and brackets") << QStringLiteral("【天】\r\n《佑》\n（诚）——…")
+                                        << (three + QStringList{QStringLiteral("…")});
     QTest::newRow("nothing Chinese") << QStringLiteral("abc 123 ?!") << QStringList{};
 }
 
@@ -827,8 +838,8 @@ void TestGeneration::forbiddenCharacterScoresZero()
     QVERIFY(nameScore(g, threeTalents(g.heaven, g.person, g.earth)) > 90);
 
     // A numerology run over candidates with 死 lists it at 0 as well.
-    NumerologyRun run = prepareNumerologyRun(inputsFor(QStringLiteral("周"), false, 0), generationParameters(),
-                                             dataDir());
+    NumerologyRun run =
+        prepareNumerologyRun(inputsFor(QStringLiteral("周"), false, 0), generationParameters(), dataDir());
     run.candidates = {QStringLiteral("怡"), QStringLiteral("死")};
     const Collected c = runCollecting(run, control);
     QCOMPARE(column(c.rows, 1), (QStringList{QStringLiteral("周怡"), QStringLiteral("周死")}));
@@ -847,8 +858,7 @@ void TestGeneration::simplifiedTotals_data()
     QTest::newRow("王珺") << QStringLiteral("王") << QStringLiteral("珺") << QStringLiteral("15");
     QTest::newRow("王婼珺") << QStringLiteral("王") << QStringLiteral("婼珺") << QStringLiteral("26");
     // A character no table knows leaves the total empty rather than one short.
-    QTest::newRow("unknown character") << QStringLiteral("王") << QString::fromUcs4(U"\U00020000")
-                                       << QString();
+    QTest::newRow("unknown character") << QStringLiteral("王") << QString::fromUcs4(U"\U00020000") << QString();
 }
 
 void TestGeneration::simplifiedTotals()
@@ -867,15 +877,15 @@ void TestGeneration::sortByHeader_data()
     const QStringList scores{u"95"_s, u"100"_s, u"9.5"_s, u"99"_s};
     QTest::newRow("scores ascending, as numbers") << 7 << int(Qt::AscendingOrder) << scores << u"cadb"_s;
     QTest::newRow("scores descending") << 7 << int(Qt::DescendingOrder) << scores << u"bdac"_s;
-    QTest::newRow("equal keys keep their order") << 7 << int(Qt::DescendingOrder)
-                                                 << QStringList{u"90"_s, u"95"_s, u"90"_s} << u"bac"_s;
-    QTest::newRow("an unknown count first") << 2 << int(Qt::AscendingOrder)
-                                            << QStringList{u"15"_s, QString(), u"3"_s} << u"bca"_s;
+    QTest::newRow("equal keys keep their order")
+        << 7 << int(Qt::DescendingOrder) << QStringList{u"90"_s, u"95"_s, u"90"_s} << u"bac"_s;
+    QTest::newRow("an unknown count first")
+        << 2 << int(Qt::AscendingOrder) << QStringList{u"15"_s, QString(), u"3"_s} << u"bca"_s;
     // Pinyin order: an, li, wang, zhang.
-    QTest::newRow("names by pinyin") << 1 << int(Qt::AscendingOrder)
-                                     << QStringList{u"张"_s, u"王"_s, u"安"_s, u"李"_s} << u"cdba"_s;
-    QTest::newRow("GBK-only character by pinyin") << 1 << int(Qt::AscendingOrder)
-                                                  << QStringList{u"珺"_s, u"阿"_s, u"昊"_s} << u"bca"_s;
+    QTest::newRow("names by pinyin") << 1 << int(Qt::AscendingOrder) << QStringList{u"张"_s, u"王"_s, u"安"_s, u"李"_s}
+                                     << u"cdba"_s;
+    QTest::newRow("GBK-only character by pinyin")
+        << 1 << int(Qt::AscendingOrder) << QStringList{u"珺"_s, u"阿"_s, u"昊"_s} << u"bca"_s;
     QTest::newRow("grids with numbers") << 5 << int(Qt::AscendingOrder)
                                         << QStringList{u"5,7,11"_s, u"5,7,9"_s, u"12,1,1"_s} << u"bac"_s;
 }
@@ -917,8 +927,8 @@ void TestGeneration::combinationRun()
         lastDone = done;
         lastTotal = total;
     };
-    QVERIFY(runCombination(QStringLiteral("王 "), {QStringLiteral("天"), QStringLiteral("佑"), QStringLiteral("诚")}, sink,
-                           control));
+    QVERIFY(runCombination(QStringLiteral("王 "), {QStringLiteral("天"), QStringLiteral("佑"), QStringLiteral("诚")},
+                           sink, control));
     QCOMPARE(rows.size(), 9);
     QCOMPARE(lastDone, 9);
     QCOMPARE(lastTotal, 9);
@@ -936,8 +946,8 @@ void TestGeneration::combinationRun()
     const ResultRow listed = rows.at(names.indexOf(QStringLiteral("王佑诚")));
     for (int c = 1; c < ResultRow::ColumnCount; ++c)
         QCOMPARE(listed.cell(c), direct.cell(c));
-    QCOMPARE(direct.cell(7), scoreText(nameScore(fiveGrids(QStringLiteral("王"), QStringLiteral("佑诚")),
-                                                 direct.cell(6))));
+    QCOMPARE(direct.cell(7),
+             scoreText(nameScore(fiveGrids(QStringLiteral("王"), QStringLiteral("佑诚")), direct.cell(6))));
 
     // An empty set lists nothing.
     rows.clear();
@@ -979,7 +989,8 @@ void TestGeneration::favourites()
     file.close();
     QVERIFY(fav.remove(QStringLiteral("王明")));
     QCOMPARE(fav.names(), QStringList{QStringLiteral("王明月")});
-    QVERIFY(!FavouritesFile(FavouritesFile::pathFor(dataDir(), QStringLiteral("王"), false)).contains(QStringLiteral("王明月")));
+    QVERIFY(!FavouritesFile(FavouritesFile::pathFor(dataDir(), QStringLiteral("王"), false))
+                 .contains(QStringLiteral("王明月")));
     QVERIFY(fav.clear());
     QVERIFY(QFile::exists(boyPath));
     QVERIFY(fav.names().isEmpty());

@@ -44,7 +44,10 @@ class TestModeCli : public QObject
     static QJsonObject json(const QString &line) { return QJsonDocument::fromJson(line.toUtf8()).object(); }
 
 private slots:
-    void initTestCase() { QVERIFY2(QFile::exists(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli")), "lumio-cli not built"); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli")), "lumio-cli not built");
+    }
 
     void badArguments_data()
     {
@@ -55,7 +58,8 @@ private slots:
         QTest::newRow("nickname no text") << args({"nickname", "--surname", "王"});
         QTest::newRow("ename-number two words") << args({"ename-number", "a", "b"});
         QTest::newRow("ename-search bad gender") << args({"ename-search", "--given", "晴", "--gender", "boy"});
-        QTest::newRow("ename-search bad max") << args({"ename-search", "--given", "晴", "--gender", "male", "--max", "x"});
+        QTest::newRow("ename-search bad max")
+            << args({"ename-search", "--given", "晴", "--gender", "male", "--max", "x"});
     }
     void badArguments()
     {
@@ -117,12 +121,14 @@ private slots:
     void englishSearch()
     {
         const QString page = m_home.filePath(QStringLiteral("ename.htm"));
-        const Run r = run(args({"ename-search", "--given", "晴", "--gender", "female", "--max", "5", "--page"}) << page);
+        const Run r =
+            run(args({"ename-search", "--given", "晴", "--gender", "female", "--max", "5", "--page"}) << page);
         QCOMPARE(r.exitCode, 0);
         const QJsonObject head = json(r.lines.first());
         QCOMPARE(head.value(u"key1").toString(), QStringLiteral("ch"));
         QCOMPARE(head.value(u"key2").toString(), QStringLiteral("q"));
-        QVERIFY(head.value(u"address").toString().endsWith(QStringLiteral("/ename/search123.asp?key1=ch&key2=q&xb=女")));
+        QVERIFY(
+            head.value(u"address").toString().endsWith(QStringLiteral("/ename/search123.asp?key1=ch&key2=q&xb=女")));
         QCOMPARE(json(r.lines.last()).value(u"rows").toInt(), r.lines.size() - 2);
         QVERIFY(r.lines.size() > 3);
         for (int i = 1; i + 1 < r.lines.size(); ++i) {
@@ -133,7 +139,8 @@ private slots:
         QVERIFY(QFile::exists(page));
         QVERIFY(QFile::exists(m_home.filePath(QStringLiteral("backpic2.gif"))));
 
-        const Run dead = run(args({"ename-search", "--given", "晴", "--gender", "male", "--data-server", "http://127.0.0.1:1"}));
+        const Run dead =
+            run(args({"ename-search", "--given", "晴", "--gender", "male", "--data-server", "http://127.0.0.1:1"}));
         QCOMPARE(dead.exitCode, 1);
         QVERIFY(dead.err.contains(QStringLiteral("连接服务器失败")));
     }

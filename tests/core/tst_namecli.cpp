@@ -31,11 +31,15 @@ class TestNameCli : public QObject
         p.start(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli"), args);
         if (!p.waitForFinished(30000))
             return {};
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(QFile::exists(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli")), "lumio-cli not built"); }
+    void initTestCase()
+    {
+        QVERIFY2(QFile::exists(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli")), "lumio-cli not built");
+    }
 
     void score_data()
     {
@@ -43,15 +47,20 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("line");
         QTest::newRow("王小明") << QStringLiteral("王") << QStringLiteral("小明")
-                             << QStringLiteral(R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
+                                << QStringLiteral(
+                                       R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
         QTest::newRow("欧阳锋") << QStringLiteral("欧阳") << QStringLiteral("锋")
-                             << QStringLiteral(R"({"name":"欧阳锋","grids":[32,32,16,47,16],"talents":"木木土","score":"99"})");
-        QTest::newRow("死 scores 0") << QStringLiteral("周") << QStringLiteral("怡死")
-                              << QStringLiteral(R"({"name":"周怡死","grids":[9,17,15,23,7],"talents":"水金土","score":"0"})");
+                                << QStringLiteral(
+                                       R"({"name":"欧阳锋","grids":[32,32,16,47,16],"talents":"木木土","score":"99"})");
+        QTest::newRow("死 scores 0")
+            << QStringLiteral("周") << QStringLiteral("怡死")
+            << QStringLiteral(R"({"name":"周怡死","grids":[9,17,15,23,7],"talents":"水金土","score":"0"})");
         QTest::newRow("张伟") << QStringLiteral("张") << QStringLiteral("伟")
-                            << QStringLiteral(R"({"name":"张伟","grids":[12,22,12,22,2],"talents":"木木木","score":"56.5"})");
-        QTest::newRow("spaces removed") << QStringLiteral(" 王 ") << QStringLiteral("小 明")
-                                         << QStringLiteral(R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
+                              << QStringLiteral(
+                                     R"({"name":"张伟","grids":[12,22,12,22,2],"talents":"木木木","score":"56.5"})");
+        QTest::newRow("spaces removed")
+            << QStringLiteral(" 王 ") << QStringLiteral("小 明")
+            << QStringLiteral(R"({"name":"王小明","grids":[5,7,11,15,9],"talents":"土金木","score":"91"})");
     }
     void score()
     {
@@ -69,7 +78,9 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.at(0), QStringLiteral(R"({"char":"泽","simplified":8,"kangxi":17,"element":"水","pinyin":"zé","traditional":"澤"})"));
+        QCOMPARE(lines.at(0),
+                 QStringLiteral(
+                     R"({"char":"泽","simplified":8,"kangxi":17,"element":"水","pinyin":"zé","traditional":"澤"})"));
         const QJsonObject zhong = QJsonDocument::fromJson(lines.at(1).toUtf8()).object();
         QCOMPARE(zhong.value(QStringLiteral("traditional")).toString(), QStringLiteral("鍾"));
         QCOMPARE(zhong.value(QStringLiteral("kangxi")).toInt(), 17);
@@ -80,14 +91,19 @@ private slots:
     {
         const Run chars = run({QStringLiteral("chars"), QStringLiteral("--surname"), QStringLiteral("范余")});
         QCOMPARE(chars.exitCode, 0);
-        QCOMPARE(chars.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 (QStringList{QStringLiteral(R"({"char":"范","simplified":8,"kangxi":11,"element":"木","pinyin":"fàn","traditional":"范"})"),
-                              QStringLiteral(R"({"char":"余","simplified":7,"kangxi":7,"element":"土","pinyin":"yú","traditional":"余"})")}));
+        QCOMPARE(
+            chars.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+            (QStringList{
+                QStringLiteral(
+                    R"({"char":"范","simplified":8,"kangxi":11,"element":"木","pinyin":"fàn","traditional":"范"})"),
+                QStringLiteral(
+                    R"({"char":"余","simplified":7,"kangxi":7,"element":"土","pinyin":"yú","traditional":"余"})")}));
         const Run general = run({QStringLiteral("chars"), QStringLiteral("余")});
         QVERIFY2(general.out.contains(QStringLiteral(R"("kangxi":16)")) && general.out.contains(QStringLiteral("餘")),
                  qPrintable(general.out));
         QCOMPARE(run({QStringLiteral("score"), QStringLiteral("范"), QStringLiteral("冰冰")}).out,
-                 QStringLiteral(R"({"name":"范冰冰","grids":[12,17,12,23,7],"talents":"木金木","score":"75"})") + u'\n');
+                 QStringLiteral(R"({"name":"范冰冰","grids":[12,17,12,23,7],"talents":"木金木","score":"75"})") +
+                     u'\n');
         QCOMPARE(run({QStringLiteral("heaven-grid"), QStringLiteral("于")}).out, QStringLiteral("于\t4\t火\t凶\n"));
     }
 
@@ -98,14 +114,14 @@ private slots:
         QTest::addColumn<QString>("flaggedWord");
         QTest::addColumn<QString>("rare");
         QTest::addColumn<QString>("tones");
-        QTest::newRow("杜子腾") << QStringLiteral("杜") << QStringLiteral("子腾") << QStringLiteral("肚子疼") << QString()
-                             << QStringLiteral("4-3-2");
+        QTest::newRow("杜子腾") << QStringLiteral("杜") << QStringLiteral("子腾") << QStringLiteral("肚子疼")
+                                << QString() << QStringLiteral("4-3-2");
         QTest::newRow("范统") << QStringLiteral("范") << QStringLiteral("统") << QStringLiteral("饭桶") << QString()
-                            << QStringLiteral("4-3");
+                              << QStringLiteral("4-3");
         QTest::newRow("王小明") << QStringLiteral("王") << QStringLiteral("小明") << QString() << QString()
-                             << QStringLiteral("2-3-2");
+                                << QStringLiteral("2-3-2");
         QTest::newRow("刘䶮") << QStringLiteral("刘") << QStringLiteral("䶮") << QString() << QStringLiteral("䶮")
-                            << QStringLiteral("2-3");
+                              << QStringLiteral("2-3");
     }
     void check()
     {
@@ -135,7 +151,8 @@ private slots:
 
     void report()
     {
-        const Run r = run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-08-08")});
+        const Run r =
+            run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-08-08")});
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split(QLatin1Char('\n'));
         QCOMPARE(lines.at(0), QString(33, QChar(0x2508)));
@@ -200,7 +217,8 @@ private slots:
         QFETCH(QString, time);
         const Run r = run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), time});
         QCOMPARE(r.exitCode, 0);
-        const QJsonArray pillars = QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("pillars")).toArray();
+        const QJsonArray pillars =
+            QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("pillars")).toArray();
         QCOMPARE(pillars.size(), 4);
         QTEST(pillars.at(0).toString(), "year");
         QTEST(pillars.at(1).toString(), "month");
@@ -211,7 +229,10 @@ private slots:
         QCOMPARE(run({QStringLiteral("score"), QStringLiteral("王")}).exitCode, 2);
         QCOMPARE(run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("16:60")}).exitCode, 2);
         QCOMPARE(run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("16:2x")}).exitCode, 2);
-        QCOMPARE(run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-13-01")}).exitCode, 2);
+        QCOMPARE(
+            run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-13-01")})
+                .exitCode,
+            2);
         const Run none = run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("12")});
         QCOMPARE(none.exitCode, 1);
         QVERIFY(none.out.isEmpty());

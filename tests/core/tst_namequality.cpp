@@ -27,11 +27,12 @@ private slots:
         QTest::newRow("杨伟") << u"杨"_s << u"伟"_s << QString() << QString() << u"2-3"_s << u"阳痿"_s << true;
         QTest::newRow("王小明") << u"王"_s << u"小明"_s << QString() << QString() << u"2-3-2"_s << QString() << false;
         QTest::newRow("刘䶮") << u"刘"_s << u"䶮"_s << u"䶮"_s << QString() << u"2-3"_s << QString() << true;
-        QTest::newRow("traditional form") << u"王"_s << u"華"_s << u"華"_s << QString() << u"2-2"_s << QString() << true;
+        QTest::newRow("traditional form")
+            << u"王"_s << u"華"_s << u"華"_s << QString() << u"2-2"_s << QString() << true;
         QTest::newRow("王乐乐") << u"王"_s << u"乐乐"_s << QString() << u"乐"_s << u"2-4-4"_s << QString() << false;
         QTest::newRow("王明阳") << u"王"_s << u"明阳"_s << QString() << QString() << u"2-2-2"_s << QString() << false;
-        QTest::newRow("surname reading 曾") << u"曾"_s << u"小明"_s << QString() << QString() << u"1-3-2"_s << QString()
-                                          << false;
+        QTest::newRow("surname reading 曾")
+            << u"曾"_s << u"小明"_s << QString() << QString() << u"1-3-2"_s << QString() << false;
     }
     void names()
     {

@@ -1,9 +1,9 @@
 #include "base/GbkText.h"
 #include "base/GenerationParameters.h"
+#include "base/ServerAddresses.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
-#include "base/ServerAddresses.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString gbkChar(const char *hex) { return fromGbk(QByteArray::fromHex(hex)); }
+QString gbkChar(const char *hex)
+{
+    return fromGbk(QByteArray::fromHex(hex));
+}
 
 QString readGbk(const QString &path)
 {
@@ -38,12 +41,12 @@ QStringList resourceLines(const QString &path)
 
 // Luck classes of 1..81, typed from the numerology tables.
 const QList<std::pair<QString, QList<int>>> kLuck = {
-    {QStringLiteral("大吉"), {1, 3, 5, 11, 13, 15, 16, 18, 21, 23, 24, 25, 31, 32, 33, 35, 37, 39, 41, 45, 47, 48, 52, 57,
-                              61, 63, 65, 67, 81}},
+    {QStringLiteral("大吉"),
+     {1, 3, 5, 11, 13, 15, 16, 18, 21, 23, 24, 25, 31, 32, 33, 35, 37, 39, 41, 45, 47, 48, 52, 57, 61, 63, 65, 67, 81}},
     {QStringLiteral("吉"), {7, 8}},
     {QStringLiteral("半吉"), {6, 17, 26, 27, 29, 30, 38, 49, 51, 55, 58, 71, 72, 75, 77}},
-    {QStringLiteral("凶"), {4, 9, 10, 12, 14, 19, 20, 22, 28, 36, 40, 42, 43, 44, 46, 50, 53, 54, 56, 59, 60, 62, 64, 66,
-                            68, 69, 70, 73, 74, 76, 78, 79, 80}},
+    {QStringLiteral("凶"), {4,  9,  10, 12, 14, 19, 20, 22, 28, 36, 40, 42, 43, 44, 46, 50, 53,
+                            54, 56, 59, 60, 62, 64, 66, 68, 69, 70, 73, 74, 76, 78, 79, 80}},
     {QStringLiteral("大凶"), {2, 34}},
 };
 
@@ -92,7 +95,10 @@ QHash<QString, QString> talentTable()
     return out;
 }
 
-QString separator() { return QString(33, QChar(0x2508)); }
+QString separator()
+{
+    return QString(33, QChar(0x2508));
+}
 
 } // namespace
 
@@ -145,12 +151,45 @@ private slots:
         QTest::addColumn<QString>("c");
         QTest::addColumn<int>("strokes");
         const QList<std::pair<const char *, int>> known = {
-            {"王", 4},  {"小", 3},  {"明", 8},  {"泽", 17}, {"金", 8},  {"鑫", 24}, {"健", 11}, {"轩", 10}, {"张", 11},
-            {"欧", 15}, {"阳", 17}, {"锋", 15}, {"伟", 11}, {"一", 1},  {"陈", 16}, {"胡", 11}, {"福", 14}, {"魏", 18},
-            {"四", 4},  {"五", 5},  {"六", 6},  {"十", 10}, {"骨", 10}, {"瓶", 11}, {"骼", 16}, {"钟", 17}, {"松", 8},
-            {"爨", 30}, {"滟", 32}, {"达", 16}, {"芳", 10}, {"玥", 9},
+            {"王", 4},
+            {"小", 3},
+            {"明", 8},
+            {"泽", 17},
+            {"金", 8},
+            {"鑫", 24},
+            {"健", 11},
+            {"轩", 10},
+            {"张", 11},
+            {"欧", 15},
+            {"阳", 17},
+            {"锋", 15},
+            {"伟", 11},
+            {"一", 1},
+            {"陈", 16},
+            {"胡", 11},
+            {"福", 14},
+            {"魏", 18},
+            {"四", 4},
+            {"五", 5},
+            {"六", 6},
+            {"十", 10},
+            {"骨", 10},
+            {"瓶", 11},
+            {"骼", 16},
+            {"钟", 17},
+            {"松", 8},
+            {"爨", 30},
+            {"滟", 32},
+            {"达", 16},
+            {"芳", 10},
+            {"玥", 9},
             // A radical standing alone counts as in the radical order; its component shapes keep their own count.
-            {"鬼", 10}, {"瓦", 5},  {"鼎", 13}, {"才", 4},  {"氵", 3},  {"扌", 3}};
+            {"鬼", 10},
+            {"瓦", 5},
+            {"鼎", 13},
+            {"才", 4},
+            {"氵", 3},
+            {"扌", 3}};
         for (const auto &[c, n] : known)
             QTest::newRow(c) << QString::fromUtf8(c) << n;
         QTest::newRow("GBK character only in the element table (丂)") << gbkChar("8140") << 2;
@@ -284,7 +323,8 @@ private slots:
         t.kangxiPlain = QStringLiteral("√甲|5|\n√甲|6|\n√乙|3|\n");
         t.kangxiVariant = QStringLiteral("√乙|乙|9|\n√丙|丁|12|\n√丙|丁|13|\n");
         t.strokeList = QStringLiteral("哎 8 戊12 哎11 丁 2 己3  \n");
-        t.elementTable = QStringLiteral("{1}\n“土”：一乙\n{4}\n“木”：木戊\n“水”：文水庚\n{26}\n“金”：馋　　 “木”：蠼　　\n");
+        t.elementTable =
+            QStringLiteral("{1}\n“土”：一乙\n{4}\n“木”：木戊\n“水”：文水庚\n{26}\n“金”：馋　　 “木”：蠼　　\n");
         const CharacterTables tables(t);
         QCOMPARE(tables.kangxiStrokes(QStringLiteral("甲")), 5);  // first plain entry
         QCOMPARE(tables.kangxiStrokes(QStringLiteral("乙")), 3);  // plain before variant and element table
@@ -315,7 +355,7 @@ private slots:
         QCOMPARE(tables.pinyin(QStringLiteral("阿")), QStringLiteral("ā,a,ē"));
         QCOMPARE(tables.pinyin(QStringLiteral("驴")), QStringLiteral("lü"));
         QCOMPARE(tables.pinyin(QStringLiteral("虐")), QStringLiteral("nüè"));
-        QCOMPARE(tables.pinyin(QStringLiteral("蜮")), QString()); // the line without a syllable
+        QCOMPARE(tables.pinyin(QStringLiteral("蜮")), QString());            // the line without a syllable
         QCOMPARE(tables.pinyin(QStringLiteral("玉")), QStringLiteral("yu")); // not in the table: platform pinyin as is
         QCOMPARE(tables.pinyin(QString()), QString());
         QCOMPARE(tables.plainPinyin(QStringLiteral("阿")), QStringLiteral("a"));
@@ -330,8 +370,8 @@ private slots:
         QTest::newRow("阿") << QStringLiteral("阿") << QStringLiteral("ā,a,ē") << QStringLiteral("a");
         QTest::newRow("女") << QStringLiteral("女") << QStringLiteral("nǚ") << QStringLiteral("nv");
         QTest::newRow("张") << QStringLiteral("张") << QStringLiteral("zhāng") << QStringLiteral("zhang");
-        QTest::newRow("行: first reading, table order") << QStringLiteral("行") << QStringLiteral("háng,hàng,xíng,xìng")
-                                                         << QStringLiteral("xing");
+        QTest::newRow("行: first reading, table order")
+            << QStringLiteral("行") << QStringLiteral("háng,hàng,xíng,xìng") << QStringLiteral("xing");
         QTest::newRow("驴") << QStringLiteral("驴") << QStringLiteral("lǘ") << QStringLiteral("lv");
         QTest::newRow("玥 (GBK)") << QStringLiteral("玥") << QStringLiteral("yuè") << QStringLiteral("yue");
         QTest::newRow("empty") << QString() << QString() << QString();
@@ -369,9 +409,9 @@ private slots:
         QTest::addColumn<QString>("c");
         QTest::addColumn<QString>("element");
         const QList<std::pair<const char *, const char *>> cases = {
-            {"金", "金"}, {"木", "木"}, {"水", "水"}, {"火", "火"}, {"土", "土"}, {"文", "水"}, {"一", "土"},
-            {"乙", "土"}, {"月", "木"}, {"牙", "木"}, {"爨", "金"}, {"鑫", "金"}, {"江", "水"}, {"明", "火"},
-            {"林", "木"}, {"峰", "土"}, {"锋", "金"}, {"王", "土"}};
+            {"金", "金"}, {"木", "木"}, {"水", "水"}, {"火", "火"}, {"土", "土"}, {"文", "水"},
+            {"一", "土"}, {"乙", "土"}, {"月", "木"}, {"牙", "木"}, {"爨", "金"}, {"鑫", "金"},
+            {"江", "水"}, {"明", "火"}, {"林", "木"}, {"峰", "土"}, {"锋", "金"}, {"王", "土"}};
         for (const auto &[c, e] : cases)
             QTest::newRow(c) << QString::fromUtf8(c) << QString::fromUtf8(e);
         QTest::newRow("absent") << QString::fromUcs4(U"\U00020000") << QStringLiteral("未");
@@ -434,8 +474,8 @@ private slots:
 
     void symbols()
     {
-        const QStringList expected = {QStringLiteral("  "),    QStringLiteral(" "),    QStringLiteral("/"),
-                                      QStringLiteral("\\"),    QStringLiteral("李"),   QStringLiteral("男2"),
+        const QStringList expected = {QStringLiteral("  "),    QStringLiteral(" "),     QStringLiteral("/"),
+                                      QStringLiteral("\\"),    QStringLiteral("李"),    QStringLiteral("男2"),
                                       QStringLiteral("女2"),   QStringLiteral("男3_1"), QStringLiteral("男3_2"),
                                       QStringLiteral("女3_1"), QStringLiteral("女3_2")};
         for (int i = 0; i < expected.size(); ++i)
@@ -468,15 +508,15 @@ private slots:
         QTest::addColumn<QString>("grids");
         QTest::addColumn<QString>("triple");
         QTest::newRow("王小明") << QStringLiteral("王") << QStringLiteral("小明") << QStringLiteral("5,7,11,15,9")
-                             << QStringLiteral("土金木");
+                                << QStringLiteral("土金木");
         QTest::newRow("欧阳锋") << QStringLiteral("欧阳") << QStringLiteral("锋") << QStringLiteral("32,32,16,47,16")
-                             << QStringLiteral("木木土");
+                                << QStringLiteral("木木土");
         QTest::newRow("张伟") << QStringLiteral("张") << QStringLiteral("伟") << QStringLiteral("12,22,12,22,2")
-                            << QStringLiteral("木木木");
+                              << QStringLiteral("木木木");
         QTest::newRow("欧阳小明") << QStringLiteral("欧阳") << QStringLiteral("小明")
-                              << QStringLiteral("32,20,11,43,23") << QStringLiteral("木水木");
+                                  << QStringLiteral("32,20,11,43,23") << QStringLiteral("木水木");
         QTest::newRow("three-character given name") << QStringLiteral("王") << QStringLiteral("小明明")
-                                                     << QStringLiteral("5,4,0,4,1") << QStringLiteral("土火水");
+                                                    << QStringLiteral("5,4,0,4,1") << QStringLiteral("土火水");
         QTest::newRow("unknown strokes") << QStringLiteral("王") << QString::fromUcs4(U"\U00020000")
                                          << QStringLiteral("5,4,1,4,2") << QStringLiteral("土火木");
     }
@@ -522,9 +562,9 @@ private slots:
     void surnameFormLookups()
     {
         // The table's counts follow the radical rule of every count.
-        const std::pair<const char16_t *, int> counts[] = {{u"范", 11}, {u"于", 3}, {u"余", 7}, {u"郁", 13}, {u"后", 6},
-                                                           {u"朴", 6},  {u"干", 3}, {u"种", 9}, {u"党", 10}, {u"丑", 4},
-                                                           {u"咸", 9},  {u"涂", 11}};
+        const std::pair<const char16_t *, int> counts[] = {{u"范", 11}, {u"于", 3}, {u"余", 7}, {u"郁", 13},
+                                                           {u"后", 6},  {u"朴", 6}, {u"干", 3}, {u"种", 9},
+                                                           {u"党", 10}, {u"丑", 4}, {u"咸", 9}, {u"涂", 11}};
         for (const auto &[c, n] : counts) {
             const QString ch = QString::fromUtf16(c);
             QCOMPARE(surnameKangxiStrokes(ch), n);
@@ -575,8 +615,9 @@ private slots:
             for (int gl = 1; gl <= 2; ++gl) {
                 const QString s = chars.left(sl), g = chars.mid(4, gl);
                 const FiveGrids a = fiveGrids(s, g, source);
-                const FiveGrids b = fiveGridsFromStrokes(source(s.left(1)), sl == 2 ? source(s.mid(1, 1)) : 99, sl == 2,
-                                                         source(g.left(1)), gl == 2 ? source(g.mid(1, 1)) : 99, gl == 2);
+                const FiveGrids b =
+                    fiveGridsFromStrokes(source(s.left(1)), sl == 2 ? source(s.mid(1, 1)) : 99, sl == 2,
+                                         source(g.left(1)), gl == 2 ? source(g.mid(1, 1)) : 99, gl == 2);
                 QCOMPARE(a, b);
                 if (sl == 1 && gl == 1)
                     QCOMPARE(a.outer, 2);
@@ -647,7 +688,8 @@ private slots:
         if (QFile::exists(QStringLiteral(":/data/texts/numbers.txt"))) {
             for (int n = 1; n <= 81; ++n) {
                 const NumberRecord r = numberRecord(n);
-                QVERIFY2(!r.shortVerdict.isEmpty() && !r.longVerdict.isEmpty() && !r.hint.isEmpty(), qPrintable(QString::number(n)));
+                QVERIFY2(!r.shortVerdict.isEmpty() && !r.longVerdict.isEmpty() && !r.hint.isEmpty(),
+                         qPrintable(QString::number(n)));
                 QVERIFY2(r.shortVerdict.startsWith(QChar(0xFF08)), qPrintable(r.shortVerdict));
                 QCOMPARE(r.luckClass, luckClass(n));
             }
@@ -662,8 +704,10 @@ private slots:
                 const QString triple = threeTalentsText(i);
                 const TalentRecord r = talentRecord(triple);
                 const TalentClasses c = talentClasses(triple);
-                QVERIFY2(!r.shortVerdict.isEmpty() && !r.baseText.isEmpty() && !r.successText.isEmpty(), qPrintable(triple));
-                QVERIFY2(r.longVerdict.contains(QStringLiteral("1、总论:")) && r.longVerdict.contains(QStringLiteral("12、老运:")),
+                QVERIFY2(!r.shortVerdict.isEmpty() && !r.baseText.isEmpty() && !r.successText.isEmpty(),
+                         qPrintable(triple));
+                QVERIFY2(r.longVerdict.contains(QStringLiteral("1、总论:")) &&
+                             r.longVerdict.contains(QStringLiteral("12、老运:")),
                          qPrintable(triple));
                 QCOMPARE(r.overallClass, c.overall);
                 QCOMPARE(r.baseClass, c.base);
@@ -726,7 +770,8 @@ private slots:
         QFETCH(QString, score);
         QCOMPARE(threeTalents(grids.heaven, grids.person, grids.earth), triple);
         QCOMPARE(scoreText(nameScore(grids, triple)), score);
-        QCOMPARE(nameScore(grids, threeTalentsIndex(grids.heaven, grids.person, grids.earth)), nameScore(grids, triple));
+        QCOMPARE(nameScore(grids, threeTalentsIndex(grids.heaven, grids.person, grids.earth)),
+                 nameScore(grids, triple));
     }
 
     void thresholdsAndVerdicts()
@@ -740,7 +785,8 @@ private slots:
         const QString bands[5] = {scoreVerdict(59.5), scoreVerdict(60), scoreVerdict(70), scoreVerdict(80),
                                   scoreVerdict(90)};
         QCOMPARE(bands[0], QStringLiteral("你的名字可能不是很好。强烈建议你换个名字试试，也许人生会因此而改变的。"));
-        QCOMPARE(bands[4], QStringLiteral("你的名字取得非常棒，成功与惊喜将会伴随你的一生。但千万注意不要失去上进心。"));
+        QCOMPARE(bands[4],
+                 QStringLiteral("你的名字取得非常棒，成功与惊喜将会伴随你的一生。但千万注意不要失去上进心。"));
         QVERIFY(bands[1].startsWith(QStringLiteral("你的名字可能不太好")));
         QVERIFY(bands[2].startsWith(QStringLiteral("你的名字可能不太理想")));
         QVERIFY(bands[3].startsWith(QStringLiteral("你的名字取得不错")));
@@ -775,7 +821,7 @@ private slots:
         QVERIFY(lines.contains(QStringLiteral("总评及建议：") + scoreVerdict(91)));
         QCOMPARE(lines.at(58), QStringLiteral("姓名五格评分：91 分"));
         QCOMPARE(lines.mid(8, 4), (QStringList{QStringLiteral("名字用字检查："), QStringLiteral("生僻字：无"),
-                                              QStringLiteral("多音字：无"), QStringLiteral("声调（2-3-2）：无")}));
+                                               QStringLiteral("多音字：无"), QStringLiteral("声调（2-3-2）：无")}));
         // 小明 reads like harmless words (小名), none of them flagged.
         QVERIFY2(lines.at(12).startsWith(QStringLiteral("谐音：名读如“")), qPrintable(lines.at(12)));
         QVERIFY(!lines.at(12).contains(QStringLiteral("谐音不雅")));
@@ -796,7 +842,8 @@ private slots:
         QVERIFY(htm.contains(QStringLiteral("<tr><td>生僻字</td><td>无</td></tr>")));
         // One row per real character: 王, 小, 明 and no empty row for the absent second surname character.
         for (const QString &c : {QStringLiteral("王"), QStringLiteral("小"), QStringLiteral("明")})
-            QVERIFY(htm.contains(QStringLiteral("<tr><td>") + c + QStringLiteral("</td><td>") + c + QStringLiteral("</td>")));
+            QVERIFY(htm.contains(QStringLiteral("<tr><td>") + c + QStringLiteral("</td><td>") + c +
+                                 QStringLiteral("</td>")));
         QVERIFY(!htm.contains(QStringLiteral("<tr><td></td>")));
         QVERIFY(!htm.contains(QStringLiteral("{/")));
         QVERIFY(!htm.contains(QStringLiteral("<!--{/bmf}-->")));
@@ -865,8 +912,10 @@ private slots:
         QVERIFY(!htm.contains(QStringLiteral("本命佛")));
         QVERIFY(!readGbk(dir.filePath(QStringLiteral("NamePf.txt"))).contains(QStringLiteral("本命佛")));
 
-        const ScoreReport rooster = buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2005, 1, 1);
-        QVERIFY(rooster.page.contains(QStringLiteral("不动尊菩萨")) && rooster.page.contains(QStringLiteral("id=10\"")));
+        const ScoreReport rooster =
+            buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2005, 1, 1);
+        QVERIFY(rooster.page.contains(QStringLiteral("不动尊菩萨")) &&
+                rooster.page.contains(QStringLiteral("id=10\"")));
 
         // Missing day: no section and no question asked.
         asked.clear();
@@ -893,9 +942,11 @@ private slots:
         QVERIFY(rat.page.contains(QStringLiteral("生肖为鼠的宝宝本命佛是")));
         QVERIFY(rat.page.contains(QStringLiteral("/bmf/index.asp?id=1\"")));
         const ScoreReport pig = buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2008, 1, 1);
-        QVERIFY(pig.page.contains(QStringLiteral("生肖为猪的宝宝本命佛是<b><font color=\"#FF0000\">阿弥陀佛</font></b>")));
+        QVERIFY(
+            pig.page.contains(QStringLiteral("生肖为猪的宝宝本命佛是<b><font color=\"#FF0000\">阿弥陀佛</font></b>")));
         QVERIFY(pig.page.contains(QStringLiteral("/bmf/index.asp?id=12\"")));
-        const ScoreReport invalid = buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2008, 2, 30);
+        const ScoreReport invalid =
+            buildScoreReport(dir.path(), QStringLiteral("王"), QStringLiteral("小明"), 2008, 2, 30);
         QVERIFY(!invalid.page.isEmpty() && !invalid.page.contains(QStringLiteral("本命佛")));
         setScoreReportExtrasEnabled(false);
     }

@@ -72,9 +72,17 @@ private slots:
         QTest::addColumn<QString>("strokes");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("luck");
-        QTest::newRow("王 贝贝") << "王" << "贝贝" << "bei bei " << "水水" << "7+7=14" << 18 << 18;
+        QTest::newRow("王 贝贝") << "王"
+                                 << "贝贝"
+                                 << "bei bei "
+                                 << "水水"
+                                 << "7+7=14" << 18 << 18;
         // Both characters of a compound surname count; 82 wraps to 2.
-        QTest::newRow("欧阳 灏灏") << "欧阳" << "灏灏" << "hao hao " << "水水" << "25+25=50" << 82 << 2;
+        QTest::newRow("欧阳 灏灏") << "欧阳"
+                                   << "灏灏"
+                                   << "hao hao "
+                                   << "水水"
+                                   << "25+25=50" << 82 << 2;
     }
     void rating()
     {
@@ -146,12 +154,14 @@ private slots:
     {
         const QStringList plain = names(runNicknames(QStringLiteral("王"), NicknameKind::Er, {}).rows);
         QVERIFY(!plain.contains(QStringLiteral("明儿")));
-        const QStringList withName = names(runNicknames(QStringLiteral("王"), NicknameKind::Er, QStringLiteral("明月")).rows);
+        const QStringList withName =
+            names(runNicknames(QStringLiteral("王"), NicknameKind::Er, QStringLiteral("明月")).rows);
         QVERIFY(withName.contains(QStringLiteral("明儿")));
         QCOMPARE(withName.count(QStringLiteral("月儿")), 1);
         QCOMPARE(withName.size(), plain.size() + 1);
 
-        const QStringList one = names(runNicknames(QStringLiteral("王"), NicknameKind::Doubled, QStringLiteral("骁")).rows);
+        const QStringList one =
+            names(runNicknames(QStringLiteral("王"), NicknameKind::Doubled, QStringLiteral("骁")).rows);
         QCOMPARE(one.count(QStringLiteral("骁骁")), 1);
         // With no name the doubled kind adds nothing: the extra lines are empty.
         QCOMPARE(runNicknames(QStringLiteral("王"), NicknameKind::Doubled, {}).rows.size(), size_t(one.size() - 1));

@@ -1,12 +1,12 @@
 #include "LoopbackSockets.h"
 
 #include "base/GbkText.h"
+#include "base/ServerAddresses.h"
 #include "base/SettingsStore.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 #include "online/RemoteConfig.h"
-#include "base/ServerAddresses.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,7 +73,10 @@ private:
         }
     }
 
-    void send(int fd, const QByteArray &bytes) const { ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL); }
+    void send(int fd, const QByteArray &bytes) const
+    {
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    }
 
     void answer(int fd)
     {
@@ -132,8 +135,8 @@ ContentResponse echo(const ContentRequest &r)
     ContentResponse a;
     a.status = 200;
     a.contentType = "text/plain";
-    a.body = r.method + '|' + r.header("Content-Type") + '|' + r.header("Referer") + '|' + r.header("Connection")
-             + '|' + r.rawQuery() + '|' + r.body;
+    a.body = r.method + '|' + r.header("Content-Type") + '|' + r.header("Referer") + '|' + r.header("Connection") +
+             '|' + r.rawQuery() + '|' + r.body;
     return a;
 }
 
@@ -161,8 +164,9 @@ private slots:
         QVERIFY(QDir(m_tree.path()).mkpath(QStringLiteral("ver")));
         QFile ver(m_tree.filePath(QStringLiteral("ver/ver.txt")));
         QVERIFY(ver.open(QIODevice::WriteOnly));
-        ver.write(toGbk(QStringLiteral("[Other]\r\n宝宝娱乐=7\r\n[Lumio]\r\nkang=鑫-24/\r\n评分附加信息=2\r\n宝宝娱乐=1\r\n"
-                                       "网络异常a=1x\r\n显示帮助链接=是\r\n最新版本=18.053\r\n")));
+        ver.write(
+            toGbk(QStringLiteral("[Other]\r\n宝宝娱乐=7\r\n[Lumio]\r\nkang=鑫-24/\r\n评分附加信息=2\r\n宝宝娱乐=1\r\n"
+                                 "网络异常a=1x\r\n显示帮助链接=是\r\n最新版本=18.053\r\n")));
         ver.close();
 
         auto handler = std::make_shared<ContentHandler>(m_tree.path());
@@ -184,7 +188,8 @@ private slots:
         QTest::newRow("左") << QStringLiteral("左") << QStringLiteral("%D7%F3");
         QTest::newRow("space") << QStringLiteral("a b") << QStringLiteral("a%20b");
         QTest::newRow("kept") << QStringLiteral("*,-./09@AZaz_") << QStringLiteral("*,-./09@AZaz_");
-        QTest::newRow("escaped ascii") << QStringLiteral("!+:?[^`{~=&%") << QStringLiteral("%21%2B%3A%3F%5B%5E%60%7B%7E%3D%26%25");
+        QTest::newRow("escaped ascii") << QStringLiteral("!+:?[^`{~=&%")
+                                       << QStringLiteral("%21%2B%3A%3F%5B%5E%60%7B%7E%3D%26%25");
         QTest::newRow("control") << QStringLiteral("\t\n") << QStringLiteral("%09%0A");
         QTest::newRow("empty") << QString() << QString();
     }
@@ -202,7 +207,8 @@ private slots:
         QTest::addColumn<QStringList>("removals");
         QTest::addColumn<QString>("group");
         const QString pattern = QStringLiteral("(您用.*?测得.*?)说明下第五部分");
-        QTest::newRow("phrase missing") << QStringLiteral("<html>没有结果</html>") << pattern << QStringList() << QString();
+        QTest::newRow("phrase missing") << QStringLiteral("<html>没有结果</html>") << pattern << QStringList()
+                                        << QString();
         QTest::newRow("first of two, shortest")
             << QStringLiteral("a您用甲测得乙说明下第五部分b您用丙测得丁说明下第五部分") << pattern << QStringList()
             << QStringLiteral("您用甲测得乙");
@@ -210,7 +216,8 @@ private slots:
             << QStringLiteral("<TD>x<BR>y<br>Z</td>") << QStringLiteral("<td>(.*?)</td>")
             << QStringList{QStringLiteral("<br>"), QStringLiteral("z"), QString()} << QStringLiteral("xy");
         QTest::newRow("no group") << QStringLiteral("abc") << QStringLiteral("b") << QStringList() << QString();
-        QTest::newRow("invalid pattern") << QStringLiteral("(abc") << QStringLiteral("(abc") << QStringList() << QString();
+        QTest::newRow("invalid pattern") << QStringLiteral("(abc") << QStringLiteral("(abc") << QStringList()
+                                         << QString();
     }
     void extractFirstGroup()
     {
@@ -233,7 +240,8 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(OnlineQuery::getPage(base() + QStringLiteral("/")), f.readAll());
         QCOMPARE(OnlineQuery::getPage(base() + QStringLiteral("/missing.htm")), QByteArray()); // 404
-        QCOMPARE(OnlineQuery::getPage(base() + QStringLiteral("/ver")).size() > 0, false);    // no index: 404 after redirect
+        QCOMPARE(OnlineQuery::getPage(base() + QStringLiteral("/ver")).size() > 0,
+                 false); // no index: 404 after redirect
     }
 
     void requestsCarryTheFixedHeadersAndGbkValues()
@@ -245,8 +253,8 @@ private slots:
         const QString referer = base() + QStringLiteral("/echo");
         for (int kind : {0, 1, 2, 3, 4}) {
             const QByteArray post = OnlineQuery::postForm(referer, referer, QStringLiteral("act=ok&fx=左"), kind);
-            QCOMPARE(post, "POST|application/x-www-form-urlencoded|" + referer.toLatin1() + "||" + "|act=ok&fx="
-                               + toGbk(QStringLiteral("左")));
+            QCOMPARE(post, "POST|application/x-www-form-urlencoded|" + referer.toLatin1() + "||" +
+                               "|act=ok&fx=" + toGbk(QStringLiteral("左")));
         }
         const QByteArray bare = OnlineQuery::postForm(referer, QString(), QString(), 4);
         QCOMPARE(bare, QByteArray("POST|application/x-www-form-urlencoded||||"));

@@ -24,7 +24,10 @@ using namespace lumio;
 
 namespace {
 
-QString bundledTree() { return QStringLiteral(LUMIO_SOURCE_DIR "/content"); }
+QString bundledTree()
+{
+    return QStringLiteral(LUMIO_SOURCE_DIR "/content");
+}
 
 } // namespace
 
@@ -35,10 +38,7 @@ class OnlineToolsTest : public QObject
     std::shared_ptr<ContentHandler> m_handler;
     EmbeddedContentServer m_server;
 
-    ContentResponse get(const QByteArray &target)
-    {
-        return m_handler->handle(ContentRequest{"GET", target, {}, {}});
-    }
+    ContentResponse get(const QByteArray &target) { return m_handler->handle(ContentRequest{"GET", target, {}, {}}); }
     ContentResponse post(const QByteArray &path, const QByteArray &body)
     {
         return m_handler->handle(ContentRequest{"POST", path, {}, body});
@@ -46,7 +46,8 @@ class OnlineToolsTest : public QObject
     QString page(const QString &path)
     {
         // As a browser sends it: the path percent-encoded as UTF-8.
-        return fromGbk(OnlineQuery::getPage(contentAddress(QString::fromLatin1(QUrl::toPercentEncoding(path, "/?=&")))));
+        return fromGbk(
+            OnlineQuery::getPage(contentAddress(QString::fromLatin1(QUrl::toPercentEncoding(path, "/?=&")))));
     }
     static QJsonObject runCli(const QStringList &args, int *exitCode)
     {
@@ -126,8 +127,8 @@ private slots:
     void genderRhyme()
     {
         // A name holding 年 and 名 stays one field.
-        const OnlineRequest r = genderRequest(QStringLiteral("年"), QStringLiteral("名"), QStringLiteral("30"),
-                                              QStringLiteral("5"));
+        const OnlineRequest r =
+            genderRequest(QStringLiteral("年"), QStringLiteral("名"), QStringLiteral("30"), QStringLiteral("5"));
         QCOMPARE(r.body, u"act=ok&cs=1&mqname=%C4%EA%C3%FB&nn=30&yue=5"_qs);
         // 49 + 5 - 30 + 19 = 43: odd, a boy; month 4 gives 42: a girl.
         QVERIFY(genderMessage(sendOnlineRequest(r)).startsWith(QStringLiteral("恭喜,您的宝贝可能是位公子")));
@@ -167,7 +168,8 @@ private slots:
         const QString impossible = personForm(QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("男"),
                                               QStringLiteral("2009"), QStringLiteral("2"), QStringLiteral("29"));
         const auto page = analysisPage(
-            Analysis::Career, {sendOnlineRequest({"POST", OnlineServer::Analysis, QStringLiteral("/AstroCarrer.html"), impossible})});
+            Analysis::Career,
+            {sendOnlineRequest({"POST", OnlineServer::Analysis, QStringLiteral("/AstroCarrer.html"), impossible})});
         QVERIFY(page && page->contains(missingDateText()));
     }
 
@@ -176,9 +178,9 @@ private slots:
         QVERIFY(!analysisPage(Analysis::Career, {QByteArray()}));
         QVERIFY(!analysisPage(Analysis::Career, {toGbk(QStringLiteral("<html>服务器维护中</html>"))}));
         QVERIFY(!analysisPage(Analysis::Other, {toGbk(QStringLiteral("您用a测得b说明下第五部分"))})); // four missing
-        const auto cut = analysisPage(Analysis::Career, {toGbk(QStringLiteral(
-            "x您用A测得<img src=\"p.gif\">B的结果为：C<a href=\"q\">link</a>") + analysisProductLink() +
-            QStringLiteral("说明下第五部分y"))});
+        const auto cut = analysisPage(
+            Analysis::Career, {toGbk(QStringLiteral("x您用A测得<img src=\"p.gif\">B的结果为：C<a href=\"q\">link</a>") +
+                                     analysisProductLink() + QStringLiteral("说明下第五部分y"))});
         QCOMPARE(cut.value_or(QString()), u"<title>分析结果</title>您用A测得B的结果为：<br>CLumio 提供---->"_qs);
     }
 
@@ -317,7 +319,8 @@ private slots:
         QCOMPARE(runCli({u"constellation"_qs, u"4"_qs, u"31"_qs}, &code).value(QStringLiteral("number")).toInt(), 0);
         o = runCli({u"dict"_qs, u"羋"_qs}, &code);
         QVERIFY(o.value(QStringLiteral("page")).toString().startsWith(QStringLiteral("/P20111229/html3/")));
-        QCOMPARE(runCli({u"dict"_qs, u"a"_qs}, &code).value(QStringLiteral("error")).toString(), u"对不起,未找到此字"_qs);
+        QCOMPARE(runCli({u"dict"_qs, u"a"_qs}, &code).value(QStringLiteral("error")).toString(),
+                 u"对不起,未找到此字"_qs);
     }
 };
 

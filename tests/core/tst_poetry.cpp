@@ -22,8 +22,10 @@ namespace {
 
 // id, collection, dynasty, poet, title, famous, ref, lines
 const char16_t *fixture[] = {
-    u"1\t全唐诗\t唐\t李白\t静夜思\t1\tquantangshi/poet.tang.0.json#1\t床前看月光，疑是地上霜。|举头望明月，低头思故乡。",
-    u"2\t全唐诗\t唐\t李白\t望庐山瀑布\t0\tquantangshi/poet.tang.0.json#2\t日照香炉生紫烟，遥看瀑布挂前川。|飞流直下三千尺，疑是银河落九天。",
+    u"1\t全唐诗\t唐\t李白\t静夜思\t1\tquantangshi/"
+    u"poet.tang.0.json#1\t床前看月光，疑是地上霜。|举头望明月，低头思故乡。",
+    u"2\t全唐诗\t唐\t李白\t望庐山瀑布\t0\tquantangshi/"
+    u"poet.tang.0.json#2\t日照香炉生紫烟，遥看瀑布挂前川。|飞流直下三千尺，疑是银河落九天。",
     u"5\t全唐诗\t唐\t杜甫\t梦李白\t1\tquantangshi/poet.tang.0.json#5\t明月照高楼，思远人不归。",
     u"7\t宋词\t宋\t无名氏\t相思\t0\tsongci/ci.song.0.json#0\t思君如明月，远道不可见。|人不寐、月明中；思远<b>。",
     u"9\t全唐诗\t唐\t李白\t峨眉山月歌\t0\tquantangshi/poet.tang.0.json#9\t峨眉山月半轮秋，影入平羌江水流。",
@@ -110,8 +112,8 @@ private slots:
         QCOMPARE(r.lines, 2); // 相思: only "思远" (思君如明月 and 远道不可见 are two lines)
         QCOMPARE(r.hits[1].line, QStringLiteral("思远"));
 
-        for (const QString &bad : {QString(), QStringLiteral("a"), QStringLiteral("明 月"),
-                                   QStringLiteral("一二三四五六七八九十百")}) {
+        for (const QString &bad :
+             {QString(), QStringLiteral("a"), QStringLiteral("明 月"), QStringLiteral("一二三四五六七八九十百")}) {
             QCOMPARE(m_corpus->search(bad, false, 10).poems, 0);
         }
         QCOMPARE(m_corpus->search(QStringLiteral("明月光"), true, 10).poems, 0);
@@ -123,7 +125,8 @@ private slots:
         addPoetryEndpoints(h);
 
         // The poet goes out as GBK bytes.
-        ContentResponse r = get(h, QStringLiteral("/stitlelist2.asp?sname=") + OnlineQuery::urlEncodeBytes(QStringLiteral("杜甫")));
+        ContentResponse r =
+            get(h, QStringLiteral("/stitlelist2.asp?sname=") + OnlineQuery::urlEncodeBytes(QStringLiteral("杜甫")));
         QCOMPARE(r.status, 200);
         QCOMPARE(fromGbk(r.body), QStringLiteral("杜甫: 梦李白 /5"));
 
@@ -132,7 +135,8 @@ private slots:
         const QString page = fromGbk(r.body);
         QCOMPARE(poemPageTitle(page), QStringLiteral("李白: 静夜思 "));
         QCOMPARE(sourceTitleFromPageTitle(poemPageTitle(page)), QStringLiteral("李白《 静夜思 》"));
-        QCOMPARE(poemPageBody(page), QStringLiteral("床前看月光，疑是地上霜。<br>\r\n举头望明月，低头思故乡。<br>\r\n"));
+        QCOMPARE(poemPageBody(page),
+                 QStringLiteral("床前看月光，疑是地上霜。<br>\r\n举头望明月，低头思故乡。<br>\r\n"));
         QVERIFY(page.contains(QStringLiteral("<meta name=\"dynasty\" content=\"唐\">")));
         QVERIFY(page.contains(QStringLiteral("content=\"全唐诗\"")));
 
@@ -146,9 +150,11 @@ private slots:
             QVERIFY(r.body.isEmpty());
         }
 
-        r = get(h, QStringLiteral("/poemsearch.asp?q=") + OnlineQuery::urlEncodeBytes(QStringLiteral("明月")) + QStringLiteral("&max=2"));
+        r = get(h, QStringLiteral("/poemsearch.asp?q=") + OnlineQuery::urlEncodeBytes(QStringLiteral("明月")) +
+                       QStringLiteral("&max=2"));
         QCOMPARE(r.status, 200);
-        QCOMPARE(fromGbk(r.body), QStringLiteral("李白: 静夜思 「举头望明月」 /1\r\n杜甫: 梦李白 「明月照高楼」 /5\r\n共3首"));
+        QCOMPARE(fromGbk(r.body),
+                 QStringLiteral("李白: 静夜思 「举头望明月」 /1\r\n杜甫: 梦李白 「明月照高楼」 /5\r\n共3首"));
         r = get(h, QStringLiteral("/poemsearch.asp?pair=1&q=") + OnlineQuery::urlEncodeBytes(QStringLiteral("思远")));
         QVERIFY(fromGbk(r.body).endsWith(QStringLiteral("共2首")));
         QCOMPARE(get(h, QStringLiteral("/poemsearch.asp?q=abc")).status, 400);
@@ -161,7 +167,8 @@ private slots:
         QTest::addColumn<QString>("cleaned");
         QTest::newRow("poem page") << QStringLiteral("床前看月光，疑是地上霜。<br>\r\n举头望明月，低头思故乡。<br>\r\n")
                                    << QStringLiteral("床前看月光/疑是地上霜/举头望明月/低头思故乡")
-                                   << QStringLiteral("床前看月光\r\n疑是地上霜\r\n\r\n举头望明月\r\n低头思故乡\r\n\r\n");
+                                   << QStringLiteral(
+                                          "床前看月光\r\n疑是地上霜\r\n\r\n举头望明月\r\n低头思故乡\r\n\r\n");
         // Short lines give no row; a lone LF joins lines; digits (0 too), blanks and brackets go and join what they
         // stood between.
         QTest::newRow("short and joined") << QStringLiteral("春眠，不觉晓\n处处闻啼鸟 [1]2 0夜来！风雨声？")
@@ -172,8 +179,8 @@ private slots:
                                  << QStringLiteral("人不寐/月明中/思远人/花月夜")
                                  << QStringLiteral("人不寐\r\n月明中\r\n思远人\r\n春江\r\n花月夜");
         // Nine cells a row at most.
-        QTest::newRow("long line") << QStringLiteral("一二三四五六七八九十百千")
-                                   << QStringLiteral("一二三四五六七八九") << QStringLiteral("一二三四五六七八九十百千");
+        QTest::newRow("long line") << QStringLiteral("一二三四五六七八九十百千") << QStringLiteral("一二三四五六七八九")
+                                   << QStringLiteral("一二三四五六七八九十百千");
     }
 
     void gridFollowsTheTextSteps()
@@ -219,11 +226,12 @@ private slots:
 
         const QStringList chars = textCharacters(QStringLiteral("床前看月光疑是地上霜"));
         int calls = 0, last = 0;
-        const QList<PoemNameRow> rows = generatePoemNames(QStringLiteral("欧阳"), chars, {}, false, [&](int c, int total) {
-            ++calls;
-            last = c;
-            QCOMPARE(total, 100);
-        });
+        const QList<PoemNameRow> rows =
+            generatePoemNames(QStringLiteral("欧阳"), chars, {}, false, [&](int c, int total) {
+                ++calls;
+                last = c;
+                QCOMPARE(total, 100);
+            });
         QCOMPARE(rows.size(), 90);
         QCOMPARE(calls, 100);
         QCOMPARE(last, 100);
@@ -267,8 +275,9 @@ private slots:
         r.grids = QStringLiteral("11,21,15,25,5");
         r.talents = QStringLiteral("木木土");
         r.score = 91;
-        QCOMPARE(poemNamesExportText({r}), QStringLiteral("名字/五行/五格/三才/评分\r\n孙望月    金水木    11,21,15,25,5       "
-                                                          "木木土    91        \r\n"));
+        QCOMPARE(poemNamesExportText({r}),
+                 QStringLiteral("名字/五行/五格/三才/评分\r\n孙望月    金水木    11,21,15,25,5       "
+                                "木木土    91        \r\n"));
     }
 
     void pickListFromAFreshDatabase()
@@ -299,12 +308,12 @@ private slots:
         QString poem = QStringLiteral("\r\n");
         for (int i = 0; i < 40; ++i)
             poem += QStringLiteral("举头望明月'\r\n");
-        add = db.add(QStringLiteral("赵"), QStringLiteral("赵明'月"), QStringLiteral("95"), QStringLiteral("李白《 静夜思 》"),
-                     poem, &fav);
+        add = db.add(QStringLiteral("赵"), QStringLiteral("赵明'月"), QStringLiteral("95"),
+                     QStringLiteral("李白《 静夜思 》"), poem, &fav);
         QVERIFY(add.added);
         QCOMPARE(add.message, QStringLiteral("成功加入自选列表 [赵明'月]"));
-        add = db.add(QStringLiteral("赵"), QStringLiteral("赵望月"), QStringLiteral("96"), QStringLiteral("李白《 静夜思 》"),
-                     poem, &fav);
+        add = db.add(QStringLiteral("赵"), QStringLiteral("赵望月"), QStringLiteral("96"),
+                     QStringLiteral("李白《 静夜思 》"), poem, &fav);
         QVERIFY(add.added);
         QVERIFY(db.add(QStringLiteral("钱"), QStringLiteral("钱望月"), QStringLiteral("96"), {}, poem, &fav).added);
         rows = db.load(QStringLiteral("赵"));
@@ -368,13 +377,16 @@ private slots:
         const QString mark = QStringLiteral("<font color=red ><b>%1</b></font>");
         QCOMPARE(page.count(mark.arg(QStringLiteral("月"))), 2);
         QCOMPARE(page.count(mark.arg(QStringLiteral("望"))), 1);
-        QVERIFY(page.contains(QStringLiteral("<p>床前明") + mark.arg(QStringLiteral("月")) + QStringLiteral("光<br><br>")));
+        QVERIFY(
+            page.contains(QStringLiteral("<p>床前明") + mark.arg(QStringLiteral("月")) + QStringLiteral("光<br><br>")));
 
         const QList<PoemPickRow> rows{{QStringLiteral("演示 1"), QStringLiteral("孙望月"), QStringLiteral("100"),
-                                       QStringLiteral("李白《 静夜思 》"), QStringLiteral("举头望明月"), QStringLiteral("28")},
+                                       QStringLiteral("李白《 静夜思 》"), QStringLiteral("举头望明月"),
+                                       QStringLiteral("28")},
                                       {}};
-        QCOMPARE(poemPickExportText(rows, true), QStringLiteral("名字/评分/来源诗词格/摘录\r\n孙望月    100  李白《 静夜思 》  举头望明月\r\n"
-                                                               "                 \r\n"));
+        QCOMPARE(poemPickExportText(rows, true),
+                 QStringLiteral("名字/评分/来源诗词格/摘录\r\n孙望月    100  李白《 静夜思 》  举头望明月\r\n"
+                                "                 \r\n"));
         QCOMPARE(poemPickExportText(rows, false), QStringLiteral("孙望月\r\n\r\n"));
     }
 };

@@ -14,8 +14,10 @@
 namespace {
 
 const char16_t *fixture[] = {
-    u"1\t全唐诗\t唐\t李白\t静夜思\t1\tquantangshi/poet.tang.0.json#1\t床前看月光，疑是地上霜。|举头望明月，低头思故乡。",
-    u"2\t全唐诗\t唐\t李白\t望庐山瀑布\t0\tquantangshi/poet.tang.0.json#2\t日照香炉生紫烟，遥看瀑布挂前川。|飞流直下三千尺，疑是银河落九天。",
+    u"1\t全唐诗\t唐\t李白\t静夜思\t1\tquantangshi/"
+    u"poet.tang.0.json#1\t床前看月光，疑是地上霜。|举头望明月，低头思故乡。",
+    u"2\t全唐诗\t唐\t李白\t望庐山瀑布\t0\tquantangshi/"
+    u"poet.tang.0.json#2\t日照香炉生紫烟，遥看瀑布挂前川。|飞流直下三千尺，疑是银河落九天。",
     u"5\t全唐诗\t唐\t杜甫\t梦李白\t1\tquantangshi/poet.tang.0.json#5\t明月照高楼，思远人不归。",
 };
 
@@ -46,7 +48,10 @@ class TestPoetryCli : public QObject
         p.start(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli"), args);
         if (!p.waitForFinished(30000))
             return {};
-        Run r{p.exitCode(), {}, QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        Run r{p.exitCode(),
+              {},
+              QString::fromUtf8(p.readAllStandardOutput()),
+              QString::fromUtf8(p.readAllStandardError())};
         for (const QString &line : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             r.lines.append(QJsonDocument::fromJson(line.toUtf8()).object());
         return r;
@@ -60,12 +65,14 @@ private slots:
         QStringList lines;
         for (const char16_t *l : fixture)
             lines.append(QString::fromUtf16(l));
-        QVERIFY(lumio::writeGbkFile(m_content.filePath(QStringLiteral("poetry/poems.txt")), lines.join(QLatin1Char('\n'))));
+        QVERIFY(
+            lumio::writeGbkFile(m_content.filePath(QStringLiteral("poetry/poems.txt")), lines.join(QLatin1Char('\n'))));
     }
 
     void searchAndPoem()
     {
-        Run r = run({QStringLiteral("poem-search"), QStringLiteral("--limit"), QStringLiteral("1"), QStringLiteral("明月")});
+        Run r = run(
+            {QStringLiteral("poem-search"), QStringLiteral("--limit"), QStringLiteral("1"), QStringLiteral("明月")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.lines.size(), 2);
         QCOMPARE(r.lines[0].value(QStringLiteral("id")).toInt(), 1);
@@ -82,7 +89,8 @@ private slots:
         QCOMPARE(p.value(QStringLiteral("grid")).toArray().toVariantList().size(), 4);
         QCOMPARE(p.value(QStringLiteral("grid")).toArray().at(0).toString(), QStringLiteral("床前看月光"));
         QCOMPARE(p.value(QStringLiteral("ticked")).toString(), QStringLiteral("月光地霜举望明思乡"));
-        QCOMPARE(p.value(QStringLiteral("text")).toArray().at(1).toString(), QStringLiteral("举头望明月，低头思故乡。"));
+        QCOMPARE(p.value(QStringLiteral("text")).toArray().at(1).toString(),
+                 QStringLiteral("举头望明月，低头思故乡。"));
 
         r = run({QStringLiteral("poet-poems"), QStringLiteral("李白")});
         QCOMPARE(r.lines.size(), 3);
@@ -91,7 +99,8 @@ private slots:
 
     void names()
     {
-        Run r = run({QStringLiteral("poem-names"), QStringLiteral("1"), QStringLiteral("--surname"), QStringLiteral("孙")});
+        Run r =
+            run({QStringLiteral("poem-names"), QStringLiteral("1"), QStringLiteral("--surname"), QStringLiteral("孙")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.lines.size(), 73);
         QCOMPARE(r.out.split(QLatin1Char('\n')).at(72),
@@ -117,20 +126,23 @@ private slots:
 
     void pickList()
     {
-        Run r = run({QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
+        Run r = run(
+            {QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.lines.size(), 9);
         QCOMPARE(r.lines[4].value(QStringLiteral("name")).toString(), QStringLiteral("孙望月"));
 
-        const QStringList add{QStringLiteral("poem-pick"), QStringLiteral("add"), QStringLiteral("--surname"),
-                              QStringLiteral("孙"), QStringLiteral("--name"), QStringLiteral("孙明霜"),
-                              QStringLiteral("--id"), QStringLiteral("1")};
+        const QStringList add{QStringLiteral("poem-pick"), QStringLiteral("add"),    QStringLiteral("--surname"),
+                              QStringLiteral("孙"),        QStringLiteral("--name"), QStringLiteral("孙明霜"),
+                              QStringLiteral("--id"),      QStringLiteral("1")};
         r = run(add);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral(R"({"added":true,"message":"成功加入自选列表 [孙明霜]"})") + QLatin1Char('\n'));
         r = run(add);
-        QCOMPARE(r.out, QStringLiteral(R"({"added":false,"message":"自选列表中已经存在此名 [孙明霜]"})") + QLatin1Char('\n'));
-        r = run({QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
+        QCOMPARE(r.out,
+                 QStringLiteral(R"({"added":false,"message":"自选列表中已经存在此名 [孙明霜]"})") + QLatin1Char('\n'));
+        r = run(
+            {QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
         QCOMPARE(r.lines.size(), 10);
         QCOMPARE(r.lines[9].value(QStringLiteral("label")).toString(), QStringLiteral("自选 1"));
         QCOMPARE(r.lines[9].value(QStringLiteral("excerpt")).toString(), QStringLiteral("举头望明月 疑是地上霜"));
@@ -145,13 +157,17 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         QCOMPARE(lumio::fromGbk(page.readAll()).count(QStringLiteral("<font color=red ><b>月</b></font>")), 2);
 
-        r = run({QStringLiteral("poem-pick"), QStringLiteral("delete"), id, QStringLiteral("--surname"), QStringLiteral("孙")});
+        r = run({QStringLiteral("poem-pick"), QStringLiteral("delete"), id, QStringLiteral("--surname"),
+                 QStringLiteral("孙")});
         QCOMPARE(r.exitCode, 0);
-        r = run({QStringLiteral("poem-pick"), QStringLiteral("delete"), id, QStringLiteral("--surname"), QStringLiteral("孙")});
+        r = run({QStringLiteral("poem-pick"), QStringLiteral("delete"), id, QStringLiteral("--surname"),
+                 QStringLiteral("孙")});
         QCOMPARE(r.exitCode, 1);
-        r = run({QStringLiteral("poem-pick"), QStringLiteral("clear"), QStringLiteral("--surname"), QStringLiteral("孙")});
+        r = run(
+            {QStringLiteral("poem-pick"), QStringLiteral("clear"), QStringLiteral("--surname"), QStringLiteral("孙")});
         QCOMPARE(r.exitCode, 0);
-        r = run({QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
+        r = run(
+            {QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
         QCOMPARE(r.lines.size(), 0);
     }
 
@@ -159,13 +175,19 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("search latin") << QStringList{QStringLiteral("poem-search"), QStringLiteral("abc")};
-        QTest::newRow("pair of three") << QStringList{QStringLiteral("poem-search"), QStringLiteral("--pair"), QStringLiteral("明月光")};
-        QTest::newRow("limit") << QStringList{QStringLiteral("poem-search"), QStringLiteral("--limit"), QStringLiteral("x"), QStringLiteral("明")};
+        QTest::newRow("pair of three") << QStringList{QStringLiteral("poem-search"), QStringLiteral("--pair"),
+                                                      QStringLiteral("明月光")};
+        QTest::newRow("limit") << QStringList{QStringLiteral("poem-search"), QStringLiteral("--limit"),
+                                              QStringLiteral("x"), QStringLiteral("明")};
         QTest::newRow("poem 0") << QStringList{QStringLiteral("poem"), QStringLiteral("0")};
         QTest::newRow("unknown poem") << QStringList{QStringLiteral("poem"), QStringLiteral("3")};
         QTest::newRow("no surname") << QStringList{QStringLiteral("poem-names"), QStringLiteral("1")};
-        QTest::newRow("pick gender") << QStringList{QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙"), QStringLiteral("--gender"), QStringLiteral("x")};
-        QTest::newRow("pick foreign char") << QStringList{QStringLiteral("poem-pick"), QStringLiteral("add"), QStringLiteral("--surname"), QStringLiteral("孙"), QStringLiteral("--name"), QStringLiteral("孙望花"), QStringLiteral("--id"), QStringLiteral("1")};
+        QTest::newRow("pick gender") << QStringList{QStringLiteral("poem-pick"), QStringLiteral("list"),
+                                                    QStringLiteral("--surname"), QStringLiteral("孙"),
+                                                    QStringLiteral("--gender"),  QStringLiteral("x")};
+        QTest::newRow("pick foreign char") << QStringList{
+            QStringLiteral("poem-pick"), QStringLiteral("add"),    QStringLiteral("--surname"), QStringLiteral("孙"),
+            QStringLiteral("--name"),    QStringLiteral("孙望花"), QStringLiteral("--id"),      QStringLiteral("1")};
     }
     void badArguments()
     {

@@ -134,7 +134,8 @@ private slots:
 
     void songAddresses()
     {
-        const SongList list{QStringLiteral("经典儿歌一"), QStringLiteral("/music"),
+        const SongList list{QStringLiteral("经典儿歌一"),
+                            QStringLiteral("/music"),
                             {QStringLiteral("两只老虎.MP3"), QStringLiteral("摇篮.wma")}};
         QCOMPARE(songCaption(QStringLiteral("两只老虎.MP3")), QStringLiteral("两只老虎"));
         QCOMPARE(songCaption(QStringLiteral("a.mp3.Wma")), QStringLiteral("a.mp3"));
@@ -203,7 +204,8 @@ private slots:
         QCOMPARE(readerListForMenuItem(QStringLiteral("家庭教育知识六")), QString());
         QCOMPARE(readerRows(QStringLiteral("取名知识")).first().file, QStringLiteral("2009_05_09_398.htm"));
         QCOMPARE(readerRows(QStringLiteral("育儿知识月月读")).first().title, QStringLiteral("新生儿育儿方案"));
-        QCOMPARE(readerPagePath(QStringLiteral("page2"), QStringLiteral("a.htm")), QStringLiteral("/P20111229/page2/a.htm"));
+        QCOMPARE(readerPagePath(QStringLiteral("page2"), QStringLiteral("a.htm")),
+                 QStringLiteral("/P20111229/page2/a.htm"));
         const QList<ReaderRow> parsed = parseReaderRows(QStringLiteral("甲|a.htm\r\n无竖线\r\n乙|b|c.htm\r\n"));
         QCOMPARE(parsed.size(), 2);
         QCOMPARE(parsed[1].file, QStringLiteral("b|c.htm"));

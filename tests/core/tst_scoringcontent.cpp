@@ -36,8 +36,8 @@ QStringList indexLines(const QString &resource)
 // The text of a row "<th>label</th><td>value</td>" of an attribute table.
 QString cell(const QString &page, const QString &label)
 {
-    const QRegularExpression row(QStringLiteral("<th>") + QRegularExpression::escape(label)
-                                 + QStringLiteral("</th><td[^>]*>([^<]*)</td>"));
+    const QRegularExpression row(QStringLiteral("<th>") + QRegularExpression::escape(label) +
+                                 QStringLiteral("</th><td[^>]*>([^<]*)</td>"));
     return row.match(page).captured(1);
 }
 
@@ -84,7 +84,7 @@ private slots:
         QTest::addColumn<QString>("kangxi");
         QTest::addColumn<QString>("gloss");
         QTest::newRow("王") << QStringLiteral("王") << QStringLiteral("4（按本字计，部首“玉”）")
-                           << QStringLiteral("king, ruler; royal; surname");
+                            << QStringLiteral("king, ruler; royal; surname");
         QTest::newRow("欧 from its traditional form")
             << QStringLiteral("欧") << QStringLiteral("15（按繁体“歐”计，部首“欠”）") << QString();
         QTest::newRow("泽 counts its water radical as 水")
@@ -130,7 +130,8 @@ private slots:
             compound += gbkLength(surname) == 4;
             QCOMPARE(f[2], QStringLiteral("2009_05_27_%1.htm").arg(n));
             QCOMPARE(surnamePageName(surname), f[2]);
-            QVERIFY(list.contains(QStringLiteral("<a href=\"") + f[2] + QStringLiteral("\">") + surname + QStringLiteral("</a>")));
+            QVERIFY(list.contains(QStringLiteral("<a href=\"") + f[2] + QStringLiteral("\">") + surname +
+                                  QStringLiteral("</a>")));
             const QString page = readPage(kFolder + QStringLiteral("/page3/") + f[2]);
             QVERIFY2(page.contains(QStringLiteral("<h1>") + surname + QStringLiteral("姓</h1>")), qPrintable(line));
             const int heaven = fiveGrids(surname, QStringLiteral("一")).heaven;
@@ -142,13 +143,13 @@ private slots:
 
     void paths()
     {
-        QCOMPARE(characterPagePath(QStringLiteral("王")), QStringLiteral("/P20111229/html3/")
-                                                              + characterPageName(QStringLiteral("王")));
+        QCOMPARE(characterPagePath(QStringLiteral("王")),
+                 QStringLiteral("/P20111229/html3/") + characterPageName(QStringLiteral("王")));
         QCOMPARE(characterPagePath(QString()), QStringLiteral("/P20111229/html2/"));
         QCOMPARE(characterPagePath(QStringLiteral("ab")), QStringLiteral("/P20111229/html2/"));
         QCOMPARE(characterPagePath(QStringLiteral("|")), QStringLiteral("/P20111229/html2/"));
-        QCOMPARE(surnamePagePath(QStringLiteral("欧阳")), QStringLiteral("/P20111229/page3/")
-                                                            + surnamePageName(QStringLiteral("欧阳")));
+        QCOMPARE(surnamePagePath(QStringLiteral("欧阳")),
+                 QStringLiteral("/P20111229/page3/") + surnamePageName(QStringLiteral("欧阳")));
         QCOMPARE(surnamePagePath(QStringLiteral("张三")), QStringLiteral("/P20111229/page3/index.htm"));
         QCOMPARE(surnamePagePath(QString()), QStringLiteral("/P20111229/page3/index.htm"));
         QVERIFY(QFile::exists(kFolder + QStringLiteral("/html2/index.htm")));

@@ -116,14 +116,15 @@ private slots:
             pipeline += "GET /big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
         ::send(deaf, pipeline.constData(), size_t(pipeline.size()), MSG_NOSIGNAL);
         // A client announcing a 100 MB body is refused at once, without the body being read.
-        const QByteArray refused = rawExchange(
-            port, "POST /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 104857600\r\n\r\nabc");
+        const QByteArray refused =
+            rawExchange(port, "POST /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 104857600\r\n\r\nabc");
         QVERIFY2(refused.startsWith("HTTP/1.1 413"), refused.left(80).constData());
         // And one that streams 100 MB in chunks without announcing the size.
         const int flood = connectTo("127.0.0.1", port);
         QVERIFY(flood >= 0);
         std::thread flooding([flood] {
-            const QByteArray head = "POST /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+            const QByteArray head =
+                "POST /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
             ::send(flood, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
             const QByteArray chunk = "100000\r\n" + QByteArray(0x100000, 'z') + "\r\n";
             for (int i = 0; i < 100; ++i) {

@@ -1,5 +1,5 @@
-#include "base/GenerationParameters.h"
 #include "app/StartupTask.h"
+#include "base/GenerationParameters.h"
 
 #include <QTest>
 

@@ -125,14 +125,14 @@ void TestSuperFilter::poolSections_data()
     QTest::addColumn<bool>("boy");
     QTest::addColumn<QStringList>("pool");
     const QString page = QStringLiteral("<p>男{豪/博//明/豪/}</p><p>女{丽/}</p>");
-    QTest::newRow("boys, empty pieces and repeats dropped") << page << true
-                                                           << QStringList{QStringLiteral("豪"), QStringLiteral("博"),
-                                                                          QStringLiteral("明")};
+    QTest::newRow("boys, empty pieces and repeats dropped")
+        << page << true << QStringList{QStringLiteral("豪"), QStringLiteral("博"), QStringLiteral("明")};
     QTest::newRow("girls") << page << false << QStringList{QStringLiteral("丽")};
     QTest::newRow("no 男 at all") << QStringLiteral("女{丽}") << false << QStringList();
     QTest::newRow("empty section") << QStringLiteral("男{}女{丽}") << true << QStringList();
     QTest::newRow("missing section") << QStringLiteral("男{豪}") << false << QStringList();
-    QTest::newRow("first match, shortest") << QStringLiteral("男{豪}男{博}") << true << QStringList{QStringLiteral("豪")};
+    QTest::newRow("first match, shortest")
+        << QStringLiteral("男{豪}男{博}") << true << QStringList{QStringLiteral("豪")};
 }
 
 void TestSuperFilter::poolSections()
@@ -173,7 +173,8 @@ void TestSuperFilter::designTimeSetsKeepLuckyClassesOnly()
     QCOMPARE(pool.size(), 150);
     const QStringList lucky{QStringLiteral("大吉"), QStringLiteral("吉"), QStringLiteral("半吉")};
     // Surnames with heaven grids of every kind of luck: 王 5, 李 8, 张 12 (凶), 欧阳 23.
-    for (const QString &surname : {QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("张"), QStringLiteral("欧阳")}) {
+    for (const QString &surname :
+         {QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("张"), QStringLiteral("欧阳")}) {
         const auto slot = lists(superFilterGridDefault(), superFilterTalentsDefault());
         const Collected c = collect(makeRun(surname, pool, slot));
         const QSet<QString> kept(c.names.cbegin(), c.names.cend());
@@ -201,7 +202,7 @@ void TestSuperFilter::compoundSurnameGrids()
     QCOMPARE(c.rows.size(), 4);
     const int s1 = kangxiStrokes(QStringLiteral("欧")), s2 = kangxiStrokes(QStringLiteral("阳"));
     const int g1 = kangxiStrokes(QStringLiteral("豪")), g2 = kangxiStrokes(QStringLiteral("明"));
-    const SuperFilterRow &row = c.rows.at(1); // 欧阳豪明
+    const SuperFilterRow &row = c.rows.at(1);       // 欧阳豪明
     QCOMPARE(int(row.grids[0]), s1 + s2);           // heaven: both surname characters, no extra 1
     QCOMPARE(int(row.grids[1]), s2 + g1);           // person: the second surname character
     QCOMPARE(int(row.grids[2]), g1 + g2);           // earth
@@ -219,8 +220,8 @@ void TestSuperFilter::emptiedListKeepsNothing()
         texts[4] = allTriples();
         texts[box].clear();
         SuperFilterRun run = makeRun(QStringLiteral("王"), pool,
-                                     std::make_shared<SuperFilterListSlot>(SuperFilterLists::build(
-                                         texts[0], texts[1], texts[2], texts[3], texts[4])));
+                                     std::make_shared<SuperFilterListSlot>(
+                                         SuperFilterLists::build(texts[0], texts[1], texts[2], texts[3], texts[4])));
         const Collected c = collect(run);
         QCOMPARE(c.result.tried, 4);
         QCOMPARE(c.result.found, 0);
@@ -264,8 +265,8 @@ void TestSuperFilter::elementConditions()
     QFETCH(QString, surname);
     QFETCH(SuperFilterElementConditions, conditions);
     QFETCH(int, rule);
-    const QStringList pool{QStringLiteral("豪"), QStringLiteral("明"), QStringLiteral("林"), QStringLiteral("炎"),
-                           QStringLiteral("鑫"), QStringLiteral("〇")};
+    const QStringList pool{QStringLiteral("豪"), QStringLiteral("明"), QStringLiteral("林"),
+                           QStringLiteral("炎"), QStringLiteral("鑫"), QStringLiteral("〇")};
     const ElementTable &table = *carriedElements();
     QCOMPARE(table.fiveElement(QStringLiteral("〇")), QStringLiteral("未"));
     SuperFilterRun run = makeRun(surname, pool);
@@ -280,12 +281,23 @@ void TestSuperFilter::elementConditions()
             const QString all = eS + e1 + e2;
             bool keep = kangxiStrokes(c1) > 0 && kangxiStrokes(c2) > 0;
             switch (rule) {
-            case 1: keep = false; break;
-            case 2: keep = keep && e1 == QStringLiteral("木"); break;
-            case 3: keep = keep && (e2 == QStringLiteral("水") || e2 == QStringLiteral("火")); break;
-            case 4: keep = keep && all.contains(QStringLiteral("木")) && all.contains(QStringLiteral("水")); break;
-            case 5: keep = keep && !all.contains(QStringLiteral("火")); break;
-            default: break;
+            case 1:
+                keep = false;
+                break;
+            case 2:
+                keep = keep && e1 == QStringLiteral("木");
+                break;
+            case 3:
+                keep = keep && (e2 == QStringLiteral("水") || e2 == QStringLiteral("火"));
+                break;
+            case 4:
+                keep = keep && all.contains(QStringLiteral("木")) && all.contains(QStringLiteral("水"));
+                break;
+            case 5:
+                keep = keep && !all.contains(QStringLiteral("火"));
+                break;
+            default:
+                break;
             }
             QCOMPARE(c.names.contains(surname + c1 + c2), keep);
             expected += keep;
@@ -382,9 +394,8 @@ void TestSuperFilter::runnerReportsAndFailures()
          int(SuperFilterRunner::Failure::Pool)},
     };
     for (const Case &c : cases) {
-        SuperFilterDownloads downloads([&c](const QString &path) {
-            return path == SuperFilterDownloads::poolPath() ? c.pool : c.table;
-        });
+        SuperFilterDownloads downloads(
+            [&c](const QString &path) { return path == SuperFilterDownloads::poolPath() ? c.pool : c.table; });
         SuperFilterRunner runner;
         QSignalSpy failed(&runner, &SuperFilterRunner::failed);
         QSignalSpy finished(&runner, &SuperFilterRunner::finished);
@@ -451,7 +462,8 @@ void TestSuperFilter::downloadsFetchedOnceAndShared()
     // The bundled content server serves both, through the real client.
     EmbeddedContentServer server;
     QVERIFY(server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
-    SuperFilterDownloads served([&server](const QString &path) { return OnlineQuery::getPage(server.baseUrl() + path); });
+    SuperFilterDownloads served(
+        [&server](const QString &path) { return OnlineQuery::getPage(server.baseUrl() + path); });
     QCOMPARE(superFilterPool(served.poolPage(), true).size(), 1000);
     QCOMPARE(superFilterPool(served.poolPage(), false).size(), 1000);
     const auto table = served.elementTable();
@@ -485,8 +497,8 @@ void TestSuperFilter::databaseWrittenOnceAndRead()
         ++classes[row.jx];
         QCOMPARE(row.jx, talentClasses(row.title).overall);
     }
-    QCOMPARE(titles.mid(0, 4), (QStringList{QStringLiteral("金金火"), QStringLiteral("火水木"), QStringLiteral("火水火"),
-                                            QStringLiteral("火水土")}));
+    QCOMPARE(titles.mid(0, 4), (QStringList{QStringLiteral("金金火"), QStringLiteral("火水木"),
+                                            QStringLiteral("火水火"), QStringLiteral("火水土")}));
     QCOMPARE(titles.mid(4, 39).join(QLatin1Char(',')) + QLatin1Char(','), superFilterTalentsDefault());
     QCOMPARE(classes.value(QStringLiteral("吉")), 26);
     QCOMPARE(classes.value(QStringLiteral("平")), 13);
@@ -571,10 +583,10 @@ void TestSuperFilter::commandLine()
         return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     };
     int code = -1;
-    const QStringList lines = run({QStringLiteral("--surname"), QStringLiteral("王"), QStringLiteral("--gender"),
-                                   QStringLiteral("boy"), QStringLiteral("--second"), QStringLiteral("金"),
-                                   QStringLiteral("--must-not"), QStringLiteral("")},
-                                  &code);
+    const QStringList lines =
+        run({QStringLiteral("--surname"), QStringLiteral("王"), QStringLiteral("--gender"), QStringLiteral("boy"),
+             QStringLiteral("--second"), QStringLiteral("金"), QStringLiteral("--must-not"), QStringLiteral("")},
+            &code);
     QCOMPARE(code, 0);
     QVERIFY(lines.size() > 1);
     const QJsonObject last = QJsonDocument::fromJson(lines.last().toUtf8()).object();
@@ -593,14 +605,15 @@ void TestSuperFilter::commandLine()
     QCOMPARE(grids.at(4).toInt(), g.total);
     QCOMPARE(first.value(QStringLiteral("talents")).toString(), threeTalents(g.heaven, g.person, g.earth));
 
-    const QStringList failed = run({QStringLiteral("--surname"), QStringLiteral("王"), QStringLiteral("--gender"),
-                                    QStringLiteral("girl"), QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9")},
-                                   &code);
+    const QStringList failed =
+        run({QStringLiteral("--surname"), QStringLiteral("王"), QStringLiteral("--gender"), QStringLiteral("girl"),
+             QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9")},
+            &code);
     QCOMPARE(code, 1);
     QCOMPARE(failed, QStringList{QStringLiteral("{\"error\":\"网络故障,请检查防火墙设置\"}")});
-    const QStringList tooLong = run({QStringLiteral("--surname"), QStringLiteral("司马相如"), QStringLiteral("--gender"),
-                                     QStringLiteral("girl")},
-                                    &code);
+    const QStringList tooLong = run(
+        {QStringLiteral("--surname"), QStringLiteral("司马相如"), QStringLiteral("--gender"), QStringLiteral("girl")},
+        &code);
     QCOMPARE(code, 1);
     QCOMPARE(tooLong, QStringList{QStringLiteral("{\"error\":\"姓氏长度不对\"}")});
 }

@@ -38,13 +38,34 @@ private slots:
         QTest::addColumn<QString>("woman");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("children");
-        QTest::newRow("AB O") << "AB" << "O" << "最佳事业型组合" << "A、B";
-        QTest::newRow("B B") << "B" << "B" << "有共同语言的朋友" << "O、B";
-        QTest::newRow("O O") << "O" << "O" << "同志式爱的组合" << "O";
-        QTest::newRow("O A") << "O" << "A" << "投手与接手" << "O、A";
-        QTest::newRow("A B") << "A" << "B" << "一不如意便会冲突" << "O、A、B、AB";
-        QTest::newRow("B AB") << "B" << "AB" << "知识集中度较高的关系" << "A、B、AB";
-        QTest::newRow("AB AB") << "AB" << "AB" << "经不起外部攻击" << "A、B、AB";
+        QTest::newRow("AB O") << "AB"
+                              << "O"
+                              << "最佳事业型组合"
+                              << "A、B";
+        QTest::newRow("B B") << "B"
+                             << "B"
+                             << "有共同语言的朋友"
+                             << "O、B";
+        QTest::newRow("O O") << "O"
+                             << "O"
+                             << "同志式爱的组合"
+                             << "O";
+        QTest::newRow("O A") << "O"
+                             << "A"
+                             << "投手与接手"
+                             << "O、A";
+        QTest::newRow("A B") << "A"
+                             << "B"
+                             << "一不如意便会冲突"
+                             << "O、A、B、AB";
+        QTest::newRow("B AB") << "B"
+                              << "AB"
+                              << "知识集中度较高的关系"
+                              << "A、B、AB";
+        QTest::newRow("AB AB") << "AB"
+                               << "AB"
+                               << "经不起外部攻击"
+                               << "A、B、AB";
     }
     void bloodMatch()
     {
@@ -54,8 +75,9 @@ private slots:
         QFETCH(QString, children);
         const QString text = bloodMatchText(man, woman);
         // The key, then a blank line, then the verdict line; the entry stops before the next key.
-        QVERIFY(text.startsWith(QStringLiteral("「男生」血型为「") + man + QStringLiteral("」,「女生」血型为「") + woman
-                                + QStringLiteral("」\r\n\r\n「血型配对」结果：") + verdict + QStringLiteral("\r\n")));
+        QVERIFY(text.startsWith(QStringLiteral("「男生」血型为「") + man + QStringLiteral("」,「女生」血型为「") +
+                                woman + QStringLiteral("」\r\n\r\n「血型配对」结果：") + verdict +
+                                QStringLiteral("\r\n")));
         QVERIFY(!text.contains(u'#'));
         QCOMPARE(text.count(QStringLiteral("「男生」")), 1);
         QVERIFY(text.trimmed().endsWith(QStringLiteral("血型与性格之说并无科学依据，仅供娱乐。")));
@@ -73,8 +95,9 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             const QString text = zodiacFortune2012(i);
             const QStringList lines = text.split(QStringLiteral("\r\n"));
-            const QString title = QStringLiteral("属") + animals.at(i)
-                                  + (i == 0 ? QStringLiteral("的人2012年龙年总体运势") : QStringLiteral("的人2012年总体运势"));
+            const QString title =
+                QStringLiteral("属") + animals.at(i) +
+                (i == 0 ? QStringLiteral("的人2012年龙年总体运势") : QStringLiteral("的人2012年总体运势"));
             QCOMPARE(lines.value(0), title);
             QCOMPARE(lines.value(1), QString());
             QVERIFY(lines.value(2).startsWith(QStringLiteral("断言：")));
@@ -123,10 +146,11 @@ private slots:
             QCOMPARE(toGbk(line).size(), 60);
 
         const QString dates = constellationDatesText();
-        QCOMPARE(dates, QStringLiteral("白羊座 03月21日-04月19日\r\n金牛座 04月20日-05月20日\r\n双子座 05月21日-06月21日\r\n"
-                                       "巨蟹座 06月22日-07月22日\r\n狮子座 07月23日-08月22日\r\n处女座 08月23日-09月22日\r\n"
-                                       "天秤座 09月23日-10月23日\r\n天蝎座 10月24日-11月21日\r\n射手座 11月22日-12月21日\r\n"
-                                       "摩羯座 12月22日-01月19日\r\n水瓶座 01月20日-02月18日\r\n双鱼座 02月19日-03月20日\r\n"));
+        QCOMPARE(dates, QStringLiteral(
+                            "白羊座 03月21日-04月19日\r\n金牛座 04月20日-05月20日\r\n双子座 05月21日-06月21日\r\n"
+                            "巨蟹座 06月22日-07月22日\r\n狮子座 07月23日-08月22日\r\n处女座 08月23日-09月22日\r\n"
+                            "天秤座 09月23日-10月23日\r\n天蝎座 10月24日-11月21日\r\n射手座 11月22日-12月21日\r\n"
+                            "摩羯座 12月22日-01月19日\r\n水瓶座 01月20日-02月18日\r\n双鱼座 02月19日-03月20日\r\n"));
         // Every range's first and last day belong to its sign.
         for (const QString &line : dates.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QString sign = line.left(3);
@@ -144,16 +168,38 @@ private slots:
         QTest::addColumn<QString>("years");
         QTest::addColumn<QString>("age");
         const QDate today(2024, 5, 17);
-        QTest::newRow("45 days") << "2024年4月2日" << today << "45天" << "1.5个月" << "0.1周岁" << "0岁1个月15天";
-        QTest::newRow("10 days") << "2024年5月7日" << today << "10天" << "0.3个月" << "0.027周岁" << "0岁0个月10天";
-        QTest::newRow("born today") << "2024年5月17日" << today << "0天" << "0个月" << "0周岁" << "0岁0个月0天";
-        QTest::newRow("tomorrow") << "2024年5月18日" << today << "-1天" << "-0.033个月" << "预产期" << "预产期还有1天";
-        QTest::newRow("10 days ahead") << "2024-5-27" << today << "-10天" << "-0.3个月" << "预产期" << "预产期还有10天";
-        QTest::newRow("born 31 Jan") << "2024年1月31日" << QDate(2024, 2, 29) << "29天" << "1个月" << "0.1周岁"
+        QTest::newRow("45 days") << "2024年4月2日" << today << "45天"
+                                 << "1.5个月"
+                                 << "0.1周岁"
+                                 << "0岁1个月15天";
+        QTest::newRow("10 days") << "2024年5月7日" << today << "10天"
+                                 << "0.3个月"
+                                 << "0.027周岁"
+                                 << "0岁0个月10天";
+        QTest::newRow("born today") << "2024年5月17日" << today << "0天"
+                                    << "0个月"
+                                    << "0周岁"
+                                    << "0岁0个月0天";
+        QTest::newRow("tomorrow") << "2024年5月18日" << today << "-1天"
+                                  << "-0.033个月"
+                                  << "预产期"
+                                  << "预产期还有1天";
+        QTest::newRow("10 days ahead") << "2024-5-27" << today << "-10天"
+                                       << "-0.3个月"
+                                       << "预产期"
+                                       << "预产期还有10天";
+        QTest::newRow("born 31 Jan") << "2024年1月31日" << QDate(2024, 2, 29) << "29天"
+                                     << "1个月"
+                                     << "0.1周岁"
                                      << "0岁1个月0天";
-        QTest::newRow("born 29 Feb") << "2024年2月29日" << QDate(2025, 2, 28) << "365天" << "12.2个月" << "1周岁"
+        QTest::newRow("born 29 Feb") << "2024年2月29日" << QDate(2025, 2, 28) << "365天"
+                                     << "12.2个月"
+                                     << "1周岁"
                                      << "1岁0个月0天";
-        QTest::newRow("not a date") << "2024年2月30日" << today << "" << "" << "日期有误" << "";
+        QTest::newRow("not a date") << "2024年2月30日" << today << ""
+                                    << ""
+                                    << "日期有误"
+                                    << "";
     }
     void babyAge()
     {

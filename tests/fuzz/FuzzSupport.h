@@ -17,7 +17,8 @@ namespace lumio::fuzz {
 inline const QString &folder()
 {
     static const QString path = []() -> QString {
-        const QString p = QDir::tempPath() + QStringLiteral("/lumio-fuzz-") + QString::number(QCoreApplication::applicationPid());
+        const QString p =
+            QDir::tempPath() + QStringLiteral("/lumio-fuzz-") + QString::number(QCoreApplication::applicationPid());
         QDir().mkpath(p);
         return p + QLatin1Char('/');
     }();

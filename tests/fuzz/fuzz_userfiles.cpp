@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<BirthdayRecord> before = birthdays.records();
     for (const BirthdayRecord &r : before)
         babyAge(r.birthday, QDate(2024, 5, 17));
-    if (birthdays.add(QStringLiteral("宝宝"), QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2")).isEmpty()) {
+    if (birthdays.add(QStringLiteral("宝宝"), QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2"))
+            .isEmpty()) {
         QFile f(path);
         fuzz::check(f.open(QIODevice::ReadOnly), "list readable after a change");
         const QByteArray after = f.readAll();

@@ -58,9 +58,8 @@ private slots:
         clock::setNow([] { return QDateTime(QDate(2008, 9, 10), QTime(8, 30)); });
         setPrompts(&m_prompts);
         m_prompts.shown.clear();
-        m_birth =
-            BirthInfo{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知"),
-                      QString()};
+        m_birth = BirthInfo{
+            0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("未知"), QString()};
     }
     void cleanup()
     {
@@ -196,11 +195,16 @@ private slots:
         QCOMPARE(combo(page, "组合框23分")->currentText(), QStringLiteral("28"));
 
         // The naming-time birth data carries its own minute.
-        m_birth = BirthInfo{0, QStringLiteral("2024"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("16"),
+        m_birth = BirthInfo{0,
+                            QStringLiteral("2024"),
+                            QStringLiteral("2"),
+                            QStringLiteral("4"),
+                            QStringLiteral("16"),
                             QStringLiteral("28")};
         page.analyse();
         QVERIFY(edit(page)->toPlainText().contains(QStringLiteral("八字：甲辰 丙寅 ")));
-        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("透明标签53"))->text(), QStringLiteral("2024年2月4日16时28分"));
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("透明标签53"))->text(),
+                 QStringLiteral("2024年2月4日16时28分"));
     }
 
     // The NaYin page fits the page window at its default size: no column is cut off.

@@ -24,8 +24,8 @@ private slots:
         QTemporaryDir dir;
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
         SettingsStore settings(dir.filePath(QStringLiteral("s.p")));
-        BirthInfo birth{0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("15"),
-                        QString()};
+        BirthInfo birth{
+            0, QStringLiteral("2008"), QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("15"), QString()};
         BaziPage page(settings, [&birth] { return birth; });
         QVERIFY(!page.analysis().hasResult());
 

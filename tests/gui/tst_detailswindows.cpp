@@ -173,7 +173,8 @@ private slots:
 
     void attributeWindowWithoutNamesAndFailedAdd()
     {
-        NameAttributeWindow empty({QStringLiteral("王"), QString(), dataDir(), dataDir() + QStringLiteral("x_Name.txt")});
+        NameAttributeWindow empty(
+            {QStringLiteral("王"), QString(), dataDir(), dataDir() + QStringLiteral("x_Name.txt")});
         QSignalSpy built(&empty, &NameAttributeWindow::pageBuilt);
         QTRY_COMPARE_WITH_TIMEOUT(built.count(), 1, 10000);
         QCOMPARE(empty.windowTitle(), QStringLiteral("查看各名字属性 (当前页 1 / 总页数 0) "));
@@ -194,8 +195,8 @@ private slots:
         auto *browser = w.findChild<BrowserView *>(QStringLiteral("超文本浏览框1"));
         QVERIFY(clickLink(browser, QStringLiteral("ok.htm")));
         auto *notice = w.findChild<QLabel *>(QStringLiteral("标签_提示"));
-        QTRY_VERIFY2_WITH_TIMEOUT(notice->text().contains(QStringLiteral("未能加入自选列表")), qPrintable(notice->text()),
-                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(notice->text().contains(QStringLiteral("未能加入自选列表")),
+                                  qPrintable(notice->text()), 10000);
         QVERIFY(notice->text().contains(QStringLiteral("plain")));
     }
 

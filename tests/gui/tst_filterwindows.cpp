@@ -1,10 +1,10 @@
 #include "RecordingPrompts.h"
 
+#include "app/FeaturesGui.h"
+#include "app/MainWindow.h"
 #include "base/Clock.h"
 #include "base/GenerationParameters.h"
-#include "app/MainWindow.h"
 #include "base/SettingsStore.h"
-#include "app/FeaturesGui.h"
 #include "filters/FiltersGui.h"
 #include "filters/GenerationCharacterState.h"
 #include "filters/GenerationCharacterWindow.h"
@@ -24,8 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -143,7 +143,8 @@ private:
 
     ListFilterWindow *openList(bool running = false)
     {
-        auto *w = new ListFilterWindow(setup(), [running] { return running; }, m_owner.get());
+        auto *w = new ListFilterWindow(
+            setup(), [running] { return running; }, m_owner.get());
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         return w;
@@ -282,8 +283,8 @@ private slots:
         QPushButton filterButton, generate, exportButton;
         QProgressBar progress;
         ResultListView list(QStringLiteral("超级列表框1"));
-        ResultFilterControls controls{m_owner.get(), &list, &generate, &exportButton, &filterButton, nullptr, &progress,
-                                      nullptr};
+        ResultFilterControls controls{m_owner.get(), &list,   &generate, &exportButton,
+                                      &filterButton, nullptr, &progress, nullptr};
         ResultFilterHooks hooks;
         hooks.setup = setup();
         ResultFiltersGui filters(controls, hooks);
@@ -310,8 +311,9 @@ private slots:
         QFETCH(QList<int>, ranges);
 
         QWidget *w = list ? static_cast<QWidget *>(openList()) : openText();
-        QCOMPARE(tabCaptions(w), (QStringList{QStringLiteral("根据五行筛选"), QStringLiteral("根据笔画数筛选"),
-                                              QStringLiteral("根据拼音筛选"), QStringLiteral("根据文字筛选"), lastTab}));
+        QCOMPARE(tabCaptions(w),
+                 (QStringList{QStringLiteral("根据五行筛选"), QStringLiteral("根据笔画数筛选"),
+                              QStringLiteral("根据拼音筛选"), QStringLiteral("根据文字筛选"), lastTab}));
         const QString surnameTitle = QStringLiteral("设置筛选条件(姓氏王的属性为土,因此为固定选项)");
         QCOMPARE(w->windowTitle(), surnameTitle);
 
@@ -479,7 +481,8 @@ private slots:
 
         // Pinyin: a checked box with an empty edit is no condition; text is lower-cased.
         showTab(w, QStringLiteral("根据拼音筛选"));
-        apply(w, {{QStringLiteral("选择框6"), true}, {QStringLiteral("选择框7"), true},
+        apply(w, {{QStringLiteral("选择框6"), true},
+                  {QStringLiteral("选择框7"), true},
                   {QStringLiteral("编辑框3"), QStringLiteral("Ming")}});
         in<QPushButton>(w, QStringLiteral("按钮1"))->click();
         QCOMPARE(requested.size(), 1);
@@ -510,9 +513,8 @@ private slots:
 
         const QString names = QStringLiteral("王小明  王天明  \r\n王鍾明  王丽华  ");
         const QString text = QStringLiteral("根据文字筛选");
-        QTest::newRow("empty text keeps every name")
-            << QStringLiteral("王") << true << names << text << QVariantMap{}
-            << QStringLiteral("王小明 王天明 王鍾明 王丽华 ") << QString();
+        QTest::newRow("empty text keeps every name") << QStringLiteral("王") << true << names << text << QVariantMap{}
+                                                     << QStringLiteral("王小明 王天明 王鍾明 王丽华 ") << QString();
         QTest::newRow("text") << QStringLiteral("王") << true << names << text
                               << QVariantMap{{QStringLiteral("编辑框1"), QStringLiteral("天")}}
                               << QStringLiteral("王天明 ") << QString();
@@ -522,14 +524,16 @@ private slots:
         // 鍾 is outside GB2312 and still has its 17 simplified strokes: 王鍾明 totals 29, 王小明 15.
         QTest::newRow("simplified strokes, outside GB2312")
             << QStringLiteral("王") << true << names << QStringLiteral("根据笔画数筛选")
-            << QVariantMap{{QStringLiteral("选择框1"), true}, {QStringLiteral("组合框2"), QStringLiteral("29")},
+            << QVariantMap{{QStringLiteral("选择框1"), true},
+                           {QStringLiteral("组合框2"), QStringLiteral("29")},
                            {QStringLiteral("组合框1"), QStringLiteral("29")}}
             << QStringLiteral("王鍾明 ") << QString();
-        QTest::newRow("kangxi strokes")
-            << QStringLiteral("王") << true << names << QStringLiteral("根据笔画数筛选")
-            << QVariantMap{{QStringLiteral("单选框2"), true}, {QStringLiteral("选择框2"), true},
-                           {QStringLiteral("组合框4"), QStringLiteral("17")}, {QStringLiteral("组合框3"), QStringLiteral("20")}}
-            << QStringLiteral("王鍾明 王丽华 ") << QString();
+        QTest::newRow("kangxi strokes") << QStringLiteral("王") << true << names << QStringLiteral("根据笔画数筛选")
+                                        << QVariantMap{{QStringLiteral("单选框2"), true},
+                                                       {QStringLiteral("选择框2"), true},
+                                                       {QStringLiteral("组合框4"), QStringLiteral("17")},
+                                                       {QStringLiteral("组合框3"), QStringLiteral("20")}}
+                                        << QStringLiteral("王鍾明 王丽华 ") << QString();
         QTest::newRow("second element checked without elements removes all")
             << QStringLiteral("王") << true << names << QStringLiteral("根据五行筛选")
             << QVariantMap{{QStringLiteral("选择框4"), true}} << QString() << QString();
@@ -550,11 +554,13 @@ private slots:
             << QStringLiteral("王玉天 王玉明 ") << QString();
         QTest::newRow("generation character, two characters, third, with text")
             << QStringLiteral("王") << false << QStringLiteral("王天  王明  ") << QStringLiteral("按辈份取名")
-            << QVariantMap{{QStringLiteral("选择框32"), true}, {QStringLiteral("编辑框6"), QStringLiteral("玉")},
+            << QVariantMap{{QStringLiteral("选择框32"), true},
+                           {QStringLiteral("编辑框6"), QStringLiteral("玉")},
                            {QStringLiteral("编辑框1"), QStringLiteral("明")}}
             << QStringLiteral("王明玉 ") << QString();
         QTest::newRow("generation character, three characters, equal names once")
-            << QStringLiteral("王") << true << QStringLiteral("王小明  王大明  王小松  ") << QStringLiteral("按辈份取名")
+            << QStringLiteral("王") << true << QStringLiteral("王小明  王大明  王小松  ")
+            << QStringLiteral("按辈份取名")
             << QVariantMap{{QStringLiteral("选择框31"), true}, {QStringLiteral("编辑框5"), QStringLiteral("玉")}}
             << QStringLiteral("王玉明 王玉松 ") << QString();
     }
@@ -595,7 +601,8 @@ private slots:
     {
         int applied = 0;
         auto open = [&] {
-            auto *w = new GenerationCharacterWindow(m_settings.get(), [&] { ++applied; }, m_owner.get());
+            auto *w = new GenerationCharacterWindow(
+                m_settings.get(), [&] { ++applied; }, m_owner.get());
             w->setAttribute(Qt::WA_DeleteOnClose);
             w->show();
             return w;
@@ -656,9 +663,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("one character replaces 玉") << QStringLiteral("子") << QString();
-        QTest::newRow("two characters") << QStringLiteral("玉子") << QStringLiteral("辈份字只能是一个汉字,“玉子”是2个字");
+        QTest::newRow("two characters") << QStringLiteral("玉子")
+                                        << QStringLiteral("辈份字只能是一个汉字,“玉子”是2个字");
         QTest::newRow("Latin letter") << QStringLiteral("A") << QStringLiteral("辈份字只能是汉字,“A”不是汉字");
-        QTest::newRow("digit and character") << QStringLiteral("子1") << QStringLiteral("辈份字只能是汉字,“子1”不是汉字");
+        QTest::newRow("digit and character")
+            << QStringLiteral("子1") << QStringLiteral("辈份字只能是汉字,“子1”不是汉字");
         QTest::newRow("empty") << QString() << QStringLiteral("请填写辈份字");
     }
     void generationCharacterText()
@@ -667,8 +676,8 @@ private slots:
         QFETCH(QString, message);
         setCurrentGenerationCharacter({});
         int applied = 0;
-        QPointer<GenerationCharacterWindow> w =
-            new GenerationCharacterWindow(m_settings.get(), [&] { ++applied; }, m_owner.get());
+        QPointer<GenerationCharacterWindow> w = new GenerationCharacterWindow(
+            m_settings.get(), [&] { ++applied; }, m_owner.get());
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -791,8 +800,10 @@ private slots:
         auto *f = p->window->findChild<ListFilterWindow *>();
         QVERIFY(!box(f, 3)->isEnabled());
         showTab(f, QStringLiteral("根据笔画数筛选"));
-        apply(f, {{QStringLiteral("单选框1"), true}, {QStringLiteral("选择框1"), true},
-                  {QStringLiteral("组合框2"), QStringLiteral("8")}, {QStringLiteral("组合框1"), QStringLiteral("8")}});
+        apply(f, {{QStringLiteral("单选框1"), true},
+                  {QStringLiteral("选择框1"), true},
+                  {QStringLiteral("组合框2"), QStringLiteral("8")},
+                  {QStringLiteral("组合框1"), QStringLiteral("8")}});
         QSignalSpy done(p->filters, &ResultFiltersGui::passFinished);
         in<QPushButton>(f, QStringLiteral("按钮1"))->click();
         QVERIFY(done.wait(5000));

@@ -4,10 +4,10 @@
 #include "base/Identity.h"
 #include "base/Prompts.h"
 #include "base/SettingsStore.h"
-#include "generation/FavouritesFile.h"
 #include "generation/ClassicRunGui.h"
 #include "generation/CombinationRunGui.h"
 #include "generation/CombinationWindow.h"
+#include "generation/FavouritesFile.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
 #include "generation/WorkDatabase.h"
@@ -26,11 +26,11 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QScreen>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -101,9 +101,9 @@ struct ResultsPage
         filter->setObjectName(QStringLiteral("筛选按钮"));
         progress = new QProgressBar;
         progress->setObjectName(QStringLiteral("进度条2"));
-        for (QWidget *w : {static_cast<QWidget *>(surnameBox), static_cast<QWidget *>(list),
-                           static_cast<QWidget *>(generate), static_cast<QWidget *>(exportButton),
-                           static_cast<QWidget *>(filter), static_cast<QWidget *>(progress)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(surnameBox), static_cast<QWidget *>(list), static_cast<QWidget *>(generate),
+              static_cast<QWidget *>(exportButton), static_cast<QWidget *>(filter), static_cast<QWidget *>(progress)})
             layout->addWidget(w);
         for (QLabel *&l : status) {
             l = new QLabel;
@@ -185,7 +185,8 @@ private slots:
             return model->data(model->index(row, ResultListModel::Name), Qt::ToolTipRole).toString();
         };
         QVERIFY(tip(0).isEmpty());
-        QVERIFY2(tip(1).contains(QStringLiteral("谐音不雅")) && tip(1).contains(QStringLiteral("肚子疼")), qPrintable(tip(1)));
+        QVERIFY2(tip(1).contains(QStringLiteral("谐音不雅")) && tip(1).contains(QStringLiteral("肚子疼")),
+                 qPrintable(tip(1)));
         QVERIFY2(tip(2).contains(QStringLiteral("生僻字：䶮")), qPrintable(tip(2)));
         QVERIFY(icon(0).cacheKey() != icon(1).cacheKey());
         QCOMPARE(icon(1).cacheKey(), icon(2).cacheKey());
@@ -199,7 +200,8 @@ private slots:
             QToolTip::showText(list->viewport()->mapToGlobal(cellRect.center()), tip(1), list);
             QTest::qWait(600);
             if (QScreen *screen = QGuiApplication::primaryScreen())
-                screen->grabWindow(0).copy(window.geometry().adjusted(0, 0, 200, 120))
+                screen->grabWindow(0)
+                    .copy(window.geometry().adjusted(0, 0, 200, 120))
                     .save(dir + QStringLiteral("/results-quality-tooltip.png"));
         }
     }
@@ -215,9 +217,10 @@ private slots:
         ResultListView list(QStringLiteral("超级列表框1"));
         QCOMPARE(list.objectName(), QStringLiteral("超级列表框1"));
         QCOMPARE(list.model()->columnCount(), 8);
-        const QStringList headers{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("简体笔画"),
-                                  QStringLiteral("康熙笔画"), QStringLiteral("五行"), QStringLiteral("五格"),
-                                  QStringLiteral("三才"), QStringLiteral("评分(双击查看)")};
+        const QStringList headers{QStringLiteral("编号"),     QStringLiteral("姓名"),
+                                  QStringLiteral("简体笔画"), QStringLiteral("康熙笔画"),
+                                  QStringLiteral("五行"),     QStringLiteral("五格"),
+                                  QStringLiteral("三才"),     QStringLiteral("评分(双击查看)")};
         const int widths[] = {55, 80, 80, 80, 75, 100, 75, 120};
         for (int c = 0; c < 8; ++c) {
             QCOMPARE(list.model()->headerData(c, Qt::Horizontal).toString(), headers.at(c));
@@ -291,7 +294,8 @@ private slots:
         QCOMPARE(m_prompts.messages.size(), 1);
         QCOMPARE(m_prompts.messages.first().title, QStringLiteral("提示"));
         QCOMPARE(m_prompts.messages.first().text, HighScoreRunGui::inputsChangedMessage());
-        QVERIFY(m_prompts.messages.first().text.startsWith(QStringLiteral("在『高分模式』运行过程中,您修改了宝宝信息设置!")));
+        QVERIFY(m_prompts.messages.first().text.startsWith(
+            QStringLiteral("在『高分模式』运行过程中,您修改了宝宝信息设置!")));
         QCOMPARE(page.generate->text(), QStringLiteral("生成"));
         QCOMPARE(page.rows(), 0);
         QVERIFY(page.filter->isHidden() && page.exportButton->isHidden() && page.progress->isHidden());
@@ -425,7 +429,8 @@ private slots:
             {QStringLiteral("UTF-8 文本 (*.txt)"), out + QStringLiteral("名字.txt"), out + QStringLiteral("名字.txt"),
              text.toUtf8()},
             // A name without an extension gets the format's.
-            {QStringLiteral("CSV 表格, UTF-8 (*.csv)"), out + QStringLiteral("表格"), out + QStringLiteral("表格.csv"), csv},
+            {QStringLiteral("CSV 表格, UTF-8 (*.csv)"), out + QStringLiteral("表格"), out + QStringLiteral("表格.csv"),
+             csv},
             {QStringLiteral("GB18030 文本 (*.txt)"), out + QStringLiteral("gb.txt"), out + QStringLiteral("gb.txt"),
              toGbk(text)},
         };
@@ -435,9 +440,9 @@ private slots:
             page.exportButton->click();
             QCOMPARE(page.status[1]->text(), QStringLiteral("导出完成!"));
             QCOMPARE(chooser.title, QStringLiteral("导出"));
-            QCOMPARE(chooser.filters, (QStringList{QStringLiteral("UTF-8 文本 (*.txt)"),
-                                                   QStringLiteral("CSV 表格, UTF-8 (*.csv)"),
-                                                   QStringLiteral("GB18030 文本 (*.txt)")}));
+            QCOMPARE(chooser.filters,
+                     (QStringList{QStringLiteral("UTF-8 文本 (*.txt)"), QStringLiteral("CSV 表格, UTF-8 (*.csv)"),
+                                  QStringLiteral("GB18030 文本 (*.txt)")}));
             QCOMPARE(page.saved.last(), c.file);
             QFile file(c.file);
             QVERIFY(file.open(QIODevice::ReadOnly));
@@ -468,8 +473,8 @@ private slots:
         bool running = false;
         page.list->setHeaderSortAllowed([&running] { return !running; });
         ResultRows rows;
-        for (const QString &given : {QStringLiteral("小明"), QStringLiteral("安"), QStringLiteral("子"),
-                                     QStringLiteral("乐")})
+        for (const QString &given :
+             {QStringLiteral("小明"), QStringLiteral("安"), QStringLiteral("子"), QStringLiteral("乐")})
             rows.push_back(evaluateName(QStringLiteral("张"), given, kangxiStrokes));
         rows[0].setCell(7, QStringLiteral("9.5"));
         rows[1].setCell(7, QStringLiteral("100"));

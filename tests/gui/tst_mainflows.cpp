@@ -1,17 +1,17 @@
 // The naming modes driven through the real main window by its controls' object names.
 #include "RecordingPrompts.h"
 
+#include "app/MainWindow.h"
+#include "app/StartupTask.h"
 #include "base/Clock.h"
 #include "base/GbkText.h"
 #include "base/GenerationParameters.h"
 #include "base/Identity.h"
-#include "app/MainWindow.h"
-#include "app/StartupTask.h"
+#include "base/ServerAddresses.h"
 #include "generation/FavouritesFile.h"
 #include "generation/GenerationInputs.h"
 #include "generation/HighScoreRunGui.h"
 #include "generation/ResultListView.h"
-#include "base/ServerAddresses.h"
 #include "scoring/NameScoringWindow.h"
 
 #include <QAction>
@@ -19,8 +19,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
-#include <QHeaderView>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,10 +105,7 @@ private:
         return w;
     }
 
-    static ResultListView *list(const MainWindow &w, const QString &name)
-    {
-        return child<ResultListView>(w, name);
-    }
+    static ResultListView *list(const MainWindow &w, const QString &name) { return child<ResultListView>(w, name); }
 
     static void startMode(MainWindow &w, const QString &radio)
     {
@@ -305,8 +302,8 @@ private slots:
         const QStringList lines = text->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QVERIFY(lines.size() > 10);
         QVERIFY(lines.first().split(QLatin1Char(' '), Qt::SkipEmptyParts).size() > 3);
-        const QStringList names = text->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                            Qt::SkipEmptyParts);
+        const QStringList names =
+            text->toPlainText().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         QVERIFY(names.size() > 100);
         for (const QString &name : names)
             QVERIFY2(name.size() == 3 && name.startsWith(QStringLiteral("李")), qPrintable(name));

@@ -1,12 +1,12 @@
 #include "RecordingPrompts.h"
 
-#include "base/Clock.h"
-#include "base/GbkText.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
+#include "base/Clock.h"
+#include "base/GbkText.h"
+#include "base/ServerAddresses.h"
 #include "generation/ResultListView.h"
 #include "online/EmbeddedContentServer.h"
-#include "base/ServerAddresses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -478,8 +478,9 @@ private slots:
         }
         // The bundled configuration served by our own content server shows the song menu.
         QCOMPARE(titles, (QStringList{QStringLiteral("[&C]快速菜单"), QStringLiteral("[&H]育儿知识"),
-                                      QStringLiteral("[&S]听儿歌"), QStringLiteral("[&M]民俗知识"), QStringLiteral("[&Z]占卜算命"),
-                                      QStringLiteral("[&P]其他功能"), QStringLiteral("[&A]帮助")}));
+                                      QStringLiteral("[&S]听儿歌"), QStringLiteral("[&M]民俗知识"),
+                                      QStringLiteral("[&Z]占卜算命"), QStringLiteral("[&P]其他功能"),
+                                      QStringLiteral("[&A]帮助")}));
         auto *songs = w->findChild<QMenu *>(QStringLiteral("[&S]听儿歌"));
         QVERIFY(songs->menuAction()->isVisible());
         QCOMPARE(menuItems(songs).size(), 15);

@@ -129,7 +129,8 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(doubleClicked.size(), 1);
-        QCOMPARE(QApplication::clipboard()->text(), list->item(2, 1)->text() + QLatin1Char(' ') + list->item(2, 5)->text());
+        QCOMPARE(QApplication::clipboard()->text(),
+                 list->item(2, 1)->text() + QLatin1Char(' ') + list->item(2, 5)->text());
 
         // A name typed while "已有大名" is unticked feeds nothing.
         auto *name = child<QLineEdit>(*w, QStringLiteral("编辑框1"));

@@ -209,8 +209,8 @@ private slots:
         window->close();
 
         // No server: the connection message, and the buttons come back.
-        setCurrentServerAddresses({u"http://127.0.0.1:1"_qs, u"http://127.0.0.1:1"_qs, u"http://127.0.0.1:1"_qs,
-                                   u"http://127.0.0.1:1"_qs});
+        setCurrentServerAddresses(
+            {u"http://127.0.0.1:1"_qs, u"http://127.0.0.1:1"_qs, u"http://127.0.0.1:1"_qs, u"http://127.0.0.1:1"_qs});
         const auto shown = clickAndWait(QStringLiteral("事业分析"), QStringLiteral("事业分析"));
         QCOMPARE(shown.text, connectionFailedText());
         QVERIFY(!child<QWidget>(w(), QStringLiteral("图片框进度条"))->isVisible());
@@ -274,7 +274,8 @@ private slots:
         child<QPushButton>(w(), QStringLiteral("按钮20"))->click();
         auto *origin = w().findChild<SurnameOriginWindow *>();
         QVERIFY(origin);
-        QVERIFY2(origin->address().contains(QStringLiteral("/P20111229/page3/2009_05_27_")), qPrintable(origin->address()));
+        QVERIFY2(origin->address().contains(QStringLiteral("/P20111229/page3/2009_05_27_")),
+                 qPrintable(origin->address()));
         saveShot(origin, QStringLiteral("surname_origin"));
         recorder().inputs << QStringLiteral("无此姓");
         child<QAction>(*origin, QStringLiteral("查找姓氏"))->trigger();

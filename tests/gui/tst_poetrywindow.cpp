@@ -46,7 +46,10 @@ void saveShot(QWidget *window, const QString &name)
     window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
-QString cell(QTableView *view, int row, int column) { return view->model()->index(row, column).data().toString(); }
+QString cell(QTableView *view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
+}
 
 int findRow(QTableView *view, int column, const QString &prefix)
 {
@@ -131,7 +134,9 @@ private slots:
         poems->setCurrentIndex(poems->model()->index(row, 1));
         QVERIFY(waitIdle(w));
         QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("查询完成!"));
-        QVERIFY(child<QTextBrowser>(*w, QStringLiteral("超文本浏览框1"))->toPlainText().contains(QStringLiteral("疑是地上霜")));
+        QVERIFY(child<QTextBrowser>(*w, QStringLiteral("超文本浏览框1"))
+                    ->toPlainText()
+                    .contains(QStringLiteral("疑是地上霜")));
         QVERIFY(QFile::exists(dataDirectory + QStringLiteral("word_temp.htm")));
 
         auto *use = child<QPushButton>(*w, QStringLiteral("按钮5"));
@@ -180,8 +185,8 @@ private slots:
         QCOMPARE(cell(picks, 9, 0), QStringLiteral("自选 1"));
         QCOMPARE(cell(picks, 9, 1), full);
         QCOMPARE(cell(picks, 9, 3), QStringLiteral("李白《 静夜思 》"));
-        QVERIFY(FavouritesFile(FavouritesFile::pathFor(dataDirectory, QStringLiteral("孙"), main->isBoy()))
-                    .contains(full));
+        QVERIFY(
+            FavouritesFile(FavouritesFile::pathFor(dataDirectory, QStringLiteral("孙"), main->isBoy())).contains(full));
         add->click();
         QCOMPARE(prompts().lastText(), QStringLiteral("自选列表中已经存在此名 [") + full + QLatin1Char(']'));
         child<QTabWidget>(*w, QStringLiteral("选择夹1"))->setCurrentIndex(2);

@@ -1,3 +1,4 @@
+#include "RecordingPrompts.h"
 #include "app/MainWindow.h"
 #include "base/BrowserView.h"
 #include "base/Clock.h"
@@ -9,7 +10,6 @@
 #include "online/EmbeddedContentServer.h"
 #include "online/ReaderLists.h"
 #include "online/SongWindow.h"
-#include "RecordingPrompts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,7 +90,8 @@ private slots:
             QSignalSpy loaded(w->browser(), &BrowserView::loadFinished);
             QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
             QCOMPARE(w->browser()->url().toString(),
-                     m_server.baseUrl() + readerPagePath(QStringLiteral("page10"), readerRows(QStringLiteral("母乳喂养"))[2].file));
+                     m_server.baseUrl() +
+                         readerPagePath(QStringLiteral("page10"), readerRows(QStringLiteral("母乳喂养"))[2].file));
             QTRY_COMPARE(w->browser()->engine()->title(), selectedTitle(w));
             saveShot(w, QStringLiteral("reader_muru"));
 

@@ -1,11 +1,12 @@
 #include "RecordingPrompts.h"
+#include "app/MainWindow.h"
+#include "app/StartupTask.h"
 #include "base/BrowserView.h"
 #include "base/DataFolders.h"
 #include "base/GbkText.h"
 #include "base/GenerationParameters.h"
-#include "app/MainWindow.h"
 #include "base/Prompts.h"
-#include "app/StartupTask.h"
+#include "base/TextWindow.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineTools.h"
 #include "scoring/AnalysisPageWindow.h"
@@ -13,7 +14,6 @@
 #include "scoring/ResultPageWindow.h"
 #include "scoring/ScoreButtonGui.h"
 #include "scoring/ScoringIndex.h"
-#include "base/TextWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,8 +154,8 @@ private slots:
         auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
         QVERIFY(tabs);
         QCOMPARE(tabTexts(tabs), (QStringList{QStringLiteral("姓名评分"), QStringLiteral("王"), QStringLiteral("-"),
-                                             QStringLiteral("小"), QStringLiteral("明"), QStringLiteral("姓氏起源"),
-                                             QStringLiteral("名字用字检查")}));
+                                              QStringLiteral("小"), QStringLiteral("明"), QStringLiteral("姓氏起源"),
+                                              QStringLiteral("名字用字检查")}));
 
         // The report is written shortly after the window opens, not at once.
         QSignalSpy shown(w, &NameScoringWindow::reportShown);
@@ -181,7 +181,8 @@ private slots:
         const QString checks = quality->toPlainText();
         QVERIFY2(checks.contains(QStringLiteral("生僻字")) && checks.contains(QStringLiteral("声调（2-3-2）")),
                  qPrintable(checks));
-        QVERIFY(!checks.contains(QStringLiteral("谐音不雅")) && !checks.contains(QStringLiteral("可能无法办理户口登记")));
+        QVERIFY(!checks.contains(QStringLiteral("谐音不雅")) &&
+                !checks.contains(QStringLiteral("可能无法办理户口登记")));
         shot(w, QStringLiteral("scoring-quality.png"));
         tabs->setCurrentIndex(0);
 
@@ -238,7 +239,7 @@ private slots:
             QCOMPARE(w->request(), (ScoreRequest{QStringLiteral("欧阳"), QStringLiteral("锋"), 1990, 5, 17}));
             auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
             QCOMPARE(tabTexts(tabs).mid(1, 4), (QStringList{QStringLiteral("欧"), QStringLiteral("阳"),
-                                                           QStringLiteral("锋"), QStringLiteral("-")}));
+                                                            QStringLiteral("锋"), QStringLiteral("-")}));
             QSignalSpy shown(w, &NameScoringWindow::reportShown);
             QVERIFY(shown.wait(5000));
             QVERIFY(readGbk(dataDirectory() + QStringLiteral("NamePf.htm")).contains(QStringLiteral("『欧阳锋』")));
@@ -261,9 +262,9 @@ private slots:
                                      << QStringLiteral("王") << QString();
         const QString zero = QStringLiteral("评分结果|您输入的名字得分为:0分");
         QTest::newRow("死 in the given name") << QStringLiteral("王") << QStringLiteral("不 死") << zero
-                                             << QStringLiteral("王") << QStringLiteral("不死");
-        QTest::newRow("死 as the surname") << QStringLiteral("死") << QStringLiteral("明") << zero
-                                          << QStringLiteral("死") << QStringLiteral("明");
+                                              << QStringLiteral("王") << QStringLiteral("不死");
+        QTest::newRow("死 as the surname")
+            << QStringLiteral("死") << QStringLiteral("明") << zero << QStringLiteral("死") << QStringLiteral("明");
         // Anything but Chinese characters is refused before a report is written.
         const QString chineseOnly = QStringLiteral("信息：|名字只能包含汉字");
         QTest::newRow("Latin letter") << QStringLiteral("王") << QStringLiteral("小A") << chineseOnly
@@ -300,9 +301,9 @@ private slots:
         QTest::newRow("one and one") << QStringLiteral("王") << QStringLiteral("明")
                                      << QStringList{QStringLiteral("王"), QStringLiteral("-"), QStringLiteral("明"),
                                                     QStringLiteral("-")};
-        QTest::newRow("compound surname") << QStringLiteral("欧阳") << QStringLiteral("锋")
-                                          << QStringList{QStringLiteral("欧"), QStringLiteral("阳"),
-                                                         QStringLiteral("锋"), QStringLiteral("-")};
+        QTest::newRow("compound surname")
+            << QStringLiteral("欧阳") << QStringLiteral("锋")
+            << QStringList{QStringLiteral("欧"), QStringLiteral("阳"), QStringLiteral("锋"), QStringLiteral("-")};
         QTest::newRow("two and two") << QStringLiteral("司马") << QStringLiteral("相如")
                                      << QStringList{QStringLiteral("司"), QStringLiteral("马"), QStringLiteral("相"),
                                                     QStringLiteral("如")};

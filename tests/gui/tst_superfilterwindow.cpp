@@ -20,11 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
-#include <QPointer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,7 +166,8 @@ private slots:
         QVERIFY(wood->isChecked() && !wood->isEnabled());
         QVERIFY(!woodNot->isChecked() && !woodNot->isEnabled());
         QVERIFY(child<QCheckBox>(*w, QStringLiteral("选择框20"))->isEnabled());
-        QCOMPARE(child<QLabel>(*w, QStringLiteral("透明标签2"))->text(), QStringLiteral("姓氏林的属性为木,因此为固定选项"));
+        QCOMPARE(child<QLabel>(*w, QStringLiteral("透明标签2"))->text(),
+                 QStringLiteral("姓氏林的属性为木,因此为固定选项"));
         child<QCheckBox>(*w, QStringLiteral("选择框25"))->click();
         QVERIFY(child<QCheckBox>(*w, QStringLiteral("选择框26"))->isEnabled());
         QVERIFY(!woodNot->isEnabled());
@@ -212,9 +213,8 @@ private slots:
             {"empty section", toGbk(QStringLiteral("男{}女{}")), elementFile(), QStringLiteral("信息：")},
         };
         for (const auto &c : cases) {
-            SuperFilterWindow *w = open([&c](const QString &path) {
-                return path == SuperFilterDownloads::poolPath() ? c.pool : c.table;
-            });
+            SuperFilterWindow *w =
+                open([&c](const QString &path) { return path == SuperFilterDownloads::poolPath() ? c.pool : c.table; });
             child<QLineEdit>(*w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("王"));
             prompts().shown.clear();
             startButton(w)->click();
@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(startButton(w)->text(), QStringLiteral("继续"));
         QCOMPARE(w->state(), SuperFilterWindow::State::Paused);
         QTRY_COMPARE(counter(w), QStringLiteral("0/1000000"));
-        for (const char *name : {"姓式编辑框", "组合框1", "选择框4", "选择框5", "选择框19", "选择框25", "按钮2", "按钮7"})
+        for (const char *name :
+             {"姓式编辑框", "组合框1", "选择框4", "选择框5", "选择框19", "选择框25", "按钮2", "按钮7"})
             QVERIFY2(!w->findChild<QWidget *>(QString::fromUtf8(name))->isEnabled(), name);
         QVERIFY(child<QLineEdit>(*w, QStringLiteral("编辑框3"))->isEnabled()); // lists stay editable
 
@@ -285,8 +286,8 @@ private slots:
         w->listMenu()->actions().first()->trigger();
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), toGbk(w->model()->name(1) + QStringLiteral(" \r\n") + w->model()->name(3) +
-                                       QStringLiteral(" \r\n")));
+        QCOMPARE(file.readAll(),
+                 toGbk(w->model()->name(1) + QStringLiteral(" \r\n") + w->model()->name(3) + QStringLiteral(" \r\n")));
         QCOMPARE(w->listMenu()->actions().size(), 3);
         QVERIFY(w->listMenu()->actions().at(1)->isSeparator());
     }

@@ -94,8 +94,11 @@ private slots:
         QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框6"))
                     ->toPlainText()
                     .contains(QStringLiteral("2012年01月05日 农历12月(小)12日 星期四 冲羊(己未)煞东")));
-        QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框7"))->toPlainText().startsWith(QStringLiteral("新年元旦[01/01]")));
-        QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框13"))->toPlainText().contains(QStringLiteral("1900 1901")));
+        QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框7"))
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("新年元旦[01/01]")));
+        QVERIFY(
+            child<QPlainTextEdit>(w, QStringLiteral("编辑框13"))->toPlainText().contains(QStringLiteral("1900 1901")));
 
         QVERIFY(w.runCommand(QStringLiteral("生日对应星座")));
         QCOMPARE(m_prompts->recorder.shown.last().title, QStringLiteral("生日对应星座"));
@@ -130,9 +133,7 @@ private slots:
         auto *add = child<QPushButton>(w, QStringLiteral("按钮36"));
         auto *change = child<QPushButton>(w, QStringLiteral("按钮35"));
         auto *remove = child<QPushButton>(w, QStringLiteral("按钮37"));
-        const auto type = [&w](const QString &box, const QString &text) {
-            child<QLineEdit>(w, box)->setText(text);
-        };
+        const auto type = [&w](const QString &box, const QString &text) { child<QLineEdit>(w, box)->setText(text); };
         type(QStringLiteral("编辑框18"), QStringLiteral("小宝"));
         type(QStringLiteral("编辑框19"), QStringLiteral("2024"));
         type(QStringLiteral("编辑框20"), QStringLiteral("4"));

@@ -1,7 +1,7 @@
 #include "RecordingSaveChooser.h"
-#include "base/GbkText.h"
 #include "base/DesktopGui.h"
 #include "base/ExportDialog.h"
+#include "base/GbkText.h"
 #include "base/TextWindow.h"
 
 #include <QAction>
@@ -84,10 +84,11 @@ private slots:
         QWidget owner;
         // The program's own files are GB18030: the window decodes them, where an editor would guess.
         QVERIFY(writeGbkFile(dir.filePath(QStringLiteral("NamePf.txt")), text));
-        TextWindow *fromFile = TextWindow::openFile(&owner, QStringLiteral("NamePf.txt"),
-                                                    dir.filePath(QStringLiteral("NamePf.txt")));
+        TextWindow *fromFile =
+            TextWindow::openFile(&owner, QStringLiteral("NamePf.txt"), dir.filePath(QStringLiteral("NamePf.txt")));
         QVERIFY(fromFile);
-        QCOMPARE(fromFile->textBox()->toPlainText(), QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        QCOMPARE(fromFile->textBox()->toPlainText(),
+                 QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         fromFile->close();
         QVERIFY(!TextWindow::openFile(&owner, QStringLiteral("x"), dir.filePath(QStringLiteral("missing.txt"))));
 
@@ -124,7 +125,8 @@ private slots:
         trigger(QStringLiteral("另存为"));
         QCOMPARE(chooser.suggestedPath.section(u'/', -1), QStringLiteral("NamePf.txt"));
         // No table: UTF-8 and GB18030 text only.
-        QCOMPARE(chooser.filters, (QStringList{QStringLiteral("UTF-8 文本 (*.txt)"), QStringLiteral("GB18030 文本 (*.txt)")}));
+        QCOMPARE(chooser.filters,
+                 (QStringList{QStringLiteral("UTF-8 文本 (*.txt)"), QStringLiteral("GB18030 文本 (*.txt)")}));
         QFile saved(chooser.answerPath);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()), box->toPlainText());
