@@ -3,8 +3,8 @@
 #include "modes/EnglishNameSearch.h"
 #include "modes/PoetryEndpoints.h"
 #include "online/ContentHandler.h"
-#include "online/OnlineToolAnswers.h"
-#include "online/SongLists.h"
+#include "readers/SongLists.h"
+#include "tools/ToolAnswers.h"
 
 #include <mutex>
 

@@ -26,7 +26,7 @@
 #include "namescience/CharacterData.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
-#include "online/ReadersGui.h"
+#include "readers/ReadersGui.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
 #include "tools/OnlineToolsGui.h"

@@ -1,7 +1,7 @@
 #include "base/Clock.h"
 #include "cli/CliCommand.h"
-#include "online/ReaderLists.h"
-#include "online/SongLists.h"
+#include "readers/ReaderLists.h"
+#include "readers/SongLists.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,9 +3,9 @@
 #include "base/BrowserView.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
-#include "online/OnlineToolAnswers.h"
 #include "online/OnlineTools.h"
 #include "scoring/ScoringIndex.h"
+#include "tools/ToolAnswers.h"
 
 #include <QAction>
 #include <QToolBar>

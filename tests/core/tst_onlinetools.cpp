@@ -7,8 +7,8 @@
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
-#include "online/OnlineToolAnswers.h"
 #include "online/OnlineTools.h"
+#include "tools/ToolAnswers.h"
 
 #include <QDir>
 #include <QFile>

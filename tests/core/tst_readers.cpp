@@ -1,9 +1,9 @@
 #include "base/GbkText.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
-#include "online/FolkloreArticles.h"
-#include "online/ReaderLists.h"
-#include "online/SongLists.h"
+#include "readers/FolkloreArticles.h"
+#include "readers/ReaderLists.h"
+#include "readers/SongLists.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -5,11 +5,11 @@
 #include "base/PageViewer.h"
 #include "base/ServerAddresses.h"
 #include "base/SettingsStore.h"
-#include "online/ArticleReaderWindow.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
-#include "online/ReaderLists.h"
-#include "online/SongWindow.h"
+#include "readers/ArticleReaderWindow.h"
+#include "readers/ReaderLists.h"
+#include "readers/SongWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "online/FolkloreArticles.h"
+#include "readers/FolkloreArticles.h"
 
 #include "base/Identity.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/SongLists.h"
+#include "readers/SongLists.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "online/SongWindow.h"
+#include "readers/SongWindow.h"
 
 #include "base/BrowserView.h"
 #include "base/ServerAddresses.h"

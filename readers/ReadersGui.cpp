@@ -1,8 +1,8 @@
-#include "online/ReadersGui.h"
+#include "readers/ReadersGui.h"
 
-#include "online/ArticleReaderWindow.h"
-#include "online/FolkloreArticles.h"
-#include "online/SongWindow.h"
+#include "readers/ArticleReaderWindow.h"
+#include "readers/FolkloreArticles.h"
+#include "readers/SongWindow.h"
 
 namespace lumio {
 

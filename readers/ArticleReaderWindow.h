@@ -1,6 +1,6 @@
 #pragma once
 
-#include "online/ReaderLists.h"
+#include "readers/ReaderLists.h"
 
 #include <QWidget>
 

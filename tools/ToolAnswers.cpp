@@ -1,4 +1,4 @@
-#include "online/OnlineToolAnswers.h"
+#include "tools/ToolAnswers.h"
 
 #include "base/Clock.h"
 #include "base/GbkText.h"

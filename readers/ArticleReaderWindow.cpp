@@ -1,4 +1,4 @@
-#include "online/ArticleReaderWindow.h"
+#include "readers/ArticleReaderWindow.h"
 
 #include "base/BrowserView.h"
 #include "base/Clock.h"

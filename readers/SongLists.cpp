@@ -1,4 +1,4 @@
-#include "online/SongLists.h"
+#include "readers/SongLists.h"
 
 #include "base/GbkText.h"
 #include "base/Identity.h"

@@ -1,4 +1,4 @@
-#include "online/ReaderLists.h"
+#include "readers/ReaderLists.h"
 
 #include "base/Identity.h"
 #include "base/Resources.h"
