@@ -7,6 +7,7 @@ lumio_packages=(
   xvfb xauth fonts-noto-cjk libbenchmark-dev qt6-translations-l10n
   desktop-file-utils appstream curl file dpkg-dev
   libzstd-dev zstd
+  clang libclang-rt-14-dev lld ccache
 )
 
 lumio_install_deps() {
@@ -20,4 +21,14 @@ lumio_install_deps() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The two build trees. build/full (RelWithDebInfo) is what the tests check and what scripts/run starts;
+# build/sanitize (clang, -O1, assertions, ASan + UBSan, GUI off) runs the sanitized tests and holds the fuzz targets.
+lumio_configure_full() {
+  cmake -S . -B build/full -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+}
+lumio_configure_sanitize() {
+  cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+    -DCMAKE_CXX_COMPILER=clang++ -DLUMIO_FUZZ=ON -DLUMIO_SANITIZE=ON >/dev/null
 }
