@@ -183,7 +183,7 @@ private slots:
         // A client announcing a 100 MB body is refused at once, without the body being read.
         const QByteArray refused =
             rawExchange(port, "POST /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 104857600\r\n\r\nabc");
-        QVERIFY2(statusOf(refused) == 405 || statusOf(refused) == 413, refused.left(80).constData());
+        QVERIFY2(refused.startsWith("HTTP/1.1 413"), refused.left(80).constData());
         // And one that streams 100 MB in chunks without announcing the size.
         const int flood = connectTo("127.0.0.1", port);
         QVERIFY(flood >= 0);
@@ -204,8 +204,7 @@ private slots:
             QVERIFY(answeredOk(fetch(port, "/ver/ver.txt"), ver));
 
         flooding.join();
-        const QByteArray floodAnswer = readAll(flood, std::chrono::milliseconds(10000));
-        QVERIFY(floodAnswer.isEmpty() || statusOf(floodAnswer) == 405 || statusOf(floodAnswer) == 413);
+        QVERIFY(readAll(flood, std::chrono::milliseconds(10000)).startsWith("HTTP/1.1 413"));
         ::close(flood);
 
         // The bad clients are cut off after a bounded time: idle ones by the idle timeout, the trickling and
@@ -265,8 +264,8 @@ private slots:
         QVERIFY(modified.endsWith(" GMT"));
 
         const auto ask = [port](const QByteArray &method, const QByteArray &extra) {
-            return rawExchange(port, method + " /big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
-                                         extra + "\r\n");
+            return rawExchange(port, method + " /big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra +
+                                         "\r\n");
         };
         const QByteArray byTag = ask("GET", "If-None-Match: " + etag + "\r\n");
         QCOMPARE(statusOf(byTag), 304);
@@ -359,7 +358,11 @@ private slots:
         QTest::newRow("chunk size overflows")
             << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
                           "1000000000000000000000001\r\na\r\n")
-            << QList<int>{400, 413};
+            << QList<int>{400, 501};
+        QTest::newRow("huge chunk size")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "FFFFFFFFFFFFFFFF\r\na\r\n")
+            << QList<int>{400, 501};
         QTest::newRow("chunked, identity")
             << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked, identity\r\n\r\n"
                           "3\r\na=1\r\n0\r\n\r\n")
@@ -396,14 +399,13 @@ private slots:
         QTest::addColumn<QByteArray>("head");
         QTest::addColumn<QList<int>>("statuses");
         QTest::newRow("stored file") << QByteArray("POST /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n")
-                                     << QList<int>{405, 413};
+                                     << QList<int>{413};
         QTest::newRow("GET of a file") << QByteArray("GET /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n")
                                        << QList<int>{413};
         QTest::newRow("GET endpoint") << QByteArray("GET /get HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QList<int>{413};
-        QTest::newRow("missing file") << QByteArray("PUT /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n")
-                                      << QList<int>{405, 413};
+        QTest::newRow("missing file") << QByteArray("PUT /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QList<int>{413};
         QTest::newRow("form over its limit")
-            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QList<int>{413};
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QList<int>{413, 501};
     }
     void bodiesWherePathsTakeNone()
     {
@@ -451,18 +453,21 @@ private slots:
         EmbeddedContentServer server;
         QVERIFY(server.start(handler));
         const QByteArray body(4 * 1024 * 1024 - 16, '&');
-        std::vector<std::thread> floods;
+        const QByteArray request = "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: " +
+                                   QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        std::vector<int> floods;
+        std::vector<std::thread> senders;
         for (int i = 0; i < 6; ++i) {
-            floods.emplace_back([&server, &body] {
-                rawExchange(server.port(), "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                           "Content-Length: " +
-                                               QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            });
+            const int fd = connectTo("127.0.0.1", server.port());
+            QVERIFY(fd >= 0);
+            floods.push_back(fd);
+            senders.emplace_back([fd, &request] { sendAll(fd, request); });
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (auto &t : senders)
+            t.join(); // every body is with the server (or refused)
         const QByteArray answer = fetch(server.port(), "/get?word=1");
-        for (auto &t : floods)
-            t.join();
+        for (int fd : floods)
+            ::close(fd);
         QVERIFY2(answeredOk(answer, "1"), answer.constData());
         // A form of the usual size still reaches its endpoint.
         const QByteArray form = "x=1&a=" + QByteArray(2000, 'q') + "&b=2";
