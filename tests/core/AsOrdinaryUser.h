@@ -29,9 +29,9 @@ inline int rerunAsNobody(QByteArray *output)
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setWorkingDirectory(QStringLiteral("/tmp"));
-    child.start(setpriv, {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                          QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                          QCoreApplication::applicationFilePath(), which});
+    child.start(setpriv,
+                {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                 QStringLiteral("--"), QCoreApplication::applicationFilePath(), which});
     if (!child.waitForFinished(120000))
         return -1;
     *output = child.readAll();
@@ -47,7 +47,7 @@ inline int rerunAsNobody(QByteArray *output)
         if (::geteuid() == 0) {                                                                                        \
             QByteArray output;                                                                                         \
             const int code = lumio::testing::rerunAsNobody(&output);                                                   \
-            QVERIFY2(code == 0 && !output.contains("SKIP   :") && output.contains("PASS   :"), output.constData());     \
+            QVERIFY2(code == 0 && !output.contains("SKIP   :") && output.contains("PASS   :"), output.constData());    \
             return;                                                                                                    \
         }                                                                                                              \
     } while (false)

@@ -63,7 +63,8 @@ private slots:
         // The fallback is private: in the user's runtime folder, made for the user alone.
         const QString runtime = m_dir->filePath(QStringLiteral("run"));
         QVERIFY(QDir().mkpath(runtime));
-        QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         const DataFolders f = chooseDataFolders();
         qunsetenv("XDG_RUNTIME_DIR");

@@ -130,8 +130,9 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 QStringList favouritesArgs(const QString &op, const QStringList &more = {})
 {
-    return QStringList{QStringLiteral("favourites"), op, QStringLiteral("--surname"), QStringLiteral("王"),
-                       QStringLiteral("--gender"), QStringLiteral("boy")} +
+    return QStringList{QStringLiteral("favourites"), op,
+                       QStringLiteral("--surname"),  QStringLiteral("王"),
+                       QStringLiteral("--gender"),   QStringLiteral("boy")} +
            more;
 }
 
@@ -240,8 +241,8 @@ private slots:
     void birthdayListOfAFolderSaysWhy()
     {
         QTemporaryDir dir;
-        const CliRun r = runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), dir.path(),
-                                 QStringLiteral("list")});
+        const CliRun r =
+            runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), dir.path(), QStringLiteral("list")});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.lines.value(0).value(QStringLiteral("ok")) == QJsonValue(false), r.err.constData());
         QVERIFY(!r.lines.value(0).value(QStringLiteral("message")).toString().isEmpty());
@@ -266,7 +267,9 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         const QString runRoot = dir.filePath(QStringLiteral("run/3d"));
         QVERIFY(QFile::exists(runRoot + QStringLiteral("/Lumio/王_男_真_Name.txt")));
-        struct stat st{};
+        struct stat st
+        {
+        };
         QVERIFY(::lstat(QFile::encodeName(runRoot).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
 
@@ -350,8 +353,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.lines.value(0).value(QStringLiteral("name")).toString(), QStringLiteral("王一"));
         QCOMPARE(r.lines.value(1).value(QStringLiteral("name")).toString(), QStringLiteral("王二"));
-        QCOMPARE(r.lines.last().value(QStringLiteral("damagedLines")).toVariant().toList(),
-                 (QVariantList{2, 3}));
+        QCOMPARE(r.lines.last().value(QStringLiteral("damagedLines")).toVariant().toList(), (QVariantList{2, 3}));
         r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王三")}), env);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(bytesOf(r.lines.value(0).value(QStringLiteral("damagedCopy")).toString()), damaged);
