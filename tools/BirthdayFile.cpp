@@ -172,7 +172,7 @@ QString BirthdayFile::add(const QString &name, const QString &year, const QStrin
     QList<Line> lines;
     QString error;
     if (!read(&lines, &error))
-        return error;
+        return QStringLiteral("保存失败：") + error;
     const QString record = compose(name, year, month, day);
     for (const Line &l : lines) {
         if (decodeLine(l.bytes) == record)
@@ -197,7 +197,7 @@ QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, con
     QList<Line> lines;
     QString error;
     if (!read(&lines, &error))
-        return error;
+        return QStringLiteral("保存失败：") + error;
     if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
         return QStringLiteral("该记录已不存在");
     const QString record = compose(name, year, month, day);
@@ -223,7 +223,7 @@ QString BirthdayFile::remove(const BirthdayRecord &old)
     QList<Line> lines;
     QString error;
     if (!read(&lines, &error))
-        return error;
+        return QStringLiteral("保存失败：") + error;
     if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
         return QStringLiteral("该记录已不存在");
     lines.removeAt(old.line);

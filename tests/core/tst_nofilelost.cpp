@@ -1,5 +1,7 @@
 // Every file users keep is either the old one or the new one, byte for byte, whenever the writing process dies;
 // a full disk or a locked folder is reported and leaves the old file.
+#include "AsOrdinaryUser.h"
+
 #include "base/GbkText.h"
 #include "base/SettingsStore.h"
 #include "generation/FavouritesFile.h"
@@ -246,6 +248,37 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.lines.value(0).value(QStringLiteral("ok")) == QJsonValue(false), r.err.constData());
         QVERIFY(!r.lines.value(0).value(QStringLiteral("message")).toString().isEmpty());
+    }
+
+    void unreadableListsAreReportedAndKept()
+    {
+        LUMIO_AS_ORDINARY_USER();
+        QTemporaryDir dir;
+        const QString birthdays = dir.filePath(QStringLiteral("Birthday.txt"));
+        const QByteArray old = toGbk(QStringLiteral("老大|2018年3月4日\r\n"));
+        QVERIFY(writeBytes(birthdays, old));
+        QVERIFY(QFile::setPermissions(birthdays, QFileDevice::Permissions()));
+        CliRun r = runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), birthdays, QStringLiteral("list")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.lines.value(0).value(QStringLiteral("message")).toString().isEmpty());
+        r = runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), birthdays, QStringLiteral("add"),
+                    QStringLiteral("老二"), QStringLiteral("2020"), QStringLiteral("1"), QStringLiteral("2")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(QFile::setPermissions(birthdays, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(bytesOf(birthdays), old);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Namora/Lumio"))));
+        const QString favourites = dir.filePath(QStringLiteral("Namora/Lumio/王_男_真_Name.txt"));
+        QVERIFY(writeBytes(favourites, toGbk(QStringLiteral("王一\r\n"))));
+        QVERIFY(QFile::setPermissions(favourites, QFileDevice::Permissions()));
+        r = runCli(favouritesArgs(QStringLiteral("list")), env);
+        QCOMPARE(r.exitCode, 1);
+        r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王二")}), env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(QFile::setPermissions(favourites, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(bytesOf(favourites), toGbk(QStringLiteral("王一\r\n")));
     }
 
     void fallbackDataFolderIsPrivate()
