@@ -21,5 +21,9 @@ QString chooseDataRoot(bool *noticeWritten = nullptr);
 QString dataDirectory();
 /// Chooses every folder and the settings file as at start; creates the data directory.
 DataFolders chooseDataFolders();
+/// False for a path inside the fallback folder when that folder is not private to this user (another owner, rights
+/// for others, a link) or when the path goes through a link there: such files are never written. Paths elsewhere,
+/// the user's own data folder and its links included, are always allowed.
+bool mayWriteUserFile(const QString &path);
 
 } // namespace lumio

@@ -1,5 +1,7 @@
 #include "base/GbkText.h"
 
+#include "base/DataFolders.h"
+
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -53,6 +55,8 @@ QString gbkLeft(const QString &text, qsizetype bytes)
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
+    if (!mayWriteUserFile(path))
+        return false;
     QSaveFile file(path);
     // Unbuffered, so that a full disk fails the write itself: a buffered tail that fails to flush would still be
     // committed, and a cut-off file would replace the old one.

@@ -62,9 +62,18 @@ int favourites(const QStringList &args, QTextStream &out, QTextStream &err)
         if (op == QLatin1String("list")) {
             for (const QString &n : content.names)
                 printJson(out, {{QStringLiteral("name"), n}});
-            printJson(out, {{QStringLiteral("count"), int(content.names.size())},
-                            {QStringLiteral("encoding"), favouritesEncodingName(content.encoding)},
-                            {QStringLiteral("path"), shownPath}});
+            QList<std::pair<QString, QJsonValue>> summary{
+                {QStringLiteral("count"), int(content.names.size())},
+                {QStringLiteral("encoding"), favouritesEncodingName(content.encoding)},
+                {QStringLiteral("path"), shownPath}};
+            // Lines that are not names are told by number, never dropped unseen.
+            if (content.damaged) {
+                QJsonArray lines;
+                for (int n : content.damagedLines)
+                    lines.append(n);
+                summary.append({QStringLiteral("damagedLines"), lines});
+            }
+            printJson(out, summary);
             return 0;
         }
         const QString target = dataDirectory + QStringLiteral("导出列表.txt");

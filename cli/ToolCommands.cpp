@@ -134,7 +134,8 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
     BirthdayFile file(args[fileAt + 1]);
     args.remove(fileAt, 2);
     const QString op = args.value(0);
-    const QList<BirthdayRecord> records = file.records();
+    QString readError;
+    const QList<BirthdayRecord> records = file.records(&readError);
     const auto recordAt = [&records](const QString &text, BirthdayRecord *found) {
         bool ok = false;
         const int line = text.toInt(&ok);
@@ -148,6 +149,10 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
     };
     QString message;
     if (op == QStringLiteral("list") && args.size() == 1) {
+        if (!readError.isEmpty()) {
+            out << json({{QStringLiteral("ok"), false}, {QStringLiteral("message"), readError}}) << '\n';
+            return 1;
+        }
         for (const BirthdayRecord &r : records) {
             QJsonObject o = ageObject(babyAge(r.birthday, today));
             o.remove(QStringLiteral("valid"));

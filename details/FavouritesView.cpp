@@ -92,6 +92,12 @@ void FavouritesView::rebuild()
         else
             notice = QStringLiteral("自选列表文件已损坏，原文件已复制到：") + QDir::toNativeSeparators(copy) +
                      QStringLiteral("；这里只显示能读出的名字。");
+        // Which lines could not be read, so that none is lost without the user knowing.
+        QStringList lines;
+        for (int n : content.damagedLines)
+            lines.append(QString::number(n));
+        if (!lines.isEmpty())
+            notice += QStringLiteral("无法读出的行：第") + lines.join(u'、') + QStringLiteral("行。");
     }
     showNotice(notice);
     m_count = int(content.names.size());

@@ -2,15 +2,13 @@
 
 #include "base/Clock.h"
 #include "base/GbkText.h"
+#include "base/UserFileLock.h"
 #include "generation/GenerationInputs.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStringDecoder>
-
-#include <algorithm>
 
 namespace lumio {
 namespace {
@@ -35,6 +33,7 @@ RawFile readRaw(const QString &path)
         raw.readable = false;
         return raw;
     }
+    // The whole file or nothing: a list read in part would lose its tail at the next change.
     raw.bytes = file.read(FavouritesFile::maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         raw.readable = false;
@@ -42,12 +41,21 @@ RawFile readRaw(const QString &path)
     }
     if (raw.bytes.size() > FavouritesFile::maxBytes) {
         raw.oversized = true;
-        raw.bytes.truncate(FavouritesFile::maxBytes);
-        // A line cut by the limit is not a whole name.
-        const qsizetype end = std::max(raw.bytes.lastIndexOf('\n'), raw.bytes.lastIndexOf('\r'));
-        raw.bytes.truncate(end < 0 ? 0 : end);
+        raw.readable = false;
+        raw.bytes.clear();
     }
     return raw;
+}
+
+// No control characters (line breaks, NUL, escapes) and nothing that failed to decode.
+bool isPlainName(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
 }
 
 bool isNonAsciiUtf8(const QByteArray &bytes)
@@ -86,15 +94,18 @@ FavouritesContent decode(const RawFile &raw)
 {
     FavouritesContent content;
     content.readable = raw.readable;
-    content.damaged = raw.oversized;
+    content.oversized = raw.oversized;
     if (!raw.exists || raw.bytes.isEmpty())
         return content;
 
     QByteArray bytes = raw.bytes;
-    const auto addLine = [&content](const QString &line, bool bad) {
+    int lineNumber = 0;
+    const auto addLine = [&content, &lineNumber](const QString &line, bool bad) {
+        ++lineNumber;
         const QString name = line.trimmed();
-        if (bad || name.contains(QChar(0)) || name.contains(QChar::ReplacementCharacter)) {
+        if (bad || name.size() > FavouritesFile::maxNameLength || !isPlainName(name)) {
             content.damaged = true;
+            content.damagedLines.append(lineNumber);
             return;
         }
         if (!name.isEmpty())
@@ -123,11 +134,13 @@ FavouritesContent decode(const RawFile &raw)
     }
     content.encoding = utf8 ? FavouritesEncoding::Utf8 : FavouritesEncoding::Gb18030;
     for (const QByteArray &line : splitLines(bytes)) {
-        if (line.contains('\0')) {
-            content.damaged = true;
+        if (line.contains('\0') || line.size() > 4 * FavouritesFile::maxNameLength) {
+            addLine(QString(), true);
             continue;
         }
-        QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8) : QStringDecoder("GB18030");
+        // Stateless: a sequence cut off at the end of the line is an error, not a pending half character.
+        QStringDecoder decoder = utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless)
+                                      : QStringDecoder("GB18030", QStringConverter::Flag::Stateless);
         const QString text = decoder(line);
         addLine(text, decoder.hasError());
     }
@@ -173,7 +186,10 @@ QString FavouritesFile::pathFor(const QString &dataDirectory, const QString &sur
 FavouritesContent FavouritesFile::read() const
 {
     FavouritesContent content = decode(readRaw(m_path));
-    if (!content.readable)
+    if (content.oversized)
+        content.error = QStringLiteral("自选列表文件超过%1 MB，不像名字列表，未读取也未改动：").arg(maxBytes >> 20) +
+                        QDir::toNativeSeparators(m_path);
+    else if (!content.readable)
         content.error = QStringLiteral("无法读取自选列表文件：") + QDir::toNativeSeparators(m_path);
     return content;
 }
@@ -237,12 +253,14 @@ bool FavouritesFile::change(Op op, const QString &name, FavouritesChange *out)
         return false;
     };
 
+    // A name is one line: a line break or another control character would split it or hide a part of it.
+    if (op == Op::Add && !isPlainName(name))
+        return fail(QStringLiteral("名字不能包含换行符或其他控制字符"));
+
     // Two running copies of the program each read, change and write under this lock, so neither loses the other's
     // change.
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    // A lock that cannot even be created (no folder, no permission) fails at once; a held one is waited for.
-    if (!lock.tryLock(0) && (lock.error() != QLockFile::LockFailedError || !lock.tryLock(5000)))
+    const UserFileLock lock(m_path);
+    if (!lock.isLocked())
         return fail(QStringLiteral("自选列表文件正被占用或无法写入：") + shown);
 
     const FavouritesContent content = read();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +19,12 @@ struct FavouritesContent
     FavouritesEncoding encoding = FavouritesEncoding::None;
     /// False when the file exists but cannot be read: it must not be written then.
     bool readable = true;
-    /// NUL bytes, undecodable bytes or over 1 MiB: `names` holds only the lines that decoded cleanly.
+    /// Lines with NUL bytes, undecodable bytes, control characters or far too long for a name: `names` holds only
+    /// the lines that decoded cleanly, `damagedLines` the numbers (from 1) of the others.
     bool damaged = false;
+    QList<int> damagedLines;
+    /// Larger than any list of names (maxBytes): not read, and never written.
+    bool oversized = false;
     QString error;
 };
 
@@ -44,8 +49,10 @@ public:
 
     /// `dataDirectory` + surname + "_" + "男"/"女" + "_真_Name.txt".
     static QString pathFor(const QString &dataDirectory, const QString &surname, bool boy);
-    /// Files over this size count as damaged; only the first this many bytes are read.
-    static constexpr qint64 maxBytes = 1024 * 1024;
+    /// Files over this size are refused whole (readable is false); smaller ones are read whole.
+    static constexpr qint64 maxBytes = 32 * 1024 * 1024;
+    /// Lines longer than this (in characters) are not names: they count as damaged.
+    static constexpr int maxNameLength = 256;
 
     const QString &path() const { return m_path; }
     /// The names in file order; a missing or unreadable file is an empty list.
@@ -54,7 +61,8 @@ public:
     FavouritesContent read() const;
     /// True when one line equals `name`.
     bool contains(const QString &name) const;
-    /// Appends the name unless a line equals it; false when the file cannot be read or written.
+    /// Appends the name unless a line equals it; false when the file cannot be read or written, or the name holds a
+    /// line break or another control character.
     bool add(const QString &name, FavouritesChange *change = nullptr);
     /// Deletes every line equal to the name.
     bool remove(const QString &name, FavouritesChange *change = nullptr);

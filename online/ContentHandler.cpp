@@ -2,10 +2,17 @@
 
 #include "base/GbkText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <mutex>
 
 namespace lumio {
@@ -59,30 +66,85 @@ QByteArray ContentRequest::header(const QByteArray &name) const
     return {};
 }
 
+FormFields::FormFields(const QByteArray &encoded)
+{
+    const char *const data = encoded.constData();
+    const qsizetype n = encoded.size();
+    for (qsizetype start = 0; start <= n;) {
+        const char *amp = static_cast<const char *>(std::memchr(data + start, '&', size_t(n - start)));
+        const qsizetype end = amp ? amp - data : n;
+        if (end > start) {
+            if (int(m_fields.size()) == maxFields) {
+                m_tooMany = true;
+                break;
+            }
+            const QByteArrayView pair(data + start, end - start);
+            const qsizetype eq = pair.indexOf('=');
+            QByteArray key = (eq < 0 ? pair : pair.first(eq)).toByteArray();
+            key.replace('+', ' ');
+            m_fields.emplace_back(QByteArray::fromPercentEncoding(key),
+                                  eq < 0 ? QByteArray() : pair.sliced(eq + 1).toByteArray());
+        }
+        start = end + 1;
+    }
+}
+
+std::optional<QString> FormFields::value(const QString &name) const
+{
+    const QByteArray key = toGbk(name);
+    for (const auto &[k, v] : m_fields) {
+        if (k != key)
+            continue;
+        QByteArray value = v;
+        value.replace('+', ' ');
+        return fromGbk(QByteArray::fromPercentEncoding(value));
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether `cache` was split from `from` as it is now (the same shared bytes: a changed text is detached).
+bool splitFrom(const std::shared_ptr<const SplitFields> &cache, const QByteArray &from)
+{
+    return cache && cache->from.constData() == from.constData() && cache->from.size() == from.size();
+}
+
+} // namespace
+
+const FormFields &ContentRequest::queryFields() const
+{
+    if (!splitFrom(splitQuery, target))
+        splitQuery = std::make_shared<const SplitFields>(SplitFields{target, FormFields(rawQuery())});
+    return splitQuery->fields;
+}
+
+const FormFields &ContentRequest::formFields() const
+{
+    if (!splitFrom(splitForm, body))
+        splitForm = std::make_shared<const SplitFields>(SplitFields{body, FormFields(body)});
+    return splitForm->fields;
+}
+
 std::optional<QString> ContentRequest::queryValue(const QString &name) const
 {
-    return decodeFormValue(rawQuery(), name);
+    return queryFields().value(name);
 }
 
 std::optional<QString> ContentRequest::formValue(const QString &name) const
 {
-    return decodeFormValue(body, name);
+    return formFields().value(name);
 }
 
 std::optional<QString> decodeFormValue(const QByteArray &encoded, const QString &name)
 {
-    const QByteArray key = toGbk(name);
-    for (const QByteArray &pair : encoded.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        QByteArray k = eq < 0 ? pair : pair.left(eq);
-        k.replace('+', ' ');
-        if (QByteArray::fromPercentEncoding(k) != key)
-            continue;
-        QByteArray v = eq < 0 ? QByteArray() : pair.mid(eq + 1);
-        v.replace('+', ' ');
-        return fromGbk(QByteArray::fromPercentEncoding(v));
-    }
-    return std::nullopt;
+    return FormFields(encoded).value(name);
+}
+
+StoredFile::~StoredFile()
+{
+    if (fd >= 0)
+        ::close(fd);
 }
 
 QByteArray contentTypeForFile(const QString &fileName)
@@ -122,9 +184,12 @@ ContentHandler::ContentHandler(QString root)
         m_canonicalRoot = info.canonicalFilePath();
 }
 
-void ContentHandler::addEndpoint(const QByteArray &method, const QString &path, ContentEndpoint endpoint)
+void ContentHandler::addEndpoint(const QByteArray &method, const QString &path, ContentEndpoint endpoint,
+                                 qsizetype maxBody)
 {
-    m_endpoints.push_back({method.toUpper(), path, std::move(endpoint)});
+    const QByteArray m = method.toUpper();
+    const bool bodiless = m == "GET" || m == "HEAD";
+    m_endpoints.push_back({m, path, std::move(endpoint), bodiless ? 0 : maxBody < 0 ? defaultMaxBody : maxBody});
 }
 
 bool ContentHandler::insideTree(const QString &canonicalPath) const
@@ -133,51 +198,132 @@ bool ContentHandler::insideTree(const QString &canonicalPath) const
            (canonicalPath == m_canonicalRoot || canonicalPath.startsWith(m_canonicalRoot + QLatin1Char('/')));
 }
 
-ContentResponse ContentHandler::handle(const ContentRequest &request) const
+namespace {
+
+// The decoded path of a target ("/a/b"), or nullopt when it is not absolute or not safe.
+std::optional<QString> pathOf(const QByteArray &rawPath, std::optional<QStringList> *segmentsOut = nullptr)
+{
+    if (!rawPath.startsWith('/'))
+        return std::nullopt;
+    std::optional<QStringList> segments = safeSegments(QByteArray::fromPercentEncoding(rawPath));
+    if (!segments)
+        return std::nullopt;
+    const QString path = QLatin1Char('/') + segments->join(QLatin1Char('/'));
+    if (segmentsOut)
+        *segmentsOut = std::move(segments);
+    return path;
+}
+
+bool answersMethod(const QByteArray &endpointMethod, const QByteArray &method)
+{
+    return endpointMethod == method || (method == "HEAD" && endpointMethod == "GET");
+}
+
+} // namespace
+
+ContentResponse ContentHandler::handle(const ContentRequest &request, FileBodies files) const
 {
     const QByteArray raw = request.rawPath();
     if (!raw.startsWith('/'))
         return statusOnly(400, "Bad Request");
-    const QByteArray decoded = QByteArray::fromPercentEncoding(raw);
-    const std::optional<QStringList> segments = safeSegments(decoded);
-    if (!segments)
+    std::optional<QStringList> segments;
+    const std::optional<QString> path = pathOf(raw, &segments);
+    if (!path)
         return statusOnly(403, "Forbidden");
 
-    const QString path = QLatin1Char('/') + segments->join(QLatin1Char('/'));
     const QByteArray method = request.method.toUpper();
     bool pathKnown = false;
     for (const Endpoint &e : m_endpoints) {
-        if (e.path.compare(path, Qt::CaseInsensitive) != 0)
+        if (e.path.compare(*path, Qt::CaseInsensitive) != 0)
             continue;
         pathKnown = true;
-        if (e.method == method || (method == "HEAD" && e.method == "GET"))
+        if (answersMethod(e.method, method)) {
+            // Fields are split once and capped: more than any form of ours has is not a form of ours.
+            if (request.queryFields().tooMany() || (e.maxBody > 0 && request.formFields().tooMany()))
+                return statusOnly(400, "Bad Request");
             return e.answer(request);
+        }
     }
     if (pathKnown)
         return statusOnly(405, "Method Not Allowed");
-    return serveFile(request, *segments);
+    return serveFile(request, *segments, files);
 }
 
 bool ContentHandler::isEndpointRequest(const ContentRequest &request) const
 {
-    const QByteArray raw = request.rawPath();
-    if (!raw.startsWith('/'))
-        return false;
-    const std::optional<QStringList> segments = safeSegments(QByteArray::fromPercentEncoding(raw));
-    if (!segments)
-        return false;
-    const QString path = QLatin1Char('/') + segments->join(QLatin1Char('/'));
-    for (const Endpoint &e : m_endpoints) {
-        if (e.path.compare(path, Qt::CaseInsensitive) == 0)
+    return route(request.method, request.target).endpoint;
+}
+
+ContentRoute ContentHandler::route(const QByteArray &method, const QByteArray &target) const
+{
+    const qsizetype q = target.indexOf('?');
+    const std::optional<QString> path = pathOf(q < 0 ? target : target.left(q));
+    const QByteArray m = method.toUpper();
+    ContentRoute r;
+    if (path) {
+        for (const Endpoint &e : m_endpoints) {
+            if (e.path.compare(*path, Qt::CaseInsensitive) != 0)
+                continue;
+            r.endpoint = true;
+            if (answersMethod(e.method, m)) {
+                r.methodAllowed = true;
+                r.maxBody = e.maxBody;
+                return r;
+            }
+        }
+        if (r.endpoint)
+            return r;
+    }
+    // Stored files (and refusals of bad paths) take GET and HEAD, never a body.
+    r.methodAllowed = m == "GET" || m == "HEAD";
+    return r;
+}
+
+namespace {
+
+// "Sun, 06 Nov 1994 08:49:37 GMT"
+QByteArray httpDate(const QDateTime &when)
+{
+    return QLocale::c().toString(when.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+}
+
+// An IMF-fixdate as httpDate writes it (what clients send back), else the RFC 2822 form; invalid otherwise.
+QDateTime parseHttpDate(const QByteArray &text)
+{
+    QDateTime when =
+        QLocale::c().toDateTime(QString::fromLatin1(text.trimmed()), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'"));
+    if (when.isValid()) {
+        when.setTimeSpec(Qt::UTC);
+        return when;
+    }
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
+}
+
+// Whether an If-None-Match list names `etag` (weak comparison, as for GET and HEAD).
+bool tagListMatches(const QByteArray &list, const QByteArray &etag)
+{
+    for (QByteArray tag : list.split(',')) {
+        tag = tag.trimmed();
+        if (tag == "*")
+            return true;
+        if (tag.startsWith("W/"))
+            tag.remove(0, 2);
+        if (tag == etag)
             return true;
     }
     return false;
 }
 
-ContentResponse ContentHandler::serveFile(const ContentRequest &request, const QStringList &segments) const
+} // namespace
+
+ContentResponse ContentHandler::serveFile(const ContentRequest &request, const QStringList &segments,
+                                          FileBodies files) const
 {
     const QByteArray method = request.method.toUpper();
     if (!hasRoot())
+        return statusOnly(404, "Not Found");
+    // The poetry corpus is data read by the program, not a page.
+    if (!segments.isEmpty() && segments.first().compare(QStringLiteral("poetry"), Qt::CaseInsensitive) == 0)
         return statusOnly(404, "Not Found");
     QFileInfo info(m_root + QLatin1Char('/') + segments.join(QLatin1Char('/')));
     if (!info.exists())
@@ -187,8 +333,8 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
     if (method != "GET" && method != "HEAD")
         return statusOnly(405, "Method Not Allowed");
 
+    const QByteArray raw = request.rawPath();
     if (info.isDir()) {
-        const QByteArray raw = request.rawPath();
         if (!raw.endsWith('/')) {
             // Relative links of a folder's index page need the trailing slash.
             ContentResponse r = statusOnly(301, "Moved Permanently");
@@ -206,17 +352,53 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
         if (!insideTree(index.canonicalFilePath()))
             return statusOnly(403, "Forbidden");
         info = index;
+    } else if (raw.endsWith('/')) {
+        return statusOnly(404, "Not Found"); // a file is not a folder
     }
     if (!info.isFile())
         return statusOnly(404, "Not Found");
 
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(info.filePath()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         return statusOnly(403, "Forbidden");
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return statusOnly(404, "Not Found");
+    }
+    auto file = std::make_shared<const StoredFile>(fd, qint64(st.st_size));
+
+    // Validators from what was opened, so that they describe the bytes sent.
+    const qint64 mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const QByteArray etag =
+        '"' + QByteArray::number(qulonglong(st.st_size), 16) + '-' + QByteArray::number(qulonglong(mtimeNs), 16) + '"';
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec), Qt::UTC);
     ContentResponse r;
     r.status = 200;
     r.contentType = contentTypeForFile(info.fileName());
-    r.body = file.readAll();
+    r.headers = {{"ETag", etag}, {"Last-Modified", httpDate(modified)}};
+    const QByteArray ifNoneMatch = request.header("If-None-Match");
+    bool notModified = false;
+    if (!ifNoneMatch.isEmpty()) {
+        notModified = tagListMatches(ifNoneMatch, etag);
+    } else if (const QByteArray since = request.header("If-Modified-Since"); !since.isEmpty()) {
+        const QDateTime when = parseHttpDate(since);
+        notModified = when.isValid() && modified <= when;
+    }
+    if (notModified) {
+        r.status = 304;
+        return r;
+    }
+    if (files == FileBodies::Descriptor) {
+        r.file = std::move(file);
+        return r;
+    }
+    QFile in;
+    if (!in.open(file->fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return statusOnly(403, "Forbidden");
+    r.body = in.readAll();
     return r;
 }
 

@@ -10,9 +10,11 @@
 #include <microhttpd.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,20 +32,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Limits that keep one client from starving the others.
-constexpr size_t kMaxBody = 4 * 1024 * 1024;                // larger bodies get 413 and the connection is closed
+// Limits that keep one client from starving the others. Bodies are limited by each path (ContentRoute).
 constexpr unsigned kIdleTimeoutSeconds = 10;                // a connection silent this long is closed
 constexpr auto kRequestDeadline = std::chrono::seconds(20); // nor may one request take longer, however it trickles
 constexpr unsigned kThreads = 4;                            // event loops; each serves many connections
 constexpr unsigned kWorkers = 4;                            // threads answering dynamic endpoints off the event loops
+constexpr size_t kMaxQueuedJobs = 64;                       // beyond that, endpoint requests hear 503 at once
+constexpr int kRetryAfterSeconds = 2;
 
 // One request while it arrives.
 struct RequestState
 {
     QByteArray target; // as sent, still percent-encoded
     QByteArray body;
+    qsizetype maxBody = 0; // what the path takes (ContentRoute::maxBody)
     bool started = false;
-    bool tooLarge = false;
     bool answered = false;
     bool dispatched = false;                 // handed to a worker, the connection suspended meanwhile
     std::optional<ContentResponse> response; // a worker's answer, queued once the connection resumes
@@ -108,28 +111,117 @@ MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, const char *
     return MHD_YES;
 }
 
-MHD_Result queue(MHD_Connection *connection, const ContentResponse &r)
+MHD_Result queue(MHD_Connection *connection, const ContentResponse &r, bool close = false)
 {
-    MHD_Response *response = MHD_create_response_from_buffer(
-        size_t(r.body.size()), const_cast<char *>(r.body.constData()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response *response = nullptr;
+    if (r.file) {
+        // Sent from the descriptor (sendfile where it can): a large file costs no memory per client.
+        const int fd = ::fcntl(r.file->fd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            return MHD_NO;
+        response = MHD_create_response_from_fd64(uint64_t(r.file->size), fd);
+        if (!response)
+            ::close(fd);
+    } else {
+        response = MHD_create_response_from_buffer(size_t(r.body.size()), const_cast<char *>(r.body.constData()),
+                                                   MHD_RESPMEM_MUST_COPY);
+    }
     if (!response)
         return MHD_NO;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
                             r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
     if (!r.location.isEmpty())
         MHD_add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
+    for (const auto &[name, value] : r.headers)
+        MHD_add_response_header(response, name.constData(), value.constData());
+    if (close)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     const MHD_Result result = MHD_queue_response(connection, unsigned(r.status), response);
     MHD_destroy_response(response);
     return result;
 }
 
-ContentResponse tooLargeResponse()
+ContentResponse plainStatus(int status, const char *text)
 {
     ContentResponse r;
-    r.status = 413;
-    r.contentType = "text/plain";
-    r.body = "Payload Too Large";
+    r.status = status;
+    r.contentType = "text/plain; charset=us-ascii";
+    r.body = QByteArray(text) + '\n';
     return r;
+}
+
+// How the request's head frames its body, as far as this server accepts it.
+struct Framing
+{
+    int refusal = 0;       // a status to answer with at once (and close), or 0
+    bool chunked = false;  // Transfer-Encoding: chunked
+    qulonglong length = 0; // Content-Length, when given
+    bool hasLength = false;
+};
+
+struct HeaderScan
+{
+    QList<QByteArray> lengths;
+    QList<QByteArray> encodings;
+};
+
+MHD_Result scanHeader(void *cls, MHD_ValueKind, const char *key, const char *value)
+{
+    auto *scan = static_cast<HeaderScan *>(cls);
+    if (qstricmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0)
+        scan->lengths.append(QByteArray(value ? value : ""));
+    else if (qstricmp(key, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0)
+        scan->encodings.append(QByteArray(value ? value : ""));
+    return MHD_YES;
+}
+
+// The message framing rules of HTTP/1.1: a length and a transfer coding together, lengths that disagree or are
+// not numbers, and codings other than a lone "chunked" are refused before any of the body is read.
+Framing framingOf(MHD_Connection *connection)
+{
+    HeaderScan scan;
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, scanHeader, &scan);
+    Framing f;
+    if (!scan.encodings.isEmpty() && !scan.lengths.isEmpty()) {
+        f.refusal = 400;
+        return f;
+    }
+    for (const QByteArray &l : scan.lengths) {
+        // Only digits: no sign, no spaces inside, no list of values.
+        const QByteArray v = l.trimmed();
+        bool ok = !v.isEmpty() && v.size() <= 18;
+        for (char c : v)
+            ok = ok && c >= '0' && c <= '9';
+        if (!ok || (f.hasLength && v.toULongLong() != f.length)) {
+            f.refusal = 400;
+            return f;
+        }
+        f.hasLength = true;
+        f.length = v.toULongLong();
+    }
+    if (!scan.encodings.isEmpty()) {
+        if (scan.encodings.size() != 1 ||
+            scan.encodings.first().trimmed().compare("chunked", Qt::CaseInsensitive) != 0) {
+            f.refusal = 501;
+            return f;
+        }
+        f.chunked = true;
+    }
+    return f;
+}
+
+ContentResponse refusalResponse(int status)
+{
+    switch (status) {
+    case 405:
+        return plainStatus(405, "Method Not Allowed");
+    case 413:
+        return plainStatus(413, "Payload Too Large");
+    case 501:
+        return plainStatus(501, "Not Implemented");
+    default:
+        return plainStatus(400, "Bad Request");
+    }
 }
 
 MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const char *method, const char *,
@@ -140,22 +232,37 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     if (!state)
         return MHD_NO;
     if (!state->started) {
-        // Headers are in; a body announced too large is refused before it is read.
+        // Headers are in: a body that is badly framed, not wanted here or announced too large is refused before it
+        // is read, and the connection closed so that nothing of it is taken for a request.
         state->started = true;
-        const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-        if (length && std::strtoull(length, nullptr, 10) > kMaxBody) {
+        const Framing framing = framingOf(connection);
+        int refusal = framing.refusal;
+        if (!refusal && (framing.chunked || framing.length > 0)) {
+            const ContentRoute route = p->handler->route(QByteArray(method), state->target);
+            if (!route.methodAllowed || route.maxBody == 0 || framing.length > qulonglong(route.maxBody))
+                refusal = 413;
+            else if (framing.chunked)
+                // Bodies come with Content-Length (every form sender sends one). libmicrohttpd waits for every byte
+                // a chunk announces, so a huge chunk size would hold the connection until the idle timeout, and the
+                // size cannot be checked before it does: a chunked body is refused before it is read.
+                refusal = 501;
+            state->maxBody = route.maxBody;
+        }
+        if (refusal) {
             state->answered = true;
-            return queue(connection, tooLargeResponse());
+            return queue(connection, refusalResponse(refusal), true);
         }
         return MHD_YES;
     }
     if (*uploadSize > 0) {
-        if (!state->answered) {
-            if (size_t(state->body.size()) + *uploadSize > kMaxBody)
-                state->tooLarge = true;
-            else
-                state->body.append(uploadData, qsizetype(*uploadSize));
+        if (state->answered) {
+            *uploadSize = 0; // refused already; the connection closes after the answer
+            return MHD_YES;
         }
+        // A chunked body is cut as soon as it passes the limit.
+        if (state->body.size() + qsizetype(*uploadSize) > state->maxBody)
+            return MHD_NO;
+        state->body.append(uploadData, qsizetype(*uploadSize));
         *uploadSize = 0;
         return MHD_YES;
     }
@@ -167,10 +274,6 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     }
     if (state->answered || state->dispatched)
         return MHD_YES;
-    if (state->tooLarge) {
-        state->answered = true;
-        return queue(connection, tooLargeResponse());
-    }
     ContentRequest request;
     request.method = QByteArray(method);
     request.target = state->target;
@@ -178,12 +281,20 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
     if (!p->handler->isEndpointRequest(request)) {
         state->answered = true;
-        return queue(connection, p->handler->handle(request)); // a stored file: quick
+        return queue(connection, p->handler->handle(request, FileBodies::Descriptor)); // a stored file: quick
     }
-    state->dispatched = true;
-    MHD_suspend_connection(connection);
     {
         const std::lock_guard lock(p->jobsMutex);
+        if (p->jobs.size() >= kMaxQueuedJobs) {
+            // Every worker is busy and many wait: say when to come back rather than keep the client past its
+            // deadline.
+            state->answered = true;
+            ContentResponse busy = plainStatus(503, "Service Unavailable");
+            busy.headers.append({"Retry-After", QByteArray::number(kRetryAfterSeconds)});
+            return queue(connection, busy);
+        }
+        state->dispatched = true;
+        MHD_suspend_connection(connection);
         p->jobs.push_back({connection, state, std::move(request)});
     }
     p->jobsChanged.notify_one();
@@ -195,6 +306,7 @@ void work(Private *p)
 {
     for (;;) {
         Job job;
+        bool stopping = false;
         {
             std::unique_lock lock(p->jobsMutex);
             p->jobsChanged.wait(lock, [p] { return p->stopping || !p->jobs.empty(); });
@@ -202,6 +314,16 @@ void work(Private *p)
                 return;
             job = std::move(p->jobs.front());
             p->jobs.pop_front();
+            stopping = p->stopping;
+        }
+        if (stopping) {
+            // Shutting down: requests not yet started are told to come back rather than held up.
+            ContentResponse busy = plainStatus(503, "Service Unavailable");
+            busy.headers.append({"Retry-After", QByteArray::number(kRetryAfterSeconds)});
+            job.state->response = std::move(busy);
+            job.state->answered = true;
+            MHD_resume_connection(job.connection);
+            continue;
         }
         job.state->response = p->handler->handle(job.request);
         job.state->answered = true;

@@ -9,6 +9,51 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
+
+namespace {
+
+struct ListenAddress
+{
+    QString host;
+    std::optional<uint> port;
+};
+
+// "HOST:PORT", "[V6]:PORT", "HOST" or "V6"; an empty host is the loopback address. nullopt when malformed.
+std::optional<ListenAddress> parseListen(const QString &text)
+{
+    ListenAddress a;
+    QString portText;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        if (close < 0)
+            return std::nullopt;
+        a.host = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':')))
+                return std::nullopt;
+            portText = rest.mid(1);
+        }
+    } else if (text.count(QLatin1Char(':')) == 1) {
+        a.host = text.section(QLatin1Char(':'), 0, 0);
+        portText = text.section(QLatin1Char(':'), 1);
+    } else {
+        a.host = text; // a host alone, or a bare IPv6 address
+    }
+    if (a.host.isEmpty())
+        a.host = QStringLiteral("127.0.0.1");
+    if (!portText.isNull()) {
+        bool ok = false;
+        const uint port = portText.toUInt(&ok);
+        if (!ok || port > 65535)
+            return std::nullopt;
+        a.port = port;
+    }
+    return a;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -21,23 +66,38 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     const QCommandLineOption rootOption(QStringLiteral("root"), QStringLiteral("Content tree to serve."),
                                         QStringLiteral("DIR"));
-    const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+    const QCommandLineOption listenOption(
+        QStringLiteral("listen"),
+        QStringLiteral("Address to listen on: HOST:PORT, [V6]:PORT or HOST (default 127.0.0.1, loopback only)."),
+        QStringLiteral("ADDR"));
+    const QCommandLineOption hostOption(QStringLiteral("host"),
+                                        QStringLiteral("Address to listen on (as --listen HOST)."),
                                         QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port; 0 picks a free one."),
                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption todayOption(QStringLiteral("today"),
                                          QStringLiteral("Date the dated pages are made for (default: the real date)."),
                                          QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions({rootOption, hostOption, portOption, todayOption});
+    parser.addOptions({rootOption, listenOption, hostOption, portOption, todayOption});
     parser.process(app);
 
     QTextStream err(stderr);
     const QString root = parser.isSet(rootOption) ? parser.value(rootOption) : lumio::bundledContentDirectory();
     bool portOk = false;
-    const uint port = parser.value(portOption).toUInt(&portOk);
+    uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535) {
         err << "invalid port: " << parser.value(portOption) << '\n';
         return 2;
+    }
+    QString host = parser.value(hostOption);
+    if (parser.isSet(listenOption)) {
+        const std::optional<ListenAddress> listen = parseListen(parser.value(listenOption));
+        if (!listen) {
+            err << "invalid listen address: " << parser.value(listenOption) << '\n';
+            return 2;
+        }
+        host = listen->host;
+        port = listen->port.value_or(port);
     }
     if (root.isEmpty() || !lumio::ContentHandler(root).hasRoot()) {
         err << "no content tree at: " << root << '\n';
@@ -55,8 +115,8 @@ int main(int argc, char **argv)
     }
 
     lumio::EmbeddedContentServer server;
-    if (!server.start(root, parser.value(hostOption), quint16(port))) {
-        err << "cannot listen on " << parser.value(hostOption) << ':' << port << '\n';
+    if (!server.start(root, host, quint16(port))) {
+        err << "cannot listen on " << host << ':' << port << '\n';
         return 1;
     }
     // The first line of standard output is the base address, for scripts that start the server on port 0.

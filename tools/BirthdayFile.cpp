@@ -1,6 +1,7 @@
 #include "tools/BirthdayFile.h"
 
 #include "base/GbkText.h"
+#include "base/UserFileLock.h"
 #include "calendar/CalendarService.h"
 
 #include <QFile>
@@ -84,11 +85,16 @@ BirthdayFile::BirthdayFile(QString path)
 bool BirthdayFile::read(QList<Line> *lines, QString *error) const
 {
     lines->clear();
-    QFile file(m_path);
-    if (!file.exists())
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
         return true;
+    if (info.isDir()) {
+        *error = QStringLiteral("无法读取 ") + m_path + QStringLiteral("：这是一个文件夹，不是生日列表文件");
+        return false;
+    }
+    QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("保存失败：无法读取 ") + m_path;
+        *error = QStringLiteral("无法读取 ") + m_path + QStringLiteral("：") + file.errorString();
         return false;
     }
     const QByteArray all = file.readAll();
@@ -118,13 +124,16 @@ QString BirthdayFile::write(const QList<Line> &lines) const
     return writeFileAtomically(m_path, bytes) ? QString() : QStringLiteral("保存失败");
 }
 
-QList<BirthdayRecord> BirthdayFile::records() const
+QList<BirthdayRecord> BirthdayFile::records(QString *error) const
 {
     QList<Line> lines;
-    QString error;
+    QString failure;
     QList<BirthdayRecord> result;
-    if (!read(&lines, &error))
+    if (!read(&lines, &failure)) {
+        if (error)
+            *error = failure;
         return result;
+    }
     for (int i = 0; i < lines.size(); ++i) {
         const QString text = decodeLine(lines.at(i).bytes);
         const QStringList fields = text.split(u'|');
@@ -142,8 +151,10 @@ QString BirthdayFile::compose(const QString &name, const QString &year, const QS
 
 QString BirthdayFile::checkRecord(const QString &name, const QString &year, const QString &month, const QString &day)
 {
-    if (name.contains(u'|') || name.contains(u'\n') || name.contains(u'\r'))
-        return QStringLiteral("姓名不能包含|或换行");
+    for (const QChar c : name) {
+        if (c == u'|' || c.category() == QChar::Other_Control)
+            return QStringLiteral("姓名不能包含|或换行");
+    }
     const QString birthday = year + u'年' + month + u'月' + day + u'日';
     if (CalendarService::parseDateText(birthday) == CalendarService::parseFailure())
         return QStringLiteral("生日日期不正确");
@@ -154,10 +165,14 @@ QString BirthdayFile::add(const QString &name, const QString &year, const QStrin
 {
     if (const QString bad = checkRecord(name, year, month, day); !bad.isEmpty())
         return bad;
+    // Another copy of the program may change the list at the same time: read, change and write under the lock.
+    const UserFileLock lock(m_path);
+    if (!lock.isLocked())
+        return QStringLiteral("保存失败：文件正被占用或无法写入 ") + m_path;
     QList<Line> lines;
     QString error;
     if (!read(&lines, &error))
-        return error;
+        return QStringLiteral("保存失败：") + error;
     const QString record = compose(name, year, month, day);
     for (const Line &l : lines) {
         if (decodeLine(l.bytes) == record)
@@ -175,10 +190,14 @@ QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, con
 {
     if (const QString bad = checkRecord(name, year, month, day); !bad.isEmpty())
         return bad;
+    // Another copy of the program may change the list at the same time: read, change and write under the lock.
+    const UserFileLock lock(m_path);
+    if (!lock.isLocked())
+        return QStringLiteral("保存失败：文件正被占用或无法写入 ") + m_path;
     QList<Line> lines;
     QString error;
     if (!read(&lines, &error))
-        return error;
+        return QStringLiteral("保存失败：") + error;
     if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
         return QStringLiteral("该记录已不存在");
     const QString record = compose(name, year, month, day);
@@ -197,10 +216,14 @@ QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, con
 
 QString BirthdayFile::remove(const BirthdayRecord &old)
 {
+    // Another copy of the program may change the list at the same time: read, change and write under the lock.
+    const UserFileLock lock(m_path);
+    if (!lock.isLocked())
+        return QStringLiteral("保存失败：文件正被占用或无法写入 ") + m_path;
     QList<Line> lines;
     QString error;
     if (!read(&lines, &error))
-        return error;
+        return QStringLiteral("保存失败：") + error;
     if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
         return QStringLiteral("该记录已不存在");
     lines.removeAt(old.line);

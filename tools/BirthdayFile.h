@@ -30,16 +30,18 @@ struct BirthdayRecord
     QString birthday;
 };
 
-/// "Birthday.txt": one "name|birthday" per line (GB18030, CR LF). Every change reads the file afresh, keeps every
-/// other line byte for byte and writes the whole file atomically.
+/// "Birthday.txt": one "name|birthday" per line (GB18030, CR LF). Every change takes the file's lock (the one the
+/// favourites files use), reads the file afresh under it, keeps every other line byte for byte and writes the whole
+/// file atomically.
 class BirthdayFile final
 {
 public:
     explicit BirthdayFile(QString path);
 
     const QString &path() const { return m_path; }
-    /// The records in file order (lines holding "|"); a missing or unreadable file gives none.
-    QList<BirthdayRecord> records() const;
+    /// The records in file order (lines holding "|"); a missing file gives none, and so does an unreadable one (a
+    /// folder, no permission), which sets `error` to the reason.
+    QList<BirthdayRecord> records(QString *error = nullptr) const;
 
     /// "name|<y>年<m>月<d>日". Each change returns an empty text on success, else the message to show.
     static QString compose(const QString &name, const QString &year, const QString &month, const QString &day);

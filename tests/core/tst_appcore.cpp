@@ -1,9 +1,13 @@
+#include "AsOrdinaryUser.h"
+
 #include "base/DataFolders.h"
 #include "base/GbkText.h"
 #include "base/GenerationParameters.h"
 #include "base/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,9 +60,18 @@ private slots:
         QFile blocker(m_dir->filePath(QStringLiteral("data")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        // The fallback is private: in the user's runtime folder, made for the user alone.
+        const QString runtime = m_dir->filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(runtime));
+        QVERIFY(
+            QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         const DataFolders f = chooseDataFolders();
+        qunsetenv("XDG_RUNTIME_DIR");
         QVERIFY(!f.noticeWritten);
-        QVERIFY(f.dataRoot.endsWith(QStringLiteral("/3d/")));
+        QCOMPARE(f.dataRoot, runtime + QStringLiteral("/3d/"));
+        QCOMPARE(QFileInfo(f.dataRoot).permissions() & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(f.dataDirectory).isDir());
         QCOMPARE(f.settingsFile, m_dir->filePath(QStringLiteral("config/Brightel.txt")));
     }
 
@@ -121,6 +134,7 @@ private slots:
 
     void unreadableSettingsFileIsNeverReplaced()
     {
+        LUMIO_AS_ORDINARY_USER();
         const QString path = m_dir->filePath(QStringLiteral("s.p"));
         SettingsStore s(path);
         QVERIFY(s.write(QStringLiteral("k"), QStringLiteral("v")));
@@ -136,6 +150,7 @@ private slots:
 
     void unwritableFolderKeepsOldFile()
     {
+        LUMIO_AS_ORDINARY_USER();
         const QString sub = m_dir->filePath(QStringLiteral("ro"));
         QDir().mkpath(sub);
         const QString path = sub + QStringLiteral("/s.p");
@@ -144,7 +159,8 @@ private slots:
         QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         const bool wrote = s.write(QStringLiteral("k"), QStringLiteral("w"));
         QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(s.read(QStringLiteral("k")), wrote ? QStringLiteral("w") : QStringLiteral("v"));
+        QVERIFY(!wrote);
+        QCOMPARE(s.read(QStringLiteral("k")), QStringLiteral("v"));
     }
 
     void generationParameters()

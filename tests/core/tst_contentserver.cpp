@@ -284,6 +284,25 @@ private slots:
         bad.start(program, {QStringLiteral("--root"), m_dir.filePath(QStringLiteral("none"))});
         QVERIFY(bad.waitForFinished(10000));
         QCOMPARE(bad.exitCode(), 2);
+
+        // --listen names the address and port together; nothing but loopback unless told.
+        QProcess listening;
+        listening.start(program,
+                        {QStringLiteral("--root"), m_root, QStringLiteral("--listen"), QStringLiteral("127.0.0.2:0")});
+        QVERIFY(listening.waitForStarted());
+        QVERIFY(listening.waitForReadyRead(10000));
+        const QString other = QString::fromLatin1(listening.readLine()).trimmed();
+        QVERIFY2(other.startsWith(QStringLiteral("http://127.0.0.2:")), qPrintable(other));
+        QCOMPARE(OnlineQuery::getPage(other + QStringLiteral("/a.txt")), toGbk(QStringLiteral("甲乙")));
+        listening.terminate();
+        QVERIFY(listening.waitForFinished(10000));
+        for (const QString &address :
+             {QStringLiteral("127.0.0.1:70000"), QStringLiteral("[::1"), QStringLiteral("x:y")}) {
+            QProcess wrong;
+            wrong.start(program, {QStringLiteral("--root"), m_root, QStringLiteral("--listen"), address});
+            QVERIFY(wrong.waitForFinished(10000));
+            QVERIFY2(wrong.exitCode() != 0, qPrintable(address));
+        }
     }
 
     void contentTreeIsFound()

@@ -308,9 +308,9 @@ private slots:
         QTest::newRow("undecodable") << toGbk(QStringLiteral("王明\r\n")) + QByteArray("\x81\x20\r\n") +
                                             toGbk(QStringLiteral("李华"))
                                      << QStringList{QStringLiteral("王明"), QStringLiteral("李华")};
-        // Only whole lines of the first MiB count.
-        const QByteArray big = toGbk(QStringLiteral("王明\r\n")) + QByteArray(FavouritesFile::maxBytes, 'x') + "\r\n";
-        QTest::newRow("over 1 MiB") << big << QStringList{QStringLiteral("王明")};
+        // A line far too long for a name is not one.
+        const QByteArray big = toGbk(QStringLiteral("王明\r\n")) + QByteArray(1024 * 1024, 'x') + "\r\n";
+        QTest::newRow("overlong line") << big << QStringList{QStringLiteral("王明")};
     }
     void favouritesDamaged()
     {

@@ -1,5 +1,7 @@
 // Every file users keep is either the old one or the new one, byte for byte, whenever the writing process dies;
 // a full disk or a locked folder is reported and leaves the old file.
+#include "AsOrdinaryUser.h"
+
 #include "base/GbkText.h"
 #include "base/SettingsStore.h"
 #include "generation/FavouritesFile.h"
@@ -13,10 +15,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <csignal>
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lumio;
 
@@ -95,6 +102,42 @@ int runWriter(const QStringList &args)
         w->step(path, k);
 }
 
+// One run of the built lumio-cli: exit code and the JSON lines it printed.
+struct CliRun
+{
+    int exitCode = -1;
+    QList<QJsonObject> lines;
+    QByteArray err;
+};
+
+CliRun runCli(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli"), args);
+    if (!p.waitForFinished(60000))
+        return {};
+    CliRun r{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, {}, p.readAllStandardError()};
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            r.lines.append(QJsonDocument::fromJson(line).object());
+    return r;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QStringList favouritesArgs(const QString &op, const QStringList &more = {})
+{
+    return QStringList{QStringLiteral("favourites"), op,
+                       QStringLiteral("--surname"),  QStringLiteral("王"),
+                       QStringLiteral("--gender"),   QStringLiteral("boy")} +
+           more;
+}
+
 } // namespace
 
 class TestNoFileLost : public QObject
@@ -171,6 +214,202 @@ private slots:
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), dir.path()});
         QVERIFY(!changed);
         QCOMPARE(bytesOf(path), old);
+    }
+
+    void parallelBirthdayWritersKeepEveryLine()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Birthday.txt"));
+        QVERIFY(writeBytes(path, toGbk(QStringLiteral("老大|2018年3月4日\r\n"))));
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int k = 1; k <= 20; ++k) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli"),
+                     {QStringLiteral("birthdays"), QStringLiteral("--file"), path, QStringLiteral("add"),
+                      QStringLiteral("宝宝%1").arg(k), QStringLiteral("2020"), QStringLiteral("1"),
+                      QString::number(k)});
+            writers.push_back(std::move(p));
+        }
+        for (auto &p : writers) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        const QStringList lines = fromGbk(bytesOf(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 21);
+        for (int k = 1; k <= 20; ++k)
+            QVERIFY(lines.contains(QStringLiteral("宝宝%1|2020年1月%1日").arg(k)));
+    }
+
+    void birthdayListOfAFolderSaysWhy()
+    {
+        QTemporaryDir dir;
+        const CliRun r =
+            runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), dir.path(), QStringLiteral("list")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.lines.value(0).value(QStringLiteral("ok")) == QJsonValue(false), r.err.constData());
+        QVERIFY(!r.lines.value(0).value(QStringLiteral("message")).toString().isEmpty());
+    }
+
+    void unreadableListsAreReportedAndKept()
+    {
+        LUMIO_AS_ORDINARY_USER();
+        QTemporaryDir dir;
+        const QString birthdays = dir.filePath(QStringLiteral("Birthday.txt"));
+        const QByteArray old = toGbk(QStringLiteral("老大|2018年3月4日\r\n"));
+        QVERIFY(writeBytes(birthdays, old));
+        QVERIFY(QFile::setPermissions(birthdays, QFileDevice::Permissions()));
+        CliRun r = runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), birthdays, QStringLiteral("list")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.lines.value(0).value(QStringLiteral("message")).toString().isEmpty());
+        r = runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), birthdays, QStringLiteral("add"),
+                    QStringLiteral("老二"), QStringLiteral("2020"), QStringLiteral("1"), QStringLiteral("2")});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(QFile::setPermissions(birthdays, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(bytesOf(birthdays), old);
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Namora/Lumio"))));
+        const QString favourites = dir.filePath(QStringLiteral("Namora/Lumio/王_男_真_Name.txt"));
+        QVERIFY(writeBytes(favourites, toGbk(QStringLiteral("王一\r\n"))));
+        QVERIFY(QFile::setPermissions(favourites, QFileDevice::Permissions()));
+        r = runCli(favouritesArgs(QStringLiteral("list")), env);
+        QCOMPARE(r.exitCode, 1);
+        r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王二")}), env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(QFile::setPermissions(favourites, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(bytesOf(favourites), toGbk(QStringLiteral("王一\r\n")));
+    }
+
+    void fallbackDataFolderIsPrivate()
+    {
+        // The preferred folder cannot be made (a plain file stands in its way), so the fallback is used.
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("blocker")), "x"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("tmp"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("run"))));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("run"))).constData(), 0700) == 0);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("blocker/data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+
+        // The user's runtime folder comes first; the folder is made for the user alone.
+        CliRun r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王明")}), env);
+        QCOMPARE(r.exitCode, 0);
+        const QString runRoot = dir.filePath(QStringLiteral("run/3d"));
+        QVERIFY(QFile::exists(runRoot + QStringLiteral("/Lumio/王_男_真_Name.txt")));
+        struct stat st
+        {
+        };
+        QVERIFY(::lstat(QFile::encodeName(runRoot).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+
+        // A file of the folder that is a link (planted while the folder was open to others) is never written
+        // through.
+        const QString victim = dir.filePath(QStringLiteral("victim.txt"));
+        QVERIFY(writeBytes(victim, "precious\n"));
+        const QString list = runRoot + QStringLiteral("/Lumio/王_女_真_Name.txt");
+        QVERIFY(QFile::link(victim, list));
+        r = runCli(QStringList{QStringLiteral("favourites"), QStringLiteral("add"), QStringLiteral("--surname"),
+                               QStringLiteral("王"), QStringLiteral("--gender"), QStringLiteral("girl"),
+                               QStringLiteral("王芳")},
+                   env);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(bytesOf(victim), QByteArray("precious\n"));
+
+        // Without a runtime folder, the temporary folder; one open to others is refused and left alone.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QString tmpRoot = dir.filePath(QStringLiteral("tmp/3d-%1").arg(::geteuid()));
+        QVERIFY(QDir().mkpath(tmpRoot));
+        QVERIFY(::chmod(QFile::encodeName(tmpRoot).constData(), 0777) == 0);
+        r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王明")}), env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(QDir(tmpRoot).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        if (::geteuid() == 0) {
+            // Owned by someone else, even with the right mode.
+            QVERIFY(::chmod(QFile::encodeName(tmpRoot).constData(), 0700) == 0);
+            QVERIFY(::chown(QFile::encodeName(tmpRoot).constData(), 65534, 65534) == 0);
+            r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王明")}), env);
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY(QDir(tmpRoot).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+            QVERIFY(::chown(QFile::encodeName(tmpRoot).constData(), 0, 0) == 0);
+        }
+        QVERIFY(QDir(tmpRoot).removeRecursively());
+        r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王明")}), env);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(::lstat(QFile::encodeName(tmpRoot).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+    }
+
+    void ownLinkedDataFolderKeepsWorking()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere/Lumio"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), dir.filePath(QStringLiteral("data/Namora"))));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("kept.txt")), toGbk(QStringLiteral("王一\r\n"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("kept.txt")),
+                            dir.filePath(QStringLiteral("elsewhere/Lumio/王_男_真_Name.txt"))));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        const CliRun r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王二")}), env);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(bytesOf(dir.filePath(QStringLiteral("kept.txt"))), toGbk(QStringLiteral("王一\r\n王二\r\n")));
+    }
+
+    void favouritesLinesAreNeverDroppedSilently()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Namora/Lumio"))));
+        const QString path = dir.filePath(QStringLiteral("Namora/Lumio/王_男_真_Name.txt"));
+
+        // Over a mebibyte of good names: every one is listed.
+        QByteArray many;
+        for (int i = 0; i < 120000; ++i)
+            many += toGbk(QStringLiteral("王%1").arg(i)) + "\r\n";
+        QVERIFY(many.size() > 1024 * 1024);
+        QVERIFY(writeBytes(path, many));
+        CliRun r = runCli(favouritesArgs(QStringLiteral("list")), env);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines.last().value(QStringLiteral("count")).toInt(), 120000);
+        QCOMPARE(r.lines.value(119999).value(QStringLiteral("name")).toString(), QStringLiteral("王119999"));
+
+        // An overlong line and an undecodable one are reported; the lines after them stay.
+        const QByteArray damaged = toGbk(QStringLiteral("王一\r\n")) + QByteArray(2 * 1024 * 1024, 'x') + "\r\n" +
+                                   "\x81\r\n" + toGbk(QStringLiteral("王二\r\n"));
+        QVERIFY(writeBytes(path, damaged));
+        r = runCli(favouritesArgs(QStringLiteral("list")), env);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines.value(0).value(QStringLiteral("name")).toString(), QStringLiteral("王一"));
+        QCOMPARE(r.lines.value(1).value(QStringLiteral("name")).toString(), QStringLiteral("王二"));
+        QCOMPARE(r.lines.last().value(QStringLiteral("damagedLines")).toVariant().toList(), (QVariantList{2, 3}));
+        r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王三")}), env);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(bytesOf(r.lines.value(0).value(QStringLiteral("damagedCopy")).toString()), damaged);
+        QCOMPARE(bytesOf(path), toGbk(QStringLiteral("王一\r\n王二\r\n王三\r\n")));
+
+        // A file far too large for a list is refused with a message and left as it is.
+        const QByteArray huge = toGbk(QStringLiteral("王一\r\n")) + QByteArray(40 * 1024 * 1024, 'y');
+        QVERIFY(writeBytes(path, huge));
+        r = runCli(favouritesArgs(QStringLiteral("list")), env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.lines.value(0).value(QStringLiteral("error")).toString().isEmpty());
+        r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王四")}), env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(bytesOf(path) == huge);
+
+        // A name holding a line break or another control character is refused, not split.
+        QVERIFY(writeBytes(path, toGbk(QStringLiteral("王一\r\n"))));
+        for (const QString &bad : {QStringLiteral("王\n明"), QStringLiteral("王\r明"), QStringLiteral("王\t明"),
+                                   QStringLiteral("王\x1b明")}) {
+            r = runCli(favouritesArgs(QStringLiteral("add"), {bad}), env);
+            QCOMPARE(r.exitCode, 1);
+            QCOMPARE(bytesOf(path), toGbk(QStringLiteral("王一\r\n")));
+        }
     }
 };
 

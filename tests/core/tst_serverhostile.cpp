@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,65 @@ bool closedByServer(int fd, std::chrono::seconds within)
     return false;
 }
 
+// Sends all of `bytes`; false when the peer stopped taking them.
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+// The status code of the first answer in `answer`, or 0.
+int statusOf(const QByteArray &answer)
+{
+    return answer.startsWith("HTTP/1.") ? answer.mid(9, 3).toInt() : 0;
+}
+
+// A header of the first answer (name compared without case), or empty.
+QByteArray headerOf(const QByteArray &answer, const QByteArray &name)
+{
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    for (const QByteArray &line : answer.left(end).split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+// The body of the first answer.
+QByteArray bodyOf(const QByteArray &answer)
+{
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : answer.mid(end + 4);
+}
+
+qint64 residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+ContentResponse textAnswer(const QByteArray &text)
+{
+    ContentResponse r;
+    r.status = 200;
+    r.contentType = "text/plain";
+    r.body = text;
+    return r;
+}
+
 } // namespace
 
 class TestServerHostile : public QObject
@@ -79,6 +139,11 @@ private slots:
         QVERIFY(big.open(QIODevice::WriteOnly));
         big.write(QByteArray(4 * 1024 * 1024, 'x'));
         big.close();
+        QDir(m_dir.path()).mkpath(QStringLiteral("poetry"));
+        QFile corpus(m_dir.filePath(QStringLiteral("poetry/poems.txt.zst")));
+        QVERIFY(corpus.open(QIODevice::WriteOnly));
+        corpus.write("the corpus");
+        corpus.close();
         QVERIFY(m_server.start(m_dir.path()));
     }
 
@@ -183,6 +248,260 @@ private slots:
         QCOMPARE(done.load(), 0); // the slow ones are still waiting
         for (auto &t : slow)
             t.join();
+        server.stop();
+    }
+
+    void filesCarryValidatorsAndAnswerConditionally()
+    {
+        const quint16 port = m_server.port();
+        const QByteArray full = fetch(port, "/big.bin");
+        QCOMPARE(statusOf(full), 200);
+        QCOMPARE(headerOf(full, "Content-Length"), QByteArray::number(4 * 1024 * 1024));
+        QCOMPARE(bodyOf(full).size(), 4 * 1024 * 1024);
+        const QByteArray etag = headerOf(full, "ETag");
+        const QByteArray modified = headerOf(full, "Last-Modified");
+        QVERIFY2(etag.startsWith('"') && etag.endsWith('"'), full.left(400).constData());
+        QVERIFY(modified.endsWith(" GMT"));
+
+        const auto ask = [port](const QByteArray &method, const QByteArray &extra) {
+            return rawExchange(port, method + " /big.bin HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + extra +
+                                         "\r\n");
+        };
+        const QByteArray byTag = ask("GET", "If-None-Match: " + etag + "\r\n");
+        QCOMPARE(statusOf(byTag), 304);
+        QVERIFY(bodyOf(byTag).isEmpty());
+        QCOMPARE(statusOf(ask("GET", "If-None-Match: \"other\", " + etag + "\r\n")), 304);
+        QCOMPARE(statusOf(ask("GET", "If-None-Match: \"other\"\r\n")), 200);
+        QCOMPARE(statusOf(ask("GET", "If-Modified-Since: " + modified + "\r\n")), 304);
+        QCOMPARE(statusOf(ask("GET", "If-Modified-Since: Thu, 01 Jan 1998 00:00:00 GMT\r\n")), 200);
+        // A tag that no longer matches wins over a date that does.
+        QCOMPARE(statusOf(ask("GET", "If-None-Match: \"other\"\r\nIf-Modified-Since: " + modified + "\r\n")), 200);
+        const QByteArray head = ask("HEAD", {});
+        QCOMPARE(statusOf(head), 200);
+        QCOMPARE(headerOf(head, "Content-Length"), QByteArray::number(4 * 1024 * 1024));
+        QCOMPARE(headerOf(head, "ETag"), etag);
+        QVERIFY(bodyOf(head).isEmpty());
+    }
+
+    void pathsThatAreNotPages_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<int>("status");
+        QTest::newRow("file") << QByteArray("/ver/ver.txt") << 200;
+        QTest::newRow("trailing slash on a file") << QByteArray("/ver/ver.txt/") << 404;
+        QTest::newRow("corpus") << QByteArray("/poetry/poems.txt.zst") << 404;
+        QTest::newRow("corpus, other case") << QByteArray("/Poetry/poems.txt.zst") << 404;
+        QTest::newRow("corpus folder") << QByteArray("/poetry/") << 404;
+    }
+    void pathsThatAreNotPages()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(int, status);
+        const QByteArray answer = fetch(m_server.port(), target);
+        QVERIFY2(statusOf(answer) == status, answer.left(200).constData());
+        QVERIFY(!answer.contains("the corpus"));
+    }
+
+    void deafClientsOfALargeFileCostNoMemory()
+    {
+        // Clients that ask for a large file and never read: the file must not be held in memory per client.
+        QTemporaryDir dir;
+        QFile huge(dir.filePath(QStringLiteral("huge.bin")));
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        const QByteArray block(1024 * 1024, 'h');
+        for (int i = 0; i < 24; ++i)
+            QVERIFY(huge.write(block) == block.size());
+        huge.close();
+        EmbeddedContentServer server;
+        QVERIFY(server.start(dir.path()));
+        const qint64 before = residentKb();
+        std::vector<int> deaf;
+        for (int i = 0; i < 20; ++i) {
+            const int fd = connectTo("127.0.0.1", server.port());
+            QVERIFY(fd >= 0);
+            const int small = 4096;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            QVERIFY(sendAll(fd, "GET /huge.bin HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+            deaf.push_back(fd);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const QByteArray whole = fetch(server.port(), "/huge.bin");
+        QCOMPARE(statusOf(whole), 200);
+        QCOMPARE(bodyOf(whole).size(), 24 * 1024 * 1024);
+        const qint64 grown = residentKb() - before;
+        for (int fd : deaf)
+            ::close(fd);
+        server.stop();
+        // Buffered answers would take 20 x 24 MB; streamed ones take next to nothing.
+        QVERIFY2(grown < 150 * 1024, qPrintable(QStringLiteral("grew by %1 kB").arg(grown)));
+    }
+
+    void requestsHttpForbids_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QList<int>>("statuses");
+        const QByteArray smuggled = "GET /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        QTest::newRow("length and chunked")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 5\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n" +
+                          smuggled)
+            << QList<int>{400};
+        QTest::newRow("chunked and length")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n"
+                          "Content-Length: 48\r\n\r\n0\r\n\r\n" +
+                          smuggled)
+            << QList<int>{400};
+        QTest::newRow("two lengths")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n"
+                          "a=1b")
+            << QList<int>{400};
+        QTest::newRow("chunk size overflows")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "1000000000000000000000001\r\na\r\n")
+            << QList<int>{400, 501};
+        QTest::newRow("huge chunk size")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "FFFFFFFFFFFFFFFF\r\na\r\n")
+            << QList<int>{400, 501};
+        QTest::newRow("chunked, identity")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked, identity\r\n\r\n"
+                          "3\r\na=1\r\n0\r\n\r\n")
+            << QList<int>{400, 501};
+        QTest::newRow("gzip") << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\n\r\n"
+                                            "a=1")
+                              << QList<int>{400, 501};
+    }
+    void requestsHttpForbids()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QList<int>, statuses);
+        auto handler = std::make_shared<ContentHandler>(m_dir.path());
+        handler->addEndpoint("POST", QStringLiteral("/form"), [](const ContentRequest &r) {
+            return textAnswer(r.formValue(QStringLiteral("a")).value_or(QString()).toUtf8());
+        });
+        EmbeddedContentServer server;
+        QVERIFY(server.start(handler));
+        const int fd = connectTo("127.0.0.1", server.port());
+        QVERIFY(fd >= 0);
+        QVERIFY(sendAll(fd, request));
+        // Answered at once and closed: nothing after the bad request is taken as a request of its own.
+        const auto t0 = std::chrono::steady_clock::now();
+        const QByteArray answer = readAll(fd, std::chrono::milliseconds(4000));
+        ::close(fd);
+        QVERIFY2(std::chrono::steady_clock::now() - t0 < std::chrono::seconds(4), answer.constData());
+        QVERIFY2(statuses.contains(statusOf(answer)), answer.constData());
+        QCOMPARE(answer.count("HTTP/1."), 1);
+        server.stop();
+    }
+
+    void bodiesWherePathsTakeNone_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::newRow("stored file") << QByteArray("POST /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+                                     << QList<int>{413};
+        QTest::newRow("GET of a file") << QByteArray("GET /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n")
+                                       << QList<int>{413};
+        QTest::newRow("GET endpoint") << QByteArray("GET /get HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QList<int>{413};
+        QTest::newRow("missing file") << QByteArray("PUT /nothing HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QList<int>{413};
+        QTest::newRow("form over its limit")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\n") << QList<int>{413, 501};
+    }
+    void bodiesWherePathsTakeNone()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QList<int>, statuses);
+        auto handler = std::make_shared<ContentHandler>(m_dir.path());
+        handler->addEndpoint("GET", QStringLiteral("/get"), [](const ContentRequest &) { return textAnswer("get"); });
+        handler->addEndpoint("POST", QStringLiteral("/form"), [](const ContentRequest &) { return textAnswer("f"); });
+        EmbeddedContentServer server;
+        QVERIFY(server.start(handler));
+        // Announced: refused before a byte of the body is sent.
+        QByteArray answer = rawExchange(server.port(), head + "Content-Length: 1000000\r\n\r\n");
+        QVERIFY2(statuses.contains(statusOf(answer)), answer.constData());
+        // Chunked: refused as soon as the limit is crossed, long before the 100 MB end.
+        const int fd = connectTo("127.0.0.1", server.port());
+        QVERIFY(fd >= 0);
+        QVERIFY(sendAll(fd, head + "Transfer-Encoding: chunked\r\n\r\n"));
+        const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'z') + "\r\n";
+        int sent = 0;
+        for (; sent < 1600; ++sent) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 0) > 0 || !sendAll(fd, chunk))
+                break;
+        }
+        answer = readAll(fd, std::chrono::milliseconds(3000));
+        ::close(fd);
+        QVERIFY2(sent < 200, qPrintable(QStringLiteral("%1 chunks of 64 KiB taken").arg(sent)));
+        QVERIFY2(answer.isEmpty() || statuses.contains(statusOf(answer)), answer.constData());
+        server.stop();
+    }
+
+    void formBodiesCannotStopTheEndpoints()
+    {
+        // Bodies of nothing but separators, each field read many times, from several clients at once.
+        auto handler = std::make_shared<ContentHandler>(m_dir.path());
+        handler->addEndpoint("POST", QStringLiteral("/form"), [](const ContentRequest &r) {
+            QByteArray out;
+            for (const char *k : {"a", "b", "c", "d", "e", "f", "g", "h"})
+                out += r.formValue(QString::fromLatin1(k)).value_or(QString()).toUtf8();
+            return textAnswer(out);
+        });
+        handler->addEndpoint("GET", QStringLiteral("/get"), [](const ContentRequest &r) {
+            return textAnswer(r.queryValue(QStringLiteral("word")).value_or(QString()).toUtf8());
+        });
+        EmbeddedContentServer server;
+        QVERIFY(server.start(handler));
+        const QByteArray body(4 * 1024 * 1024 - 16, '&');
+        const QByteArray request = "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: " +
+                                   QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        std::vector<int> floods;
+        std::vector<std::thread> senders;
+        for (int i = 0; i < 6; ++i) {
+            const int fd = connectTo("127.0.0.1", server.port());
+            QVERIFY(fd >= 0);
+            floods.push_back(fd);
+            senders.emplace_back([fd, &request] { sendAll(fd, request); });
+        }
+        for (auto &t : senders)
+            t.join(); // every body is with the server (or refused)
+        const QByteArray answer = fetch(server.port(), "/get?word=1");
+        for (int fd : floods)
+            ::close(fd);
+        QVERIFY2(answeredOk(answer, "1"), answer.constData());
+        // A form of the usual size still reaches its endpoint.
+        const QByteArray form = "x=1&a=" + QByteArray(2000, 'q') + "&b=2";
+        const QByteArray ok = rawExchange(server.port(), "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: "
+                                                         "close\r\nContent-Length: " +
+                                                             QByteArray::number(form.size()) + "\r\n\r\n" + form);
+        QVERIFY2(answeredOk(ok, QByteArray(2000, 'q') + "2"), ok.left(200).constData());
+        server.stop();
+    }
+
+    void fullQueueIsToldToComeBack()
+    {
+        // More requests for a slow endpoint than the workers and the queue hold: the rest hear 503 at once.
+        auto handler = std::make_shared<ContentHandler>(m_dir.path());
+        handler->addEndpoint("GET", QStringLiteral("/slow"), [](const ContentRequest &) {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            return textAnswer("done");
+        });
+        EmbeddedContentServer server;
+        QVERIFY(server.start(handler));
+        std::vector<int> clients;
+        for (int i = 0; i < 300; ++i) {
+            const int fd = connectTo("127.0.0.1", server.port());
+            QVERIFY(fd >= 0);
+            QVERIFY(sendAll(fd, "GET /slow HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"));
+            clients.push_back(fd);
+        }
+        const QByteArray busy = readAll(clients.back(), std::chrono::milliseconds(3000));
+        QVERIFY2(statusOf(busy) == 503, busy.constData());
+        QVERIFY(headerOf(busy, "Retry-After").toInt() > 0);
+        // Files are still served meanwhile.
+        QVERIFY(answeredOk(fetch(server.port(), "/ver/ver.txt"), "[Lumio]\r\nver=18.052\r\n"));
+        for (int fd : clients)
+            ::close(fd);
         server.stop();
     }
 

@@ -30,6 +30,17 @@ grep -qx "serving $prefix/share/lumio/content" "$prefix/server.err" || fail "ser
 curl -fsS "$base/ver/ver.txt" -o "$prefix/ver.txt" || fail "no /ver/ver.txt"
 cmp -s "$prefix/ver.txt" "$source_dir/content/ver/ver.txt" || fail "/ver/ver.txt differs from the content tree"
 
+# The service unit: installed, sandboxed; its exposure stays at 2.0 or below.
+unit=$prefix/lib/systemd/system/lumio-content-server.service
+[ -f "$unit" ] || fail "no systemd unit"
+grep -qx 'ExecStart=/usr/bin/lumio-content-server --root /usr/share/lumio/content --listen 127.0.0.1:8080' "$unit" ||
+  fail "unit ExecStart: $(grep ExecStart "$unit")"
+[ ! -e "$prefix/etc/systemd" ] || fail "the unit must not be enabled"
+report=$(systemd-analyze security --offline=true "$unit" 2>&1 || true)
+exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p' <<<"$report")
+[ -n "$exposure" ] || fail "systemd-analyze gave no exposure: $(tail -3 <<<"$report")"
+awk -v e="$exposure" 'BEGIN { exit !(e <= 2.0) }' || fail "unit exposure $exposure is above 2.0"
+
 share=$prefix/share
 [ -f "$share/icons/hicolor/scalable/apps/org.lumio.Lumio.svg" ] || fail "no scalable icon"
 [ -f "$share/icons/hicolor/256x256/apps/org.lumio.Lumio.png" ] || fail "no 256 px icon"
