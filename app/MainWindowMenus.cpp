@@ -165,7 +165,8 @@ void MainWindow::markEmptyItems()
     for (QAction *action : std::as_const(m_actions)) {
         const QString item = action->property(kItemProperty).toString();
         const auto it = m_commands.constFind(action->property(kCommandProperty).toInt());
-        if (item.isEmpty() || it == m_commands.cend() || !it->isEmpty)
+        // An item its family does not know stays as typed: the dead-command test names it.
+        if (item.isEmpty() || it == m_commands.cend() || !it->isEmpty || (it->knows && !it->knows(item)))
             continue;
         const bool empty = it->isEmpty(item);
         action->setText(empty ? QString(item + kEmptyMark) : item);

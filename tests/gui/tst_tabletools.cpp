@@ -7,6 +7,7 @@
 #include "online/RemoteConfig.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -192,25 +194,35 @@ private slots:
     // birthday still to come, and a record deleted without asking.
     void agePageShowsWhatItHolds()
     {
+        {
+            // A larger desktop font still shows all four digits of the year inside the box's frame and margins.
+            const QFont normal = QApplication::font();
+            QFont large = normal;
+            large.setPointSizeF(normal.pointSizeF() * 2);
+            QApplication::setFont(large);
+            const auto restore = qScopeGuard([normal] { QApplication::setFont(normal); });
+            MainWindow big;
+            big.show();
+            big.showFunTool(13);
+            QVERIFY(QTest::qWaitForWindowExposed(&big));
+            auto *year = child<QLineEdit>(big, QStringLiteral("编辑框19"));
+            year->setText(QStringLiteral("2026"));
+            QStyleOptionFrame option;
+            option.initFrom(year);
+            option.rect = QRect(QPoint(), year->size());
+            option.lineWidth = year->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, year);
+            const QRect text = year->style()->subElementRect(QStyle::SE_LineEditContents, &option, year);
+            QVERIFY2(text.width() - 4 >= year->fontMetrics().horizontalAdvance(year->text()),
+                     qPrintable(QStringLiteral("%1 px for the year").arg(text.width())));
+        }
         MainWindow w;
         w.show();
         w.runCommand(Command::FunTools);
         w.showFunTool(13);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto *year = child<QLineEdit>(w, QStringLiteral("编辑框19"));
         auto *list = child<QTableView>(w, QStringLiteral("超级列表框_年龄"));
         auto *remove = child<QPushButton>(w, QStringLiteral("按钮37"));
         const auto type = [&w](const QString &box, const QString &text) { child<QLineEdit>(w, box)->setText(text); };
-
-        // All four digits of the year fit inside the box's frame and text margins.
-        type(QStringLiteral("编辑框19"), QStringLiteral("2026"));
-        QStyleOptionFrame option;
-        option.initFrom(year);
-        option.rect = year->rect();
-        option.lineWidth = year->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, year);
-        const QRect text = year->style()->subElementRect(QStyle::SE_LineEditContents, &option, year);
-        QVERIFY2(text.width() - 4 >= year->fontMetrics().horizontalAdvance(year->text()),
-                 qPrintable(QStringLiteral("%1 px for the year").arg(text.width())));
 
         // A birthday ten days ahead says so, and "年龄" is in view at the window's own size.
         type(QStringLiteral("编辑框18"), QStringLiteral("小宝"));
