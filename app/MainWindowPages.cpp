@@ -322,7 +322,8 @@ QWidget *MainWindow::buildScoringPage()
 
     auto *analyses = named(new QGroupBox(QStringLiteral("人物分析")), QStringLiteral("分组框_人物分析"));
     auto *analysisRow = new QHBoxLayout(analyses);
-    const QString analysisNames[] = {QStringLiteral("人物分析"), QStringLiteral("事业分析"), QStringLiteral("其他分析")};
+    const QString analysisNames[] = {QStringLiteral("人物分析"), QStringLiteral("事业分析"),
+                                     QStringLiteral("其他分析")};
     for (size_t i = 0; i < 3; ++i)
         analysisRow->addWidget(m_controls.analyses[i] = button(analysisNames[i], analysisNames[i]));
     auto *busy = m_controls.analysisBusy = named(new QProgressBar, QStringLiteral("图片框进度条"));
