@@ -29,6 +29,7 @@
 #include "readers/ReadersGui.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreButtonGui.h"
+#include "tools/FunToolsPage.h"
 #include "tools/OnlineToolsGui.h"
 #include "tools/TableTools.h"
 #include "tools/TableToolsGui.h"
@@ -45,25 +46,16 @@
 namespace lumio {
 namespace {
 
-template <class T> T *control(const MainWindow &w, const QString &name)
-{
-    T *found = w.findChild<T *>(name);
-    Q_ASSERT_X(found, "installFeatures", qPrintable(name));
-    return found;
-}
-
 // The naming inputs as the start page shows them now.
 GenerationInputs currentInputs(const MainWindow &w)
 {
     GenerationInputs in;
     in.surname = w.surname();
     in.boy = w.isBoy();
-    in.lengthIndex = control<QComboBox>(w, QStringLiteral("组合框个数"))->currentIndex();
+    in.lengthIndex = w.controls().length->currentIndex();
     in.birth = w.namingTimeBirth();
-    const QString selectors[] = {QStringLiteral("组合框_年"), QStringLiteral("组合框_月"), QStringLiteral("组合框_日"),
-                                 QStringLiteral("组合框_时")};
     for (size_t i = 0; i < in.birthIndices.size(); ++i)
-        in.birthIndices[i] = control<QComboBox>(w, selectors[i])->currentIndex();
+        in.birthIndices[i] = w.controls().birthSelectors[i]->currentIndex();
     in.generationCharacter = currentGenerationCharacter();
     return in;
 }
@@ -87,27 +79,29 @@ GenerationHooks generationHooks(MainWindow &w)
 }
 
 // The results page: the numerology run behind "生成按钮", its list and the popup "表格菜单".
-void installHighScore(MainWindow &w)
+HighScoreRunGui *installHighScore(MainWindow &w)
 {
     auto *list = new ResultListView(QStringLiteral("超级列表框1"));
-    w.setResultList(list);
+    w.setResultList(MainPage::HighScore, list);
     list->setPopupMenu(w.tableMenu());
-    auto *run = new HighScoreRunGui(HighScoreControls{control<QPushButton>(w, QStringLiteral("生成按钮")),
-                                                      control<QPushButton>(w, QStringLiteral("导出按钮")),
-                                                      control<QPushButton>(w, QStringLiteral("筛选按钮")), list,
-                                                      control<QProgressBar>(w, QStringLiteral("进度条2")), &w},
+    const MainPageControls &c = w.controls();
+    auto *run = new HighScoreRunGui(HighScoreControls{c.generate, c.exportNames, c.filter, list, c.progress, &w},
                                     generationHooks(w), &w);
 
     list->setHeaderSortAllowed([run] { return !run->isRunning(); });
-    w.setCommand(QStringLiteral("表格菜单/名字评分"), [run] { run->scoreFromMenu(); });
-    w.setCommand(QStringLiteral("表格菜单/复制此名"), [list] { list->copySelectedName(); });
-    w.setCommand(QStringLiteral("表格菜单/加入自选"), [list] { list->addSelectedToFavourites(); });
+    w.bind(Command::ResultScore, [run] { run->scoreFromMenu(); });
+    w.bind(Command::ResultCopy, [list] { list->copySelectedName(); });
+    w.bind(Command::ResultAddFavourite, [list] { list->addSelectedToFavourites(); });
+    // "模式选择" pauses a run that is going; the run's own button does the pausing.
+    w.hooks().pauseHighScoreRun = [run] {
+        if (run->state() == HighScoreRunGui::State::Running)
+            run->generateClicked();
+    };
     QObject::connect(run, &HighScoreRunGui::scoreRequested, &w,
                      [&w](const QString &surname, const QString &given, int year, int month, int day) {
                          openScoring(w, surname, given, year, month, day);
                      });
-    QObject::connect(run, &HighScoreRunGui::favouritesWindowRequested, &w,
-                     [&w] { w.runCommand(QStringLiteral("自选列表")); });
+    QObject::connect(run, &HighScoreRunGui::favouritesWindowRequested, &w, [&w] { w.runCommand(Command::Favourites); });
 
     w.hooks().workerStops.push_back([run] { run->shutdown(); });
     // The run holds the database of its inputs open: it ends before the file goes.
@@ -115,19 +109,19 @@ void installHighScore(MainWindow &w)
         run->shutdown();
         deleteWorkDatabase(w.folders().dataDirectory, currentInputs(w));
     };
+    return run;
 }
 
 // Classic mode: the names of the content server's classic page in "编辑框2".
-void installClassic(MainWindow &w)
+ClassicRunGui *installClassic(MainWindow &w)
 {
     auto *run = new ClassicRunGui(
-        control<QPlainTextEdit>(w, QStringLiteral("编辑框2")), control<QProgressBar>(w, QStringLiteral("进度条2")),
-        [&w] { return currentInputs(w); }, &w);
+        w.controls().classicNames, w.controls().progress, [&w] { return currentInputs(w); }, &w);
     // The content server is chosen after the features are installed, so it is read at each request.
     run->setFetch([](const QString &path) { return OnlineQuery::getPage(contentServerBase() + path); });
     run->setMessageParent(&w);
-    w.setCommand(QStringLiteral("经典模式"), [&w, run] {
-        if (QAction *print = w.commandAction(QStringLiteral("打印名字列表")))
+    w.bind(Command::ClassicMode, [&w, run] {
+        if (QAction *print = w.commandAction(Command::PrintNameList))
             print->setEnabled(true);
         run->start(w.folders().dataRoot);
     });
@@ -136,18 +130,19 @@ void installClassic(MainWindow &w)
                      [&w](const QString &surname, const QString &given, int year, int month, int day) {
                          openScoring(w, surname, given, year, month, day);
                      });
+    return run;
 }
 
 // Combination mode: the characters typed into its input window, combined on the combination page.
 void installCombination(MainWindow &w)
 {
     auto *list = new ResultListView(QStringLiteral("超级列表框2"));
-    w.setResultList(list);
-    auto *run = new CombinationRunGui(CombinationControls{list, control<QPushButton>(w, QStringLiteral("生成按钮zh")),
-                                                          control<QPushButton>(w, QStringLiteral("导出按钮zh")), &w},
-                                      generationHooks(w), &w);
+    w.setResultList(MainPage::Combination, list);
+    auto *run = new CombinationRunGui(
+        CombinationControls{list, w.controls().combinationGenerate, w.controls().combinationExport, &w},
+        generationHooks(w), &w);
     list->setHeaderSortAllowed([run] { return !run->isRunning(); });
-    w.setCommand(QStringLiteral("组合模式"), [run] { run->openInputWindow(); });
+    w.bind(Command::CombinationMode, [run] { run->openInputWindow(); });
     QObject::connect(run, &CombinationRunGui::scoreRequested, &w,
                      [&w](const QString &surname, const QString &given, int year, int month, int day) {
                          openScoring(w, surname, given, year, month, day);
@@ -160,7 +155,7 @@ void installCombination(MainWindow &w)
     w.hooks().workerStops.push_back(stop);
 }
 
-void installBazi(MainWindow &w)
+BaziPage *installBazi(MainWindow &w)
 {
     auto *bazi = new BaziPage(
         w.settings(), [&w] { return w.namingTimeBirth(); }, &w);
@@ -175,11 +170,12 @@ void installBazi(MainWindow &w)
     });
     QObject::connect(bazi, &BaziPage::openPage, &w,
                      [&w](const QString &title, const QString &address) { w.openPageViewer(title, address); });
-    w.setCommand(QStringLiteral("打印生辰八字"), [&w, bazi] {
+    w.bind(Command::PrintBazi, [&w, bazi] {
         auto *print = new BaziPrintWindow(*bazi, &w);
         print->setAttribute(Qt::WA_DeleteOnClose);
         print->show();
     });
+    return bazi;
 }
 
 // The fun tools that need no server: fixed tables, blood types, fortunes and the birthday list.
@@ -194,9 +190,9 @@ void installTables(MainWindow &window)
         *day = birth.day;
     };
     hooks.dataDirectory = window.folders().dataDirectory;
-    installTableTools(window, std::move(hooks));
+    installTableTools(*window.funToolsPage(), std::move(hooks));
     window.setAuspiciousDaysText(auspiciousDaysText(2012));
-    window.setCommand(QStringLiteral("生日对应星座"), [&window] {
+    window.bind(Command::ConstellationDates, [&window] {
         prompts().information(&window, QStringLiteral("生日对应星座"), constellationDatesText());
     });
 }
@@ -204,11 +200,10 @@ void installTables(MainWindow &window)
 // Nickname and English-name windows, and the English-name numerology of the fun-tools page.
 void installNamingModes(MainWindow &w)
 {
-    w.setCommand(QStringLiteral("起小名"), [&w] { openNicknameWindow(&w, w.surname(), w.settings()); });
-    w.setCommand(QStringLiteral("起英文名"),
-                 [&w] { openEnglishNameWindow(&w, w.surname(), w.isBoy(), w.settings(), w.folders().dataDirectory); });
-    connectEnglishNameNumerology(control<QLineEdit>(w, QStringLiteral("编辑框3")),
-                                 control<QPushButton>(w, QStringLiteral("按钮19")));
+    w.bind(Command::NicknameMode, [&w] { openNicknameWindow(&w, w.surname(), w.settings()); });
+    w.bind(Command::EnglishNameMode,
+           [&w] { openEnglishNameWindow(&w, w.surname(), w.isBoy(), w.settings(), w.folders().dataDirectory); });
+    connectEnglishNameNumerology(w.funToolsPage()->englishName(), w.funToolsPage()->englishNameAnalyse());
 }
 
 // The article readers, the song windows and the folklore and fortune pages of the menus.
@@ -217,7 +212,6 @@ void installReaders(MainWindow &w)
     ReaderHooks hooks;
     hooks.owner = &w;
     hooks.settings = &w.settings();
-    hooks.setCommand = [&w](const QString &caption, std::function<void()> run) { w.setCommand(caption, run); };
     hooks.birthday = [&w]() -> std::optional<QDate> {
         const BirthInfo b = w.namingTimeBirth();
         if (b.kind != 0)
@@ -226,7 +220,14 @@ void installReaders(MainWindow &w)
         return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
     };
     hooks.openPage = [&w](const QString &title, const QString &path) { w.openPageViewer(title, contentAddress(path)); };
-    installReaderCommands(hooks);
+    w.bind(Command::DailyReader, [hooks] { readers::openDailyReader(hooks); });
+    w.bind(Command::DailyReaderQuick, [hooks] { readers::openDailyReader(hooks); });
+    w.bind(Command::ArticleList, {[hooks](const QString &item) { readers::openArticleList(hooks, item); },
+                                  readers::hasArticleList, readers::articleListIsEmpty});
+    w.bind(Command::Songs,
+           {[](const QString &item) { readers::openSongList(item); }, readers::hasSongList, readers::songListIsEmpty});
+    w.bind(Command::FolklorePage, {[hooks](const QString &item) { readers::openFolklorePage(hooks, item); },
+                                   readers::hasFolklorePage, readers::folklorePageIsEmpty});
 }
 
 // The online tools: their buttons on the scoring, fun-tools and BaZi pages, the dictionary and the surname origins.
@@ -235,11 +236,23 @@ void installOnlineTools(MainWindow &w, BaziPage &bazi)
     OnlineToolHooks hooks;
     hooks.openPage = [&w](const QString &title, const QString &address) { w.openPageViewer(title, address); };
     hooks.surname = [&w] { return w.surname(); };
-    auto *tools = new OnlineToolsGui(&w, std::move(hooks));
+    const MainPageControls &c = w.controls();
+    OnlineToolControls controls;
+    controls.funTools = w.funToolsPage();
+    controls.surname = c.scoringSurname;
+    controls.givenName = c.scoringGivenName;
+    controls.gender = c.scoringGender;
+    controls.date = c.scoringDate;
+    controls.scoreButton = c.scoreButton;
+    controls.analyses = c.analyses;
+    controls.analysisBusy = c.analysisBusy;
+    controls.horoscopes = c.horoscopes;
+    controls.surnameOrigin = c.surnameOrigin;
+    auto *tools = new OnlineToolsGui(&w, controls, std::move(hooks));
     QObject::connect(&bazi, &BaziPage::onlineToolRequested, tools,
                      [tools, &bazi](const QString &caption) { tools->openBaziTool(caption, bazi.profile()); });
-    w.setCommand(QStringLiteral("新华字典"), [tools] { tools->openDictionary(); });
-    w.setCommand(QStringLiteral("姓氏起源"), [tools] { tools->openSurnameOrigin(); });
+    w.bind(Command::Dictionary, [tools] { tools->openDictionary(); });
+    w.bind(Command::SurnameOrigin, [tools] { tools->openSurnameOrigin(); });
     w.hooks().workerStops.push_back([tools] { tools->shutdown(); });
 }
 
@@ -250,7 +263,7 @@ void installSuperFilter(MainWindow &w)
         [](const QString &path) { return OnlineQuery::getPage(contentServerBase() + path); });
     auto window = std::make_shared<QPointer<SuperFilterWindow>>();
     auto quitting = std::make_shared<bool>(false);
-    w.setCommand(QStringLiteral("超吉筛选"), [&w, window, quitting] {
+    w.bind(Command::SuperFilter, [&w, window, quitting] {
         // A closed window waits for its deletion: a new one opens then.
         if (*window && !(*window)->isHidden()) {
             (*window)->raise();
@@ -277,8 +290,7 @@ void installSuperFilter(MainWindow &w)
         opened->raise();
         opened->activateWindow();
     });
-    if (auto *button = w.findChild<QPushButton *>(QStringLiteral("按钮22")))
-        QObject::connect(button, &QPushButton::clicked, &w, [&w] { w.runCommand(QStringLiteral("超吉筛选")); });
+    QObject::connect(w.controls().superFilter, &QPushButton::clicked, &w, [&w] { w.runCommand(Command::SuperFilter); });
     w.hooks().workerStops.push_back([window, quitting] {
         *quitting = true;
         if (*window)
@@ -289,7 +301,7 @@ void installSuperFilter(MainWindow &w)
 // Poetry mode: its own window, reading the surname and gender once when it opens.
 void installPoetry(MainWindow &w)
 {
-    w.setCommand(QStringLiteral("诗词模式"), [&w] {
+    w.bind(Command::PoetryMode, [&w] {
         PoetryWindowSetup setup;
         setup.surname = w.surname().remove(QLatin1Char(' '));
         setup.boy = w.isBoy();
@@ -307,45 +319,47 @@ void installDetails(MainWindow &w, ClassicRunGui &classic)
     const auto favouritesPath = [&w] {
         return FavouritesFile::pathFor(w.folders().dataDirectory, w.surname(), w.isBoy());
     };
-    w.setCommand(QStringLiteral("自选列表"),
-                 [&w, favouritesPath] { openFavouritesWindow(&w, w.folders().dataDirectory, favouritesPath()); });
-    w.setCommand(QStringLiteral("打印名字列表"),
-                 [&w, &classic] { openPrintableList(&w, w.folders().dataRoot, classic.classicText()); });
-    QObject::connect(control<QPushButton>(w, QStringLiteral("按钮8")), &QPushButton::clicked, &w, [&w, favouritesPath] {
-        auto *window = new NameAttributeWindow(
-            NameAttributeSources{w.surname(), control<QPlainTextEdit>(w, QStringLiteral("编辑框2"))->toPlainText(),
-                                 w.folders().dataDirectory, favouritesPath()},
-            &w);
+    w.bind(Command::Favourites,
+           [&w, favouritesPath] { openFavouritesWindow(&w, w.folders().dataDirectory, favouritesPath()); });
+    w.bind(Command::PrintNameList,
+           [&w, &classic] { openPrintableList(&w, w.folders().dataRoot, classic.classicText()); });
+    QObject::connect(w.controls().attributes, &QPushButton::clicked, &w, [&w, favouritesPath] {
+        auto *window =
+            new NameAttributeWindow(NameAttributeSources{w.surname(), w.controls().classicNames->toPlainText(),
+                                                         w.folders().dataDirectory, favouritesPath()},
+                                    &w);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowFlag(Qt::Window);
         window->showMaximized();
     });
-    connectCharacterQuery(control<QLineEdit>(w, QStringLiteral("编辑框1")),
-                          control<QPushButton>(w, QStringLiteral("按钮7")),
-                          control<QPlainTextEdit>(w, QStringLiteral("编辑框14")), CharacterQueryKind::Element);
-    connectCharacterQuery(control<QLineEdit>(w, QStringLiteral("编辑框15")),
-                          control<QPushButton>(w, QStringLiteral("按钮23")),
-                          control<QPlainTextEdit>(w, QStringLiteral("编辑框16")), CharacterQueryKind::Kangxi);
+    const FunToolsPage::CharacterQuery &element = w.funToolsPage()->elementQuery();
+    const FunToolsPage::CharacterQuery &kangxi = w.funToolsPage()->kangxiQuery();
+    connectCharacterQuery(element.input, element.query, element.result, CharacterQueryKind::Element);
+    connectCharacterQuery(kangxi.input, kangxi.query, kangxi.result, CharacterQueryKind::Kangxi);
 }
 
 } // namespace
 
 void installFeatures(MainWindow &window)
 {
-    installBazi(window);
+    BaziPage *bazi = installBazi(window);
     installTables(window);
-    installHighScore(window);
-    installClassic(window);
+    HighScoreRunGui *highScore = installHighScore(window);
+    ClassicRunGui *classic = installClassic(window);
     installCombination(window);
     installNamingModes(window);
     installSuperFilter(window);
     installPoetry(window);
-    installFilters(window, *window.findChild<HighScoreRunGui *>(), *window.findChild<ClassicRunGui *>(),
-                   *qobject_cast<ResultListView *>(window.resultView()), generationHooks(window));
-    connectScoringButton(window.page(MainPage::Scoring), &window);
+    installFilters(window, *highScore, *classic, *qobject_cast<ResultListView *>(window.resultView()),
+                   generationHooks(window));
+    const MainPageControls &c = window.controls();
+    QObject::connect(c.scoreButton, &QPushButton::clicked, &window, [&window, c] {
+        runNameScoring(&window, c.scoringSurname, c.scoringGivenName, c.scoringDate[0], c.scoringDate[1],
+                       c.scoringDate[2], c.scoreButton);
+    });
     installReaders(window);
-    installOnlineTools(window, *window.findChild<BaziPage *>());
-    installDetails(window, *window.findChild<ClassicRunGui *>());
+    installOnlineTools(window, *bazi);
+    installDetails(window, *classic);
 }
 
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic, ResultListView &list,
@@ -357,12 +371,13 @@ ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, Class
     ResultFilterControls controls;
     controls.window = &window;
     controls.list = &list;
-    controls.generateButton = window.findChild<QPushButton *>(QStringLiteral("生成按钮"));
-    controls.exportButton = window.findChild<QPushButton *>(QStringLiteral("导出按钮"));
-    controls.filterButton = window.findChild<QPushButton *>(QStringLiteral("筛选按钮"));
-    controls.classicFilterButton = window.findChild<QPushButton *>(QStringLiteral("按钮5"));
-    controls.progressBar = window.findChild<QProgressBar *>(QStringLiteral("进度条2"));
-    controls.classicBox = window.findChild<QPlainTextEdit *>(QStringLiteral("编辑框2"));
+    const MainPageControls &c = window.controls();
+    controls.generateButton = c.generate;
+    controls.exportButton = c.exportNames;
+    controls.filterButton = c.filter;
+    controls.classicFilterButton = c.classicFilter;
+    controls.progressBar = c.progress;
+    controls.classicBox = c.classicNames;
 
     ResultFilterHooks filterHooks;
     filterHooks.setup.surname = [&window] { return window.surname(); };
@@ -384,7 +399,7 @@ ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, Class
             filters->runStarted();
     });
     window.hooks().generationCharacterSet = [] { return currentGenerationCharacter().isSet(); };
-    window.setCommand(QStringLiteral("设置辈份字"), [filters] { filters->openGenerationCharacterWindow(); });
+    window.bind(Command::GenerationCharacter, [filters] { filters->openGenerationCharacterWindow(); });
     return filters;
 }
 

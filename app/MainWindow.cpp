@@ -15,6 +15,7 @@
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
 #include "online/OnlineQuery.h"
+#include "tools/FunToolsPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,8 @@
 #include <QStackedWidget>
 #include <QTableView>
 #include <QThread>
+
+#include <utility>
 
 namespace lumio {
 namespace {
@@ -135,14 +138,13 @@ MainWindow::MainWindow(QWidget *parent)
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(programName());
     buildMenus();
-    buildToolBar();
     buildPages();
     buildStatusBar();
     installBuiltInCommands();
 
     m_pages->setCurrentIndex(0);
-    m_funPages->setCurrentIndex(0);
-    m_rollUp->setCurrentRow(0);
+    m_funTools->pages()->setCurrentIndex(0);
+    m_funTools->rollUp()->setCurrentRow(0);
     move(50, 50);
     resize(721, 508);
     setTextColour(m_marker, QColor(192, 192, 192));
@@ -151,6 +153,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_surname->setFocus();
     connectInputs();
     installFeatures(*this);
+    markEmptyItems();
     onBirthKindChanged();
     // Unset server addresses point at our own content server, so every online feature works offline.
     installContentSite();
@@ -168,14 +171,30 @@ MainWindow::~MainWindow()
     }
 }
 
+namespace {
+
+// The control a settings key names, among `controls` (the object names are what the keys store).
+template <class T> T *keyed(const QList<T *> &controls, const char16_t *name)
+{
+    const QString wanted = QString::fromUtf16(name);
+    for (T *control : controls) {
+        if (control->objectName() == wanted)
+            return control;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void MainWindow::restoreSettings(QWidget *scope)
 {
     // Only the pages hold the stored controls; tool windows owned by this window reuse some of their names.
     if (scope == this)
         scope = m_pages;
     if (scope == m_pages) {
+        const QList<QLineEdit *> boxes = m_pages->findChildren<QLineEdit *>();
         for (const auto &[key, control] : kTextKeys) {
-            if (auto *box = m_pages->findChild<QLineEdit *>(QString::fromUtf16(control)))
+            if (QLineEdit *box = keyed(boxes, control))
                 box->setText(m_settings.read(QString::fromUtf16(key), box->text()));
         }
         const bool boy = m_settings.readState(kBoyKey, true);
@@ -186,25 +205,29 @@ void MainWindow::restoreSettings(QWidget *scope)
         m_threeChars->setChecked(!two);
         m_length->setCurrentIndex(two ? 0 : 1);
     }
+    const QList<QComboBox *> lists = scope->findChildren<QComboBox *>();
     for (const IndexKey &k : kIndexKeys) {
-        auto *box = scope->findChild<QComboBox *>(QString::fromUtf16(k.control));
-        if (box)
+        if (QComboBox *box = keyed(lists, k.control))
             selectIndex(box, m_settings.readIndex(QString::fromUtf16(k.key), defaultIndex(k, box)));
     }
-    if (scope == m_pages)
+    if (scope == m_pages) {
+        const QSignalBlocker quiet(m_modeNotices); // restoring is no change to save
         m_modeNotices->setChecked(m_settings.readState(kModeNoticesKey, true));
+    }
 }
 
 void MainWindow::saveSettings()
 {
+    const QList<QLineEdit *> boxes = m_pages->findChildren<QLineEdit *>();
     for (const auto &[key, control] : kTextKeys) {
-        if (auto *box = m_pages->findChild<QLineEdit *>(QString::fromUtf16(control)))
+        if (QLineEdit *box = keyed(boxes, control))
             m_settings.write(QString::fromUtf16(key), box->text());
     }
     m_settings.writeState(kBoyKey, m_boy->isChecked());
     m_settings.writeState(kTwoCharsKey, m_twoChars->isChecked());
+    const QList<QComboBox *> lists = m_pages->findChildren<QComboBox *>();
     for (const IndexKey &k : kIndexKeys) {
-        if (auto *box = m_pages->findChild<QComboBox *>(QString::fromUtf16(k.control)))
+        if (QComboBox *box = keyed(lists, k.control))
             m_settings.writeIndex(QString::fromUtf16(k.key), box->currentIndex());
     }
     m_settings.write(kDisplayStateKey, QString::number(displayState()));
@@ -235,21 +258,20 @@ void MainWindow::connectInputs()
 
     connect(m_pages, &QStackedWidget::currentChanged, this,
             [this](int index) { emit pageShown(static_cast<MainPage>(index)); });
-    connect(m_rollUp, &QListWidget::currentRowChanged, this, &MainWindow::showFunTool);
-    connect(m_rollUp, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+    connect(m_funTools->rollUp(), &QListWidget::currentRowChanged, this, &MainWindow::showFunTool);
+    connect(m_funTools->rollUp(), &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         // A click on the current item runs its preparation again.
-        const int row = m_rollUp->row(item);
-        if (row == m_funPages->currentIndex())
+        const int row = m_funTools->rollUp()->row(item);
+        if (row == m_funTools->pages()->currentIndex())
             emit funToolShown(row);
     });
-    connect(m_modeNotices, &QAction::toggled, this, &MainWindow::toggleModeNotices);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_marker && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        runCommand(QStringLiteral("设置辈份字"));
+        runCommand(Command::GenerationCharacter);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -257,42 +279,25 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::installBuiltInCommands()
 {
-    setCommand(QStringLiteral("模式选择"), [this] { selectMode(); });
-    setCommand(QStringLiteral("生辰八字"), [this] { showPage(MainPage::Bazi); });
-    setCommand(QStringLiteral("名字评分"), [this] { showPage(MainPage::Scoring); });
-    setCommand(QStringLiteral("趣味工具"), [this] { prepareFunTools(); });
-    setCommand(QStringLiteral("退出程序"), [this] { close(); });
-    setCommand(QStringLiteral("其他打印"), [this] {
+    bind(Command::ModeSelect, [this] { selectMode(); });
+    bind(Command::Bazi, [this] { showPage(MainPage::Bazi); });
+    bind(Command::Scoring, [this] { showPage(MainPage::Scoring); });
+    bind(Command::FunTools, [this] { prepareFunTools(); });
+    bind(Command::Quit, [this] { close(); });
+    bind(Command::OtherPrint, [this] {
         prompts().information(this, QStringLiteral("提示"),
                               QStringLiteral("需要打印各类文章时,只要在文章上点鼠标右键,就有打印按钮"));
     });
-    setCommand(QStringLiteral("修复软件"), [this] { askRepair(); });
-    setCommand(QStringLiteral("计算器"), [] { desktop::startCalculator(); });
-    setCommand(QStringLiteral("记事本"), [] { desktop::startTextEditor(); });
-    setCommand(QStringLiteral("联系客服"), [this] { openContentPage(QStringLiteral("/help/")); });
-    setCommand(QStringLiteral("使用帮助"), [this] { openContentPage(QStringLiteral("/help/")); });
-    setCommand(QStringLiteral("版权声明"), [this] { openContentPage(QStringLiteral("/notice/")); });
-    setCommand(QStringLiteral("软件主页"), [this] { openContentPage(QStringLiteral("/")); });
-    setCommand(QStringLiteral("在线算命"), [this] { openContentPage(QStringLiteral("/suanming/")); });
-    setCommand(QStringLiteral("表格菜单/查看自选"), [this] { runCommand(QStringLiteral("自选列表")); });
-}
-
-void MainWindow::setCommand(const QString &name, Command handler)
-{
-    if (handler)
-        m_commands.insert(name, std::move(handler));
-    else
-        m_commands.remove(name);
-}
-
-bool MainWindow::runCommand(const QString &name)
-{
-    const auto it = m_commands.constFind(name);
-    if (it == m_commands.cend())
-        return false;
-    const Command handler = it.value(); // a copy: the handler may replace itself
-    handler();
-    return true;
+    bind(Command::ModeNotices, [this] { toggleModeNotices(m_modeNotices->isChecked()); });
+    bind(Command::Repair, [this] { askRepair(); });
+    bind(Command::Calculator, [] { desktop::startCalculator(); });
+    bind(Command::TextEditor, [] { desktop::startTextEditor(); });
+    bind(Command::ContactSupport, [this] { openContentPage(QStringLiteral("/help/")); });
+    bind(Command::Help, [this] { openContentPage(QStringLiteral("/help/")); });
+    bind(Command::Notice, [this] { openContentPage(QStringLiteral("/notice/")); });
+    bind(Command::HomePage, [this] { openContentPage(QStringLiteral("/")); });
+    bind(Command::OnlineFortune, [this] { openContentPage(QStringLiteral("/suanming/")); });
+    bind(Command::ResultShowFavourites, [this] { runCommand(Command::Favourites); });
 }
 
 void MainWindow::startStartupTask()
@@ -310,7 +315,7 @@ void MainWindow::startStartupTask()
 void MainWindow::onParametersLoaded()
 {
     setWindowTitle(fullTitle());
-    m_generateButton->setEnabled(true);
+    m_controls.generate->setEnabled(true);
     m_startButton->setEnabled(true);
     setStatusText(1, {});
     emit parametersLoaded();
@@ -321,11 +326,8 @@ void MainWindow::applyRemoteConfiguration(const RemoteConfig &config)
     if (config.babyEntertainment == 1)
         m_songMenu->menuAction()->setVisible(true);
     if (config.networkTrouble == 1) {
-        for (const QString &name :
-             {QStringLiteral("人物分析"), QStringLiteral("事业分析"), QStringLiteral("其他分析")}) {
-            if (auto *b = findChild<QPushButton *>(name))
-                b->hide();
-        }
+        for (QPushButton *b : m_controls.analyses)
+            b->hide();
     }
     if (config.received)
         m_settings.write(QStringLiteral("显示帮助链接"), config.showHelpLinks);
@@ -416,40 +418,34 @@ void MainWindow::setBaziPage(QWidget *baziPage)
     restoreSettings(baziPage);
 }
 
-void MainWindow::setResultList(QTableView *list)
+void MainWindow::setResultList(MainPage page, QTableView *list)
 {
-    const auto placeholders = findChildren<QTableView *>(list->objectName());
-    for (QTableView *old : placeholders) {
-        if (old == list || !old->parentWidget() || !old->parentWidget()->layout())
-            continue;
-        delete old->parentWidget()->layout()->replaceWidget(old, list);
-        if (old == m_resultView)
-            m_resultView = list;
-        delete old;
+    QTableView *&slot = page == MainPage::Combination ? m_combinationView : m_resultView;
+    if (!slot || slot == list || !slot->parentWidget() || !slot->parentWidget()->layout())
         return;
-    }
+    delete slot->parentWidget()->layout()->replaceWidget(slot, list);
+    delete std::exchange(slot, list);
 }
 
 void MainWindow::showClassicResults()
 {
     m_startButton->setEnabled(true);
     m_startButton->hide();
-    for (const QString &name :
-         {QStringLiteral("按钮5"), QStringLiteral("按钮8"), QStringLiteral("按钮20"), QStringLiteral("按钮22")}) {
-        if (auto *b = findChild<QPushButton *>(name))
-            b->show();
-    }
+    for (QPushButton *b :
+         {m_controls.classicFilter, m_controls.attributes, m_controls.surnameOrigin, m_controls.superFilter})
+        b->show();
     showPage(MainPage::Classic);
 }
 
 void MainWindow::showFunTool(int index)
 {
-    if (index < 0 || index >= m_funPages->count())
+    QStackedWidget *pages = m_funTools->pages();
+    if (index < 0 || index >= pages->count())
         return;
-    m_funPages->setCurrentIndex(index);
-    if (m_rollUp->currentRow() != index) {
-        const QSignalBlocker block(m_rollUp);
-        m_rollUp->setCurrentRow(index);
+    pages->setCurrentIndex(index);
+    if (QListWidget *rollUp = m_funTools->rollUp(); rollUp->currentRow() != index) {
+        const QSignalBlocker block(rollUp);
+        rollUp->setCurrentRow(index);
     }
     emit funToolShown(index);
 }
@@ -497,11 +493,9 @@ void MainWindow::refreshAfterInputChange(bool focusSurname)
 {
     if (!generationParametersLoaded())
         return;
-    for (const QString &name :
-         {QStringLiteral("按钮5"), QStringLiteral("按钮8"), QStringLiteral("按钮20"), QStringLiteral("按钮22")}) {
-        if (auto *b = findChild<QPushButton *>(name))
-            b->hide();
-    }
+    for (QPushButton *b :
+         {m_controls.classicFilter, m_controls.attributes, m_controls.surnameOrigin, m_controls.superFilter})
+        b->hide();
     m_startButton->show();
     const bool marked = isThreeCharacterName() && m_hooks.generationCharacterSet && m_hooks.generationCharacterSet();
     setTextColour(m_marker, marked ? QColor(255, 128, 0) : QColor(192, 192, 192));
@@ -548,34 +542,33 @@ void MainWindow::dispatchMode()
 {
     switch (m_modes->checkedId()) {
     case 0: // 经典模式
-        if (!hasCommand(QStringLiteral("经典模式")))
+        if (!isBound(Command::ClassicMode))
             return;
-        if (auto *origin = findChild<QPushButton *>(QStringLiteral("按钮20")))
-            origin->setText(surname() + QStringLiteral("的姓氏起源"));
+        m_controls.surnameOrigin->setText(surname() + QStringLiteral("的姓氏起源"));
         m_startButton->setEnabled(false);
-        m_progress->setValue(0);
-        m_progress->show();
-        runCommand(QStringLiteral("经典模式"));
+        m_controls.progress->setValue(0);
+        m_controls.progress->show();
+        runCommand(Command::ClassicMode);
         break;
     case 1: // 高分模式: the results page's own button runs it
         showPage(MainPage::HighScore);
         QCoreApplication::processEvents();
-        m_generateButton->click();
+        m_controls.generate->click();
         break;
     case 2:
-        runCommand(QStringLiteral("诗词模式"));
+        runCommand(Command::PoetryMode);
         break;
     case 3: // 组合模式: the mode's modal input window holds the page's buttons while it is open
-        if (!hasCommand(QStringLiteral("组合模式")))
+        if (!isBound(Command::CombinationMode))
             return;
         showPage(MainPage::Combination);
-        runCommand(QStringLiteral("组合模式"));
+        runCommand(Command::CombinationMode);
         break;
     case 4:
-        runCommand(QStringLiteral("起小名"));
+        runCommand(Command::NicknameMode);
         break;
     case 5:
-        runCommand(QStringLiteral("起英文名"));
+        runCommand(Command::EnglishNameMode);
         break;
     default:
         break;
@@ -584,12 +577,12 @@ void MainWindow::dispatchMode()
 
 void MainWindow::selectMode()
 {
-    if (m_generateButton->text() == QStringLiteral("暂停"))
-        m_generateButton->click();
+    if (m_hooks.pauseHighScoreRun)
+        m_hooks.pauseHighScoreRun();
     if (m_hooks.stopCombinationRun)
         m_hooks.stopCombinationRun();
     showPage(MainPage::Start);
-    m_progress->hide();
+    m_controls.progress->hide();
     setStatusText(2, {});
     setStatusText(3, {});
     m_startButton->show();
@@ -598,15 +591,14 @@ void MainWindow::selectMode()
 void MainWindow::prepareFunTools()
 {
     static const char16_t animals[] = u"鼠牛虎兔龙蛇马羊猴鸡狗猪";
-    auto *fortunes = findChild<QComboBox *>(QStringLiteral("组合框12"));
+    QComboBox *fortunes = m_funTools->zodiac().animals;
     fortunes->clear();
     for (int i = 0; i < 12; ++i)
         fortunes->addItem(QStringLiteral("生肖") + QChar(animals[i]) + QStringLiteral("的2012年运程"));
     fortunes->setCurrentIndex(0);
-    findChild<QPlainTextEdit *>(QStringLiteral("编辑框6"))->setPlainText(m_auspiciousDays);
-    m_rollUp->item(5)->setText(QStringLiteral("2012年十二生肖运程"));
-    findChild<QLabel *>(QStringLiteral("透明标签26"))
-        ->setText(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
+    m_funTools->auspiciousDays()->setPlainText(m_auspiciousDays);
+    m_funTools->rollUp()->item(FunToolsPage::ZodiacFortunes)->setText(QStringLiteral("2012年十二生肖运程"));
+    m_funTools->zodiac().intro->setText(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
     showPage(MainPage::FunTools);
 }
 
@@ -660,7 +652,7 @@ bool MainWindow::openContentPage(const QString &path)
 void MainWindow::setAuspiciousDaysText(const QString &text)
 {
     m_auspiciousDays = text;
-    findChild<QPlainTextEdit *>(QStringLiteral("编辑框6"))->setPlainText(text);
+    m_funTools->auspiciousDays()->setPlainText(text);
 }
 
 } // namespace lumio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Commands.h"
 #include "base/DataFolders.h"
 #include "base/SettingsStore.h"
 #include "calendar/BirthInfo.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QProgressBar;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -28,6 +31,7 @@ class QThread;
 namespace lumio {
 
 class EmbeddedContentServer;
+class FunToolsPage;
 class PageViewer;
 struct RemoteConfig;
 
@@ -42,11 +46,49 @@ struct MainWindowHooks
     std::function<void()> deleteWorkDatabase;
     /// True when a generation character is set (colours the "▼" marker).
     std::function<bool()> generationCharacterSet;
+    /// Pauses a running high-score run ("模式选择" leaves the results page).
+    std::function<void()> pauseHighScoreRun;
     /// Stops a running combination run ("模式选择"): its button back to "输入自定义汉字" and enabled, its list
     /// emptied.
     std::function<void()> stopCombinationRun;
     /// Run at exit after the settings are saved: stop the generation, combination and analysis workers.
     std::vector<std::function<void()>> workerStops;
+};
+
+/// What runs a command. `run` gets the menu item for the families (empty otherwise). For a family, `knows` says
+/// whether an item exists (an item it does not know stays unbound) and `isEmpty` whether its content is still
+/// missing (the menu marks it).
+struct CommandBinding
+{
+    std::function<void(const QString &item)> run;
+    std::function<bool(const QString &item)> knows;
+    std::function<bool(const QString &item)> isEmpty;
+};
+
+/// The controls of the main window's own pages that the features wire up (object names in comments).
+struct MainPageControls
+{
+    QComboBox *length = nullptr;                    // 组合框个数
+    std::array<QComboBox *, 4> birthSelectors = {}; // 组合框_年, _月, _日, _时
+    QPlainTextEdit *classicNames = nullptr;         // 编辑框2
+    QPushButton *surnameOrigin = nullptr;           // 按钮20
+    QPushButton *attributes = nullptr;              // 按钮8
+    QPushButton *classicFilter = nullptr;           // 按钮5
+    QPushButton *superFilter = nullptr;             // 按钮22
+    QLineEdit *scoringSurname = nullptr;            // 编辑框4
+    QLineEdit *scoringGivenName = nullptr;          // 编辑框5
+    QComboBox *scoringGender = nullptr;             // 组合框1
+    std::array<QComboBox *, 3> scoringDate = {};    // 组合框2..4
+    QPushButton *scoreButton = nullptr;             // 按钮2
+    std::array<QPushButton *, 3> analyses = {};     // 人物分析, 事业分析, 其他分析
+    QProgressBar *analysisBusy = nullptr;           // 图片框进度条
+    std::array<QPushButton *, 4> horoscopes = {};   // 今日运势 .. 本月运势
+    QPushButton *generate = nullptr;                // 生成按钮
+    QPushButton *exportNames = nullptr;             // 导出按钮
+    QPushButton *filter = nullptr;                  // 筛选按钮
+    QPushButton *combinationGenerate = nullptr;     // 生成按钮zh
+    QPushButton *combinationExport = nullptr;       // 导出按钮zh
+    QProgressBar *progress = nullptr;               // 进度条2
 };
 
 /// The program's main window: naming inputs, the page stack, toolbar, menus and status bar.
@@ -56,8 +98,6 @@ class MainWindow final : public QMainWindow
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
-    using Command = std::function<void()>;
-
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -75,25 +115,33 @@ public:
     void setBaziPage(QWidget *page);
     /// Shows page `index` of the fun-tools stack "高级选择夹2" (roll-up item `index`).
     void showFunTool(int index);
+    FunToolsPage *funToolsPage() const { return m_funTools; }
+    const MainPageControls &controls() const { return m_controls; }
     /// The high-score results list "超级列表框1".
     QTableView *resultView() const { return m_resultView; }
-    /// Puts `list` in place of the placeholder list of the same object name ("超级列表框1" or "超级列表框2").
-    void setResultList(QTableView *list);
+    /// Puts `list` in place of the results list of the high-score page ("超级列表框1") or the combination page
+    /// ("超级列表框2").
+    void setResultList(MainPage page, QTableView *list);
     /// The end of a classic run: the start button enabled and hidden, the classic page with its four buttons.
     void showClassicResults();
 
-    // Commands of the toolbar, the menus and the start button's modes, by caption. A command nobody has set
-    // does nothing.
-    void setCommand(const QString &name, Command handler);
-    bool hasCommand(const QString &name) const { return m_commands.contains(name); }
-    /// Runs the command; false when none is set.
-    bool runCommand(const QString &name);
-    /// The toolbar or menu-bar action with that caption (toolbar and menu share one action).
-    QAction *commandAction(const QString &caption) const { return m_actions.value(caption); }
+    // Commands of the toolbar, the menus, the popup "表格菜单" and the start button's modes. A command nobody has
+    // bound does nothing.
+    void bind(Command id, std::function<void()> handler);
+    void bind(Command id, CommandBinding binding);
+    bool isBound(Command id, const QString &item = {}) const;
+    /// Whether the menu or toolbar action runs a bound command (a family's item included).
+    bool isBound(const QAction *action) const;
+    /// Runs the command (with the family's item); false when none is bound.
+    bool runCommand(Command id, const QString &item = {});
+    /// The action of that command and item (toolbar and menus share one), or null.
+    QAction *commandAction(Command id, const QString &item = {}) const;
+    /// The menu (or the toolbar's) of the layout.
+    QWidget *menuWidget(Menu id) const { return m_menus.value(int(id)); }
     /// The popup menu "表格菜单" that the results list shows.
     QMenu *tableMenu() const { return m_tableMenu; }
-    /// An action of "表格菜单"; its command name is "表格菜单/" + caption.
-    QAction *tableMenuAction(const QString &caption) const { return m_tableActions.value(caption); }
+    /// Marks the items whose content is still missing with "(暂缺)", by what their commands know.
+    void markEmptyItems();
 
     // Naming inputs.
     QString surname() const;
@@ -163,28 +211,26 @@ private:
     QWidget *buildClassicPage();
     QWidget *buildScoringPage();
     QWidget *buildHighScorePage();
-    QWidget *buildFunToolsPage();
     QWidget *buildCombinationPage();
     void buildMenus();
-    void buildToolBar();
     void buildStatusBar();
     void installBuiltInCommands();
-    QAction *addCommand(QMenu *menu, const QString &caption);
+    QAction *addCommand(const MenuEntry &entry);
 
     DataFolders m_folders;
     SettingsStore m_settings;
     std::unique_ptr<EmbeddedContentServer> m_contentServer;
     MainWindowHooks m_hooks;
-    QHash<QString, Command> m_commands;
-    QHash<QString, QAction *> m_actions;
-    QHash<QString, QAction *> m_tableActions;
+    QHash<int, CommandBinding> m_commands;
+    QHash<QString, QAction *> m_actions; // by commandKey()
+    QHash<int, QWidget *> m_menus;
     QMenu *m_tableMenu = nullptr;
     QMenu *m_songMenu = nullptr;
     QAction *m_modeNotices = nullptr;
 
     QStackedWidget *m_pages = nullptr;
-    QStackedWidget *m_funPages = nullptr;
-    QListWidget *m_rollUp = nullptr;
+    FunToolsPage *m_funTools = nullptr;
+    MainPageControls m_controls;
     QLineEdit *m_surname = nullptr;
     QRadioButton *m_boy = nullptr;
     QRadioButton *m_girl = nullptr;
@@ -200,9 +246,8 @@ private:
     QComboBox *m_minute = nullptr; // 组合框_分: the birth minute, outside the generation key
     QButtonGroup *m_modes = nullptr;
     QPushButton *m_startButton = nullptr;
-    QPushButton *m_generateButton = nullptr;
-    QProgressBar *m_progress = nullptr;
     QTableView *m_resultView = nullptr;
+    QTableView *m_combinationView = nullptr;
     QLabel *m_statusParts[3] = {};
     QString m_auspiciousDays;
 

@@ -1,6 +1,9 @@
 #include "readers/FolkloreArticles.h"
 
+#include "base/GbkText.h"
 #include "base/Identity.h"
+
+#include <QFile>
 
 #include <utility>
 
@@ -146,6 +149,26 @@ QList<FolkloreArticle> fortuneArticles()
     for (const auto &[title, n] : items)
         entries << QString::fromUtf16(title) + QStringLiteral(".htm|200992522246%1.htm").arg(n);
     return fromEntries(QStringLiteral("qtzs"), entries);
+}
+
+std::optional<FolkloreArticle> folkloreArticle(const QString &title)
+{
+    for (const QList<FolkloreArticle> &list : {folkloreArticles(), fortuneArticles()}) {
+        for (const FolkloreArticle &a : list) {
+            if (a.title == title)
+                return a;
+        }
+    }
+    return std::nullopt;
+}
+
+bool isPlaceholderPage(const QString &contentRoot, const FolkloreArticle &article)
+{
+    QFile page(contentRoot + article.path);
+    if (!page.open(QIODevice::ReadOnly))
+        return true;
+    static const QByteArray notice = toGbk(QStringLiteral("本篇暂未收录"));
+    return page.readAll().contains(notice);
 }
 
 } // namespace lumio

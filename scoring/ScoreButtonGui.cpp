@@ -58,19 +58,4 @@ void runNameScoring(QWidget *mainWindow, QLineEdit *surname, QLineEdit *givenNam
     button->setEnabled(true);
 }
 
-bool connectScoringButton(QWidget *scoringPage, QWidget *mainWindow)
-{
-    auto *surname = scoringPage->findChild<QLineEdit *>(QStringLiteral("编辑框4"));
-    auto *given = scoringPage->findChild<QLineEdit *>(QStringLiteral("编辑框5"));
-    auto *year = scoringPage->findChild<QComboBox *>(QStringLiteral("组合框2"));
-    auto *month = scoringPage->findChild<QComboBox *>(QStringLiteral("组合框3"));
-    auto *day = scoringPage->findChild<QComboBox *>(QStringLiteral("组合框4"));
-    auto *button = scoringPage->findChild<QPushButton *>(QStringLiteral("按钮2"));
-    if (!surname || !given || !year || !month || !day || !button)
-        return false;
-    QObject::connect(button, &QPushButton::clicked, mainWindow,
-                     [=] { runNameScoring(mainWindow, surname, given, year, month, day, button); });
-    return true;
-}
-
 } // namespace lumio

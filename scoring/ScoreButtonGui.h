@@ -12,8 +12,4 @@ namespace lumio {
 void runNameScoring(QWidget *mainWindow, QLineEdit *surname, QLineEdit *givenName, QComboBox *year, QComboBox *month,
                     QComboBox *day, QPushButton *button);
 
-/// Connects the "名字评分" button "按钮2" of the "评分" page to `runNameScoring` with the page's own controls;
-/// scoring windows are owned by `mainWindow`. False (nothing connected) when the page lacks one of the controls.
-bool connectScoringButton(QWidget *scoringPage, QWidget *mainWindow);
-
 } // namespace lumio

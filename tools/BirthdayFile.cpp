@@ -60,13 +60,16 @@ BabyAge babyAge(const QString &birthday, const QDate &today)
     const QDate born = parsed.date();
     age.valid = true;
     age.d = born.daysTo(today);
-    age.days = QString::number(age.d) + u'天';
-    age.months = ratioText(age.d, 30) + QStringLiteral("个月");
-    age.years = age.d < 0 ? QStringLiteral("预产期") : ratioText(age.d, 365) + QStringLiteral("周岁");
     if (age.d < 0) {
+        // Not born yet: negative days and months would read as nonsense.
+        age.days = QStringLiteral("还有") + QString::number(-age.d) + QStringLiteral("天出生");
+        age.years = QStringLiteral("预产期");
         age.age = QStringLiteral("预产期还有") + QString::number(-age.d) + u'天';
         return age;
     }
+    age.days = QString::number(age.d) + u'天';
+    age.months = ratioText(age.d, 30) + QStringLiteral("个月");
+    age.years = ratioText(age.d, 365) + QStringLiteral("周岁");
     // Whole months first (the day clamped to the month's end), then the days left over.
     int n = (today.year() - born.year()) * 12 + today.month() - born.month();
     while (n > 0 && born.addMonths(n) > today)

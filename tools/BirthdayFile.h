@@ -12,8 +12,8 @@ struct BabyAge
 {
     bool valid = false; // the text parsed as a date
     qint64 d = 0;       // calendar days from the birthday to today
-    QString days;       // "45天"
-    QString months;     // "1.5个月"
+    QString days;       // "45天", "还有10天出生" before the birthday
+    QString months;     // "1.5个月", empty before the birthday
     QString years;      // "0.1周岁", "预产期" before the birthday, "日期有误" when not a date
     QString age;        // "0岁1个月15天", "预产期还有10天"
 };

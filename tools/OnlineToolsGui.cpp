@@ -7,6 +7,7 @@
 #include "scoring/AnalysisPageWindow.h"
 #include "scoring/ResultPageWindow.h"
 #include "tools/DictionaryWindow.h"
+#include "tools/FunToolsPage.h"
 #include "tools/SurnameOriginWindow.h"
 
 #include <QComboBox>
@@ -21,71 +22,64 @@ namespace {
 
 const QString kWait = QStringLiteral("请稍等...");
 
-QString comboText(QWidget *w, const QString &name)
+QString comboText(const QComboBox *box)
 {
-    auto *box = w->findChild<QComboBox *>(name);
     return box ? box->currentText() : QString();
 }
 
-QString lineText(QWidget *w, const QString &name)
+QString lineText(const QLineEdit *edit)
 {
-    auto *edit = w->findChild<QLineEdit *>(name);
     return edit ? edit->text().trimmed() : QString();
 }
 
 } // namespace
 
-OnlineToolsGui::OnlineToolsGui(QWidget *window, OnlineToolHooks hooks)
+OnlineToolsGui::OnlineToolsGui(QWidget *window, const OnlineToolControls &controls, OnlineToolHooks hooks)
     : QObject(window)
     , m_window(window)
+    , m_controls(controls)
     , m_hooks(std::move(hooks))
 {
     setObjectName(QStringLiteral("OnlineToolsGui"));
-    const auto button = [window](const QString &name) { return window->findChild<QPushButton *>(name); };
-    const auto onClick = [this, &button](const QString &name, std::function<void(QPushButton *)> handler) {
-        if (QPushButton *b = button(name))
+    const auto onClick = [this](QPushButton *b, std::function<void(QPushButton *)> handler) {
+        if (b)
             connect(b, &QPushButton::clicked, this, [b, handler] { handler(b); });
     };
 
-    onClick(QStringLiteral("手机吉凶_查询"), [this](QPushButton *) { phone(); });
-    onClick(QStringLiteral("生男生女_查询"), [this](QPushButton *) { gender(); });
-    const struct
-    {
-        Omen omen;
-        const char16_t *name, *list, *left;
-    } omens[] = {{Omen::Face, u"面热预测", u"组合框10", u""},
-                 {Omen::Heart, u"心惊预测", u"组合框11", u""},
-                 {Omen::Eye, u"眼跳预测", u"组合框13", u"单选框6"},
-                 {Omen::Ear, u"耳鸣预测", u"组合框14", u"单选框3"}};
-    const QStringList periods = omenPeriods();
-    for (const auto &o : omens) {
-        // The lists may predate the 子时 item; it is number 12.
-        if (auto *list = window->findChild<QComboBox *>(QString::fromUtf16(o.list))) {
-            for (qsizetype i = list->count(); i < periods.size(); ++i)
-                list->addItem(periods[i]);
+    if (FunToolsPage *fun = m_controls.funTools) {
+        onClick(fun->phoneQuery(), [this](QPushButton *) { phone(); });
+        onClick(fun->gender().query, [this](QPushButton *) { gender(); });
+        const Omen omens[] = {Omen::Face, Omen::Heart, Omen::Eye, Omen::Ear};
+        const QStringList periods = omenPeriods();
+        for (int i = 0; i < 4; ++i) {
+            // The lists may predate the 子时 item; it is number 12.
+            QComboBox *list = fun->omens()[size_t(i)].time;
+            for (qsizetype p = list->count(); p < periods.size(); ++p)
+                list->addItem(periods[p]);
+            const Omen kind = omens[i];
+            onClick(fun->omens()[size_t(i)].analyse, [this, kind, i](QPushButton *b) { omen(kind, i, b); });
         }
-        const Omen kind = o.omen;
-        const QString list = QString::fromUtf16(o.list), left = QString::fromUtf16(o.left);
-        onClick(QString::fromUtf16(o.name) + QStringLiteral("_开始分析"),
-                [this, kind, list, left](QPushButton *b) { omen(kind, list, left, b); });
+        for (int k = 1; k <= 4; ++k) {
+            const QString name = horoscopeKindName(k);
+            onClick(fun->horoscope().kinds[size_t(k - 1)], [this, k, name, fun](QPushButton *b) {
+                horoscope(k, fun->horoscope().month, fun->horoscope().day, name, b);
+            });
+        }
+        onClick(fun->constellationAnalyse(), [this](QPushButton *) { constellationQuery(); });
     }
     for (int k = 1; k <= 4; ++k) {
         const QString name = horoscopeKindName(k);
-        onClick(name, [this, k, name](QPushButton *b) {
-            horoscope(k, QStringLiteral("组合框3"), QStringLiteral("组合框4"),
-                      lineText(m_window, QStringLiteral("编辑框4")) + lineText(m_window, QStringLiteral("编辑框5")) +
-                          u'_' + name,
-                      b);
-        });
-        onClick(QStringLiteral("运势分析_") + name, [this, k, name](QPushButton *b) {
-            horoscope(k, QStringLiteral("组合框16"), QStringLiteral("组合框17"), name, b);
+        onClick(m_controls.horoscopes[size_t(k - 1)], [this, k, name](QPushButton *b) {
+            horoscope(k, m_controls.date[1], m_controls.date[2],
+                      lineText(m_controls.surname) + lineText(m_controls.givenName) + u'_' + name, b);
         });
     }
-    onClick(QStringLiteral("星座查询_分析"), [this](QPushButton *) { constellationQuery(); });
     const Analysis analyses[] = {Analysis::Person, Analysis::Career, Analysis::Other};
-    for (Analysis a : analyses)
-        onClick(analysisName(a), [this, a](QPushButton *b) { analysis(a, b); });
-    onClick(QStringLiteral("按钮20"),
+    for (size_t i = 0; i < 3; ++i) {
+        const Analysis a = analyses[i];
+        onClick(m_controls.analyses[i], [this, a](QPushButton *b) { analysis(a, b); });
+    }
+    onClick(m_controls.surnameOrigin,
             [this](QPushButton *) { openSurnameOrigin(m_hooks.surname ? m_hooks.surname() : QString()); });
 }
 
@@ -129,7 +123,7 @@ void OnlineToolsGui::runRequests(QPushButton *button, const QList<OnlineRequest>
 
 void OnlineToolsGui::phone()
 {
-    const QString number = m_window->findChild<QLineEdit *>(QStringLiteral("编辑框11"))->text();
+    const QString number = m_controls.funTools->phoneNumber()->text();
     if (number.isEmpty())
         return;
     const auto w = phoneLuckNumber(number);
@@ -137,7 +131,7 @@ void OnlineToolsGui::phone()
         prompts().information(m_window, QStringLiteral("提示"), invalidPhoneText());
         return;
     }
-    QPushButton *button = m_window->findChild<QPushButton *>(QStringLiteral("手机吉凶_查询"));
+    QPushButton *button = m_controls.funTools->phoneQuery();
     runRequests(button, {phoneRequest(*w)}, [this, button, number](const QList<QByteArray> &answers) {
         const QString text = phoneAnswerText(answers.value(0));
         button->setText(QStringLiteral("查询"));
@@ -150,13 +144,13 @@ void OnlineToolsGui::phone()
     });
 }
 
-void OnlineToolsGui::omen(Omen kind, const QString &list, const QString &leftButton, QPushButton *button)
+void OnlineToolsGui::omen(Omen kind, int index, QPushButton *button)
 {
-    auto *box = m_window->findChild<QComboBox *>(list);
-    const int time = box ? box->currentIndex() + 1 : 1;
+    const FunToolsPage::OmenTool &tool = m_controls.funTools->omens()[size_t(index)];
+    const int time = tool.time->currentIndex() + 1;
     QString side;
     if (omenHasSide(kind)) {
-        auto *left = m_window->findChild<QRadioButton *>(leftButton);
+        const QRadioButton *left = tool.left;
         side = left && left->isChecked() ? QStringLiteral("左") : QStringLiteral("右");
     }
     runRequests(button, {omenRequest(kind, time, side)}, [this, button](const QList<QByteArray> &answers) {
@@ -173,13 +167,14 @@ void OnlineToolsGui::omen(Omen kind, const QString &list, const QString &leftBut
 
 void OnlineToolsGui::gender()
 {
-    const QString surname = lineText(m_window, QStringLiteral("编辑框9"));
-    const QString given = lineText(m_window, QStringLiteral("编辑框10"));
+    const FunToolsPage::GenderTool &tool = m_controls.funTools->gender();
+    const QString surname = lineText(tool.motherSurname);
+    const QString given = lineText(tool.motherGivenName);
     if (surname.isEmpty() || given.isEmpty())
         return;
-    QPushButton *button = m_window->findChild<QPushButton *>(QStringLiteral("生男生女_查询"));
-    const OnlineRequest request = genderRequest(surname, given, comboText(m_window, QStringLiteral("组合框7")),
-                                                comboText(m_window, QStringLiteral("组合框8")));
+    QPushButton *button = tool.query;
+    const OnlineRequest request =
+        genderRequest(surname, given, comboText(tool.motherAge), comboText(tool.pregnancyMonth));
     runRequests(button, {request}, [this, button](const QList<QByteArray> &answers) {
         const QString message = genderMessage(answers.value(0));
         button->setText(QStringLiteral("查询"));
@@ -203,11 +198,10 @@ void OnlineToolsGui::showResultWindow(const QString &caption, const QString &add
     window->show();
 }
 
-void OnlineToolsGui::horoscope(int kind, const QString &monthList, const QString &dayList, const QString &caption,
+void OnlineToolsGui::horoscope(int kind, QComboBox *monthList, QComboBox *dayList, const QString &caption,
                                QPushButton *button)
 {
-    const int n = CalendarService::constellationNumber(comboText(m_window, monthList).toInt(),
-                                                       comboText(m_window, dayList).toInt());
+    const int n = CalendarService::constellationNumber(comboText(monthList).toInt(), comboText(dayList).toInt());
     if (n == 0) {
         prompts().information(m_window, QStringLiteral("提示"), missingDateText());
         return;
@@ -217,44 +211,43 @@ void OnlineToolsGui::horoscope(int kind, const QString &monthList, const QString
 
 void OnlineToolsGui::constellationQuery()
 {
-    const int n = CalendarService::constellationNumber(comboText(m_window, QStringLiteral("组合框19")).toInt(),
-                                                       comboText(m_window, QStringLiteral("组合框20")).toInt());
+    FunToolsPage *fun = m_controls.funTools;
+    const int n = CalendarService::constellationNumber(comboText(fun->constellationMonth()).toInt(),
+                                                       comboText(fun->constellationDay()).toInt());
     if (n == 0) {
         prompts().information(m_window, QStringLiteral("提示"), missingDateText());
         return;
     }
     showResultWindow(QStringLiteral("星座查询"), contentAddress(constellationQueryPath(n)),
-                     m_window->findChild<QPushButton *>(QStringLiteral("星座查询_分析")));
+                     fun->constellationAnalyse());
 }
 
 void OnlineToolsGui::restoreAnalysisButtons()
 {
     const Analysis analyses[] = {Analysis::Person, Analysis::Career, Analysis::Other};
-    for (Analysis a : analyses) {
-        if (auto *b = m_window->findChild<QPushButton *>(analysisName(a))) {
-            b->setText(analysisName(a));
+    for (size_t i = 0; i < 3; ++i) {
+        if (QPushButton *b = m_controls.analyses[i]) {
+            b->setText(analysisName(analyses[i]));
             b->setEnabled(true);
         }
     }
-    if (auto *busy = m_window->findChild<QWidget *>(QStringLiteral("图片框进度条")))
-        busy->hide();
+    if (m_controls.analysisBusy)
+        m_controls.analysisBusy->hide();
 }
 
 void OnlineToolsGui::analysis(Analysis kind, QPushButton *button)
 {
-    const QString surname = lineText(m_window, QStringLiteral("编辑框4"));
-    const QString given = lineText(m_window, QStringLiteral("编辑框5"));
-    const QString form = personForm(
-        surname, given, comboText(m_window, QStringLiteral("组合框1")), comboText(m_window, QStringLiteral("组合框2")),
-        comboText(m_window, QStringLiteral("组合框3")), comboText(m_window, QStringLiteral("组合框4")));
+    const QString surname = lineText(m_controls.surname);
+    const QString given = lineText(m_controls.givenName);
+    const QString form = personForm(surname, given, comboText(m_controls.gender), comboText(m_controls.date[0]),
+                                    comboText(m_controls.date[1]), comboText(m_controls.date[2]));
     QList<OnlineRequest> requests;
     for (const QString &path : analysisPaths(kind))
         requests << OnlineRequest{"POST", OnlineServer::Analysis, path, form};
-    if (auto *busy = m_window->findChild<QWidget *>(QStringLiteral("图片框进度条")))
-        busy->show();
-    const Analysis analyses[] = {Analysis::Person, Analysis::Career, Analysis::Other};
-    for (Analysis a : analyses) {
-        if (auto *b = m_window->findChild<QPushButton *>(analysisName(a)))
+    if (m_controls.analysisBusy)
+        m_controls.analysisBusy->show();
+    for (QPushButton *b : m_controls.analyses) {
+        if (b)
             b->setEnabled(false);
     }
     runRequests(button, requests, [this, kind, surname, given](const QList<QByteArray> &answers) {
@@ -272,8 +265,7 @@ void OnlineToolsGui::analysis(Analysis kind, QPushButton *button)
         }
         const QString caption = analysisCaption(kind, surname, given);
         QTimer::singleShot(500, this, [this, caption, kind] {
-            auto *window =
-                new AnalysisPageWindow(caption, m_window->findChild<QPushButton *>(QStringLiteral("按钮2")), m_window);
+            auto *window = new AnalysisPageWindow(caption, m_controls.scoreButton, m_window);
             window->setAttribute(Qt::WA_DeleteOnClose);
             window->show();
             emit toolFinished(analysisName(kind));

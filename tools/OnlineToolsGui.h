@@ -5,14 +5,32 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 
+class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace lumio {
 
+class FunToolsPage;
 struct BaziProfile;
+
+/// The controls the online tools serve: the fun-tools page, and the scoring and classic pages of the main window.
+struct OnlineToolControls
+{
+    FunToolsPage *funTools = nullptr;
+    QLineEdit *surname = nullptr, *givenName = nullptr; // 编辑框4, 编辑框5
+    QComboBox *gender = nullptr;                        // 组合框1
+    std::array<QComboBox *, 3> date = {};               // 组合框2..4
+    QPushButton *scoreButton = nullptr;                 // 按钮2
+    std::array<QPushButton *, 3> analyses = {};         // in the order of `Analysis`
+    QWidget *analysisBusy = nullptr;                    // 图片框进度条
+    std::array<QPushButton *, 4> horoscopes = {};       // 今日运势 .. 本月运势
+    QPushButton *surnameOrigin = nullptr;               // 按钮20
+};
 
 /// What the online tools need from the window they live in.
 struct OnlineToolHooks
@@ -24,15 +42,15 @@ struct OnlineToolHooks
 };
 
 /// The online tools of the main window: the scoring page's analyses and horoscopes, the fun-tools pages'
-/// predictions and constellation query, the BaZi page's pages, the dictionary and the surname origins. Finds its
-/// controls by name in `window`; requests run on worker threads while the clicked button reads "请稍等...".
+/// predictions and constellation query, the BaZi page's pages, the dictionary and the surname origins. Requests
+/// run on worker threads while the clicked button reads "请稍等...".
 class OnlineToolsGui final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OnlineToolsGui)
 
 public:
-    OnlineToolsGui(QWidget *window, OnlineToolHooks hooks);
+    OnlineToolsGui(QWidget *window, const OnlineToolControls &controls, OnlineToolHooks hooks);
     ~OnlineToolsGui() override;
 
     /// One of the BaZi page's buttons ("生日密码", "星座密码", "属相密码", "万年历", "历史上的今天").
@@ -52,16 +70,16 @@ private:
     void runRequests(QPushButton *button, const QList<OnlineRequest> &requests,
                      std::function<void(const QList<QByteArray> &answers)> done);
     void phone();
-    void omen(Omen omen, const QString &list, const QString &leftButton, QPushButton *button);
+    void omen(Omen omen, int index, QPushButton *button);
     void gender();
-    void horoscope(int kind, const QString &monthList, const QString &dayList, const QString &caption,
-                   QPushButton *button);
+    void horoscope(int kind, QComboBox *monthList, QComboBox *dayList, const QString &caption, QPushButton *button);
     void constellationQuery();
     void analysis(Analysis analysis, QPushButton *button);
     void restoreAnalysisButtons();
     void showResultWindow(const QString &caption, const QString &address, QPushButton *button);
 
     QWidget *m_window;
+    OnlineToolControls m_controls;
     OnlineToolHooks m_hooks;
     QList<QPointer<QObject>> m_threads;
 };

@@ -4,6 +4,7 @@
 #include "base/Prompts.h"
 #include "calendar/CalendarService.h"
 #include "tools/BirthdayFile.h"
+#include "tools/FunToolsPage.h"
 #include "tools/TableTools.h"
 
 #include <QAbstractItemView>
@@ -24,49 +25,52 @@
 namespace lumio {
 namespace {
 
-constexpr int kAgePage = 13;
-
-template <class T> T *control(QWidget &window, const QString &name)
-{
-    T *found = window.findChild<T *>(name);
-    Q_ASSERT_X(found, "installTableTools", qPrintable(name));
-    return found;
-}
+constexpr int kAgePage = FunToolsPage::BabyAge;
 
 // The age page: "Birthday.txt" in a list, the four boxes and three buttons.
 class AgePage final : public QObject
 {
 public:
-    AgePage(QWidget &window, TableToolsHooks hooks)
-        : QObject(&window)
-        , m_window(window)
+    AgePage(FunToolsPage &page, TableToolsHooks hooks)
+        : QObject(&page)
+        , m_window(page)
         , m_hooks(std::move(hooks))
         , m_file(m_hooks.dataDirectory + QStringLiteral("Birthday.txt"))
-        , m_list(control<QTableView>(window, QStringLiteral("超级列表框_年龄")))
-        , m_name(control<QLineEdit>(window, QStringLiteral("编辑框18")))
-        , m_year(control<QLineEdit>(window, QStringLiteral("编辑框19")))
-        , m_month(control<QLineEdit>(window, QStringLiteral("编辑框20")))
-        , m_day(control<QLineEdit>(window, QStringLiteral("编辑框21")))
-        , m_change(control<QPushButton>(window, QStringLiteral("按钮35")))
-        , m_remove(control<QPushButton>(window, QStringLiteral("按钮37")))
+        , m_list(page.age().list)
+        , m_name(page.age().name)
+        , m_year(page.age().year)
+        , m_month(page.age().month)
+        , m_day(page.age().day)
+        , m_change(page.age().change)
+        , m_remove(page.age().remove)
     {
         m_model = new QStandardItemModel(0, 6, this);
         m_model->setHorizontalHeaderLabels({QStringLiteral("姓名"), QStringLiteral("生日"), QStringLiteral("周岁"),
                                             QStringLiteral("月数"), QStringLiteral("天数"), QStringLiteral("年龄")});
         m_list->setModel(m_model);
-        m_list->horizontalHeader()->setStretchLastSection(true);
+        // The short age columns take their contents' width, so "年龄" stays in view on the page.
+        QHeaderView *header = m_list->horizontalHeader();
+        header->setStretchLastSection(true);
         m_list->setColumnWidth(0, 110);
         m_list->setColumnWidth(1, 120);
+        for (int c = 2; c <= 4; ++c)
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelected(); });
-        connect(control<QPushButton>(window, QStringLiteral("按钮36")), &QPushButton::clicked, this,
+        connect(page.age().add, &QPushButton::clicked, this,
                 [this] { report(m_file.add(m_name->text(), m_year->text(), m_month->text(), m_day->text()), true); });
         connect(m_change, &QPushButton::clicked, this, [this] {
             if (const auto r = selected())
                 report(m_file.modify(*r, m_name->text(), m_year->text(), m_month->text(), m_day->text()), true);
         });
         connect(m_remove, &QPushButton::clicked, this, [this] {
-            if (const auto r = selected())
-                report(m_file.remove(*r), false);
+            const auto r = selected();
+            if (!r)
+                return;
+            // Nothing else brings a removed record back, so the user confirms first.
+            if (!prompts().question(&m_window, QStringLiteral("询问"),
+                                    QStringLiteral("确定要删除“%1 %2”这条记录吗？").arg(r->name, r->birthday)))
+                return;
+            report(m_file.remove(*r), false);
         });
     }
 
@@ -161,47 +165,42 @@ private:
 
 } // namespace
 
-void installTableTools(QWidget &window, TableToolsHooks hooks)
+void installTableTools(FunToolsPage &page, TableToolsHooks hooks)
 {
     // Blood types: "查看" shows the entry of the two types, the label the children's possible types.
-    auto *man = control<QComboBox>(window, QStringLiteral("组合框5"));
-    auto *woman = control<QComboBox>(window, QStringLiteral("组合框6"));
-    auto *match = control<QPlainTextEdit>(window, QStringLiteral("编辑框8"));
-    auto *children = control<QLabel>(window, QStringLiteral("标签_子女血型"));
-    QObject::connect(control<QPushButton>(window, QStringLiteral("按钮3")), &QPushButton::clicked, match,
-                     [man, woman, match, children] {
+    const FunToolsPage::BloodTool &blood = page.blood();
+    QObject::connect(blood.show, &QPushButton::clicked, blood.match,
+                     [man = blood.man, woman = blood.woman, match = blood.match, children = blood.children] {
                          match->setPlainText(bloodMatchText(man->currentText(), woman->currentText()));
                          children->setText(childBloodTypesText(man->currentText(), woman->currentText()));
                      });
 
     // Zodiac fortunes: the list is refilled by the fun-tools preparation; index -1 comes while it is cleared.
-    auto *fortunes = control<QComboBox>(window, QStringLiteral("组合框12"));
-    auto *fortune = control<QPlainTextEdit>(window, QStringLiteral("编辑框12"));
-    QObject::connect(fortunes, &QComboBox::currentIndexChanged, fortune, [fortune](int index) {
+    QPlainTextEdit *fortune = page.zodiac().fortune;
+    QObject::connect(page.zodiac().animals, &QComboBox::currentIndexChanged, fortune, [fortune](int index) {
         if (index >= 0)
             fortune->setPlainText(zodiacFortune2012(index));
     });
 
-    control<QPlainTextEdit>(window, QStringLiteral("编辑框7"))->setPlainText(festivalsText());
-    auto *years = control<QPlainTextEdit>(window, QStringLiteral("编辑框13"));
+    page.festivals()->setPlainText(festivalsText());
+    QPlainTextEdit *years = page.zodiacYears();
     // One CJK character takes two columns of a CJK monospace font, as the table's spacing assumes.
     QFont mono(QStringLiteral("Noto Sans Mono CJK SC"));
     mono.setStyleHint(QFont::TypeWriter);
     years->setFont(mono);
     years->setPlainText(zodiacYearsText());
 
-    auto *age = new AgePage(window, std::move(hooks));
-    auto *pages = control<QStackedWidget>(window, QStringLiteral("高级选择夹2"));
+    auto *age = new AgePage(page, std::move(hooks));
+    QStackedWidget *pages = page.pages();
     QObject::connect(pages, &QStackedWidget::currentChanged, age, [age](int index) {
         if (index == kAgePage)
             age->open();
     });
-    QObject::connect(control<QListWidget>(window, QStringLiteral("卷帘式菜单1")), &QListWidget::itemClicked, age,
-                     [age, pages](QListWidgetItem *item) {
-                         // A click on the page already shown opens it again.
-                         if (item->listWidget()->row(item) == kAgePage && pages->currentIndex() == kAgePage)
-                             age->open();
-                     });
+    QObject::connect(page.rollUp(), &QListWidget::itemClicked, age, [age, pages](QListWidgetItem *item) {
+        // A click on the page already shown opens it again.
+        if (item->listWidget()->row(item) == kAgePage && pages->currentIndex() == kAgePage)
+            age->open();
+    });
 }
 
 } // namespace lumio

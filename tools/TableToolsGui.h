@@ -4,9 +4,9 @@
 
 #include <functional>
 
-class QWidget;
-
 namespace lumio {
+
+class FunToolsPage;
 
 /// What the table tools need from the main window.
 struct TableToolsHooks
@@ -17,8 +17,8 @@ struct TableToolsHooks
     QString dataDirectory; // ends with "/"
 };
 
-/// Plugs the table tools and the baby age calculator into the fun-tools pages under `window` (found by control
-/// names): blood types, the zodiac fortunes, the fixed tables, and "Birthday.txt" on the age page.
-void installTableTools(QWidget &window, TableToolsHooks hooks);
+/// Plugs the table tools and the baby age calculator into the fun-tools page: blood types, the zodiac fortunes,
+/// the fixed tables, and "Birthday.txt" on the age page.
+void installTableTools(FunToolsPage &page, TableToolsHooks hooks);
 
 } // namespace lumio

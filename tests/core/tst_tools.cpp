@@ -180,12 +180,12 @@ private slots:
                                     << "0个月"
                                     << "0周岁"
                                     << "0岁0个月0天";
-        QTest::newRow("tomorrow") << "2024年5月18日" << today << "-1天"
-                                  << "-0.033个月"
+        QTest::newRow("tomorrow") << "2024年5月18日" << today << "还有1天出生"
+                                  << ""
                                   << "预产期"
                                   << "预产期还有1天";
-        QTest::newRow("10 days ahead") << "2024-5-27" << today << "-10天"
-                                       << "-0.3个月"
+        QTest::newRow("10 days ahead") << "2024-5-27" << today << "还有10天出生"
+                                       << ""
                                        << "预产期"
                                        << "预产期还有10天";
         QTest::newRow("born 31 Jan") << "2024年1月31日" << QDate(2024, 2, 29) << "29天"

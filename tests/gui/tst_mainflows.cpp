@@ -186,23 +186,23 @@ private slots:
         results->selectRow(2);
         const QString third = model->cell(2, ResultListModel::Name);
         QGuiApplication::clipboard()->clear();
-        w->tableMenuAction(QStringLiteral("复制此名"))->trigger();
+        w->commandAction(Command::ResultCopy)->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), third);
 
         const QString favourites = FavouritesFile::pathFor(w->folders().dataDirectory, QStringLiteral("王"), true);
-        w->tableMenuAction(QStringLiteral("加入自选"))->trigger();
-        w->tableMenuAction(QStringLiteral("加入自选"))->trigger();
+        w->commandAction(Command::ResultAddFavourite)->trigger();
+        w->commandAction(Command::ResultAddFavourite)->trigger();
         QFile file(favourites);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), toGbk(third + QStringLiteral("\r\n")));
 
         // "名字评分" from the menu hands over no date.
-        w->tableMenuAction(QStringLiteral("名字评分"))->trigger();
+        w->commandAction(Command::ResultScore)->trigger();
         QTRY_COMPARE(scoringWindows(*w).size(), 2);
         QCOMPARE(scoringWindows(*w).last()->request(), (ScoreRequest{QStringLiteral("王"), third.mid(1), 0, 0, 0}));
 
         // Without the reminder the next run starts silently.
-        w->commandAction(QStringLiteral("非高分模式时提醒"))->trigger();
+        w->commandAction(Command::ModeNotices)->trigger();
         prompts().shown.clear();
         generate->click();
         QVERIFY(prompts().shown.isEmpty());
@@ -247,7 +247,7 @@ private slots:
         QCOMPARE(generate->text(), QStringLiteral("暂停"));
         QCOMPARE(w->windowTitle(), running);
         QVERIFY(exportButton->isHidden() && filter->isHidden());
-        w->commandAction(QStringLiteral("模式选择"))->trigger();
+        w->commandAction(Command::ModeSelect)->trigger();
         QCOMPARE(generate->text(), QStringLiteral("继续"));
         QCOMPARE(w->windowTitle(), paused);
         QCOMPARE(w->currentPage(), MainPage::Start);
@@ -281,7 +281,7 @@ private slots:
         auto *text = child<QPlainTextEdit>(*w, QStringLiteral("编辑框2"));
         const QStringList pageButtons = {QStringLiteral("按钮5"), QStringLiteral("按钮8"), QStringLiteral("按钮20"),
                                          QStringLiteral("按钮22")};
-        QAction *printList = w->commandAction(QStringLiteral("打印名字列表"));
+        QAction *printList = w->commandAction(Command::PrintNameList);
         QVERIFY(!printList->isEnabled());
 
         startMode(*w, QStringLiteral("单选框7"));
@@ -400,7 +400,7 @@ private slots:
         });
         run->click();
         QVERIFY(!run->isEnabled()); // the run goes on
-        w->commandAction(QStringLiteral("模式选择"))->trigger();
+        w->commandAction(Command::ModeSelect)->trigger();
         QCOMPARE(run->text(), QStringLiteral("输入自定义汉字"));
         QVERIFY(run->isEnabled());
         QCOMPARE(model->rowCount(), 0);
@@ -430,7 +430,7 @@ private slots:
         QVERIFY(QFile(otherDatabase).open(QIODevice::WriteOnly));
 
         prompts().answers = {true};
-        w->commandAction(QStringLiteral("修复软件"))->trigger();
+        w->commandAction(Command::Repair)->trigger();
         auto *repair = w->findChild<QWidget *>(QStringLiteral("检测修复软件"));
         QVERIFY(repair);
         QSignalSpy closed(w.get(), &MainWindow::closed);
@@ -450,7 +450,7 @@ private slots:
         auto *text = child<QPlainTextEdit>(*w, QStringLiteral("八字编辑框"));
         QVERIFY(text);
 
-        w->commandAction(QStringLiteral("生辰八字"))->trigger();
+        w->commandAction(Command::Bazi)->trigger();
         QCOMPARE(w->currentPage(), MainPage::Bazi);
         QCOMPARE(text->toPlainText(), QStringLiteral("所选时间不存在"));
         QCOMPARE(child<QLabel>(*w, QStringLiteral("透明标签53"))->text(), QStringLiteral("2024年9月10日未知时"));

@@ -205,7 +205,7 @@ private slots:
             QVERIFY(child<QRadioButton>(*w, QStringLiteral("单选框二字"))->isChecked());
 
             // The reminder item is written the moment it is toggled, not at exit.
-            w->commandAction(QStringLiteral("非高分模式时提醒"))->trigger();
+            w->commandAction(Command::ModeNotices)->trigger();
             QVERIFY(settingsText().contains(QStringLiteral("二字名提示模式=假")));
             QVERIFY(!settingsText().contains(QStringLiteral("编辑框1.内容")));
             w->close();
@@ -296,7 +296,7 @@ private slots:
         QFETCH(QString, message);
         auto w = open();
         QStringList started;
-        w->setCommand(QStringLiteral("经典模式"), [&] { started << w->surname(); });
+        w->bind(Command::ClassicMode, [&] { started << w->surname(); });
         w->showPage(MainPage::Scoring);
         auto *box = child<QLineEdit>(*w, QStringLiteral("姓式编辑框"));
         box->setText(typed);
@@ -334,9 +334,12 @@ private slots:
         QCOMPARE(w->currentPage(), MainPage::Start);
 
         QStringList ran;
-        for (const QString &mode : {QStringLiteral("诗词模式"), QStringLiteral("起小名"), QStringLiteral("起英文名")})
-            w->setCommand(mode, [&ran, mode] { ran << mode; });
-        w->setCommand(QStringLiteral("组合模式"), [&] {
+        const std::pair<Command, QString> modes[] = {{Command::PoetryMode, QStringLiteral("诗词模式")},
+                                                     {Command::NicknameMode, QStringLiteral("起小名")},
+                                                     {Command::EnglishNameMode, QStringLiteral("起英文名")}};
+        for (const auto &[id, mode] : modes)
+            w->bind(id, [&ran, mode] { ran << mode; });
+        w->bind(Command::CombinationMode, [&] {
             ran << QStringLiteral("组合模式");
             QCOMPARE(w->currentPage(), MainPage::Combination);
         });
@@ -430,7 +433,7 @@ private slots:
 
         // The "▼" marker opens the generation-character window.
         int opened = 0;
-        w->setCommand(QStringLiteral("设置辈份字"), [&] { ++opened; });
+        w->bind(Command::GenerationCharacter, [&] { ++opened; });
         QTest::mouseClick(child<QLabel>(*w, QStringLiteral("透明标签68")), Qt::LeftButton);
         QCOMPARE(opened, 1);
     }
@@ -518,23 +521,23 @@ private slots:
                                      QStringLiteral("自选列表"), QStringLiteral("新华字典"), QStringLiteral("趣味工具"),
                                      QStringLiteral("退出程序")}));
         // Toolbar buttons and menu items of the same text are one command.
-        QVERIFY(toolbar->actions().contains(w->commandAction(QStringLiteral("趣味工具"))));
+        QVERIFY(toolbar->actions().contains(w->commandAction(Command::FunTools)));
         QVERIFY(w->findChild<QMenu *>(QStringLiteral("[&C]快速菜单"))
                     ->actions()
-                    .contains(w->commandAction(QStringLiteral("趣味工具"))));
+                    .contains(w->commandAction(Command::FunTools)));
 
         // Page commands; commands of features that are not there do nothing.
-        w->commandAction(QStringLiteral("生辰八字"))->trigger();
+        w->commandAction(Command::Bazi)->trigger();
         QCOMPARE(w->currentPage(), MainPage::Bazi);
-        w->commandAction(QStringLiteral("名字评分"))->trigger();
+        w->commandAction(Command::Scoring)->trigger();
         QCOMPARE(w->currentPage(), MainPage::Scoring);
-        QVERIFY(w->hasCommand(QStringLiteral("新华字典"))); // the online tools install it
+        QVERIFY(w->isBound(Command::Dictionary)); // the online tools install it
         int dictionary = 0;
-        w->setCommand(QStringLiteral("新华字典"), [&] { ++dictionary; });
+        w->bind(Command::Dictionary, [&] { ++dictionary; });
         toolbar->actions().at(4)->trigger();
         QCOMPARE(dictionary, 1);
 
-        w->commandAction(QStringLiteral("其他打印"))->trigger();
+        w->commandAction(Command::OtherPrint)->trigger();
         QCOMPARE(prompts().shown.size(), 1);
         QCOMPARE(prompts().shown.first().title, QStringLiteral("提示"));
         QCOMPARE(prompts().lastText(), QStringLiteral("需要打印各类文章时,只要在文章上点鼠标右键,就有打印按钮"));
@@ -596,7 +599,7 @@ private slots:
         w->setStatusText(2, QStringLiteral("已计算 3 / 总数 9"));
         child<QPushButton>(*w, QStringLiteral("生成按钮OLD"))->hide();
 
-        w->commandAction(QStringLiteral("模式选择"))->trigger();
+        w->commandAction(Command::ModeSelect)->trigger();
         QCOMPARE(generate->text(), QStringLiteral("继续")); // the running high-score run is paused
         QCOMPARE(combinationStops, 1);
         QCOMPARE(w->currentPage(), MainPage::Start);
@@ -606,7 +609,7 @@ private slots:
         QVERIFY(child<QPushButton>(*w, QStringLiteral("生成按钮OLD"))->isVisible());
 
         // Paused: the run button is left alone.
-        w->commandAction(QStringLiteral("模式选择"))->trigger();
+        w->commandAction(Command::ModeSelect)->trigger();
         QCOMPARE(generate->text(), QStringLiteral("继续"));
         QCOMPARE(combinationStops, 2);
     }
@@ -623,12 +626,12 @@ private slots:
         view->resultModel()->appendRow(ResultRow{QString(), QStringLiteral("张无忌")});
         view->selectRow(1);
         QGuiApplication::clipboard()->clear();
-        w->tableMenuAction(QStringLiteral("复制此名"))->trigger();
+        w->commandAction(Command::ResultCopy)->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("张无忌"));
 
         int favourites = 0;
-        w->setCommand(QStringLiteral("自选列表"), [&] { ++favourites; });
-        w->tableMenuAction(QStringLiteral("查看自选"))->trigger();
+        w->bind(Command::Favourites, [&] { ++favourites; });
+        w->commandAction(Command::ResultShowFavourites)->trigger();
         QCOMPARE(favourites, 1);
     }
 
@@ -639,7 +642,7 @@ private slots:
         const auto repairWindow = [&] { return w->findChild<QWidget *>(QStringLiteral("检测修复软件")); };
 
         prompts().answers = {false};
-        w->commandAction(QStringLiteral("修复软件"))->trigger();
+        w->commandAction(Command::Repair)->trigger();
         QCOMPARE(prompts().shown.last().title, QStringLiteral("询问"));
         QCOMPARE(prompts().shown.last().text, question);
         QVERIFY(!repairWindow());
@@ -651,7 +654,7 @@ private slots:
         bool deleted = false;
         w->hooks().deleteWorkDatabase = [&] { deleted = true; };
         prompts().answers = {true};
-        w->commandAction(QStringLiteral("修复软件"))->trigger();
+        w->commandAction(Command::Repair)->trigger();
         QWidget *repair = repairWindow();
         QVERIFY(repair);
         QCOMPARE(repair->windowTitle(), QStringLiteral("检测修复软件"));
@@ -734,7 +737,7 @@ private slots:
         w->hooks().workerStops.push_back([&] { seen << settingsText(); });
         w->hooks().workerStops.push_back([&] { seen << QStringLiteral("second"); });
         QSignalSpy closed(w.get(), &MainWindow::closed);
-        w->commandAction(QStringLiteral("退出程序"))->trigger();
+        w->commandAction(Command::Quit)->trigger();
         QCOMPARE(closed.count(), 1);
         QCOMPARE(seen.size(), 2);
         QVERIFY(seen.first().contains(QStringLiteral("编辑框1.内容=赵\r\n")));
@@ -764,7 +767,7 @@ private slots:
         QCOMPARE(year->currentText(), QStringLiteral("2000"));
         QCOMPARE(month->currentText(), QStringLiteral("2"));
         QCOMPARE(day->currentText(), QStringLiteral("17")); // absent: today
-        w->runCommand(QStringLiteral("生辰八字"));
+        w->runCommand(Command::Bazi);
         QCOMPARE(w->currentPage(), MainPage::Bazi);
         QVERIFY(bazi->isVisible());
         day->setCurrentIndex(3);

@@ -296,10 +296,10 @@ private slots:
         QCOMPARE(prompts().lastText(), QStringLiteral("您输入的英位名有误,请检查"));
 
         child<QLineEdit>(w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("欧阳"));
-        QVERIFY(w.runCommand(QStringLiteral("起小名")));
+        QVERIFY(w.runCommand(Command::NicknameMode));
         QCOMPARE(w.findChildren<NicknameWindow *>().size(), 1);
         QCOMPARE(w.findChildren<NicknameWindow *>().first()->surname(), QStringLiteral("欧阳"));
-        QVERIFY(w.runCommand(QStringLiteral("起英文名")));
+        QVERIFY(w.runCommand(Command::EnglishNameMode));
         QCOMPARE(w.findChildren<EnglishNameWindow *>().size(), 1);
         QCOMPARE(child<QLineEdit>(*w.findChildren<EnglishNameWindow *>().first(), QStringLiteral("编辑框1"))->text(),
                  QStringLiteral("欧阳"));

@@ -254,7 +254,7 @@ private slots:
 
     void dictionaryAndSurnames()
     {
-        QVERIFY(w().runCommand(QStringLiteral("新华字典")));
+        QVERIFY(w().runCommand(Command::Dictionary));
         auto *dict = w().findChild<DictionaryWindow *>();
         QVERIFY(dict);
         QVERIFY(dict->windowTitle().startsWith(QStringLiteral("新华字典(收录")));

@@ -168,13 +168,13 @@ private slots:
     {
         MainWindow main;
         main.showAtStart();
-        QVERIFY(main.runCommand(QStringLiteral("家庭教育知识三")));
+        QVERIFY(main.runCommand(Command::ArticleList, QStringLiteral("家庭教育知识三")));
         auto *reader = main.findChild<ArticleReaderWindow *>();
         QVERIFY(reader);
         QCOMPARE(reader->windowTitle(), QStringLiteral("家庭教育知识3"));
         delete reader;
 
-        QVERIFY(main.runCommand(QStringLiteral("二十四节气表")));
+        QVERIFY(main.runCommand(Command::FolklorePage, QStringLiteral("二十四节气表")));
         auto *viewer = main.findChild<PageViewer *>();
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), QStringLiteral("二十四节气表"));
@@ -183,7 +183,7 @@ private slots:
         saveShot(viewer, QStringLiteral("folklore_terms"));
         delete viewer;
 
-        QVERIFY(main.runCommand(QStringLiteral("手相学简概")));
+        QVERIFY(main.runCommand(Command::FolklorePage, QStringLiteral("手相学简概")));
         viewer = main.findChild<PageViewer *>();
         QVERIFY(viewer && viewer->address().endsWith(QStringLiteral("/P20111229/qtzs/200992522246129.htm")));
         QTRY_COMPARE_WITH_TIMEOUT(viewer->browser()->engine()->title(), QStringLiteral("手相学简概"), 20000);
@@ -191,7 +191,7 @@ private slots:
         delete viewer;
 
         const int before = int(qApp->topLevelWidgets().size());
-        QVERIFY(main.runCommand(QStringLiteral("摇篮曲")));
+        QVERIFY(main.runCommand(Command::Songs, QStringLiteral("摇篮曲")));
         SongWindow *songs = nullptr;
         for (QWidget *top : qApp->topLevelWidgets())
             songs = songs ? songs : qobject_cast<SongWindow *>(top);

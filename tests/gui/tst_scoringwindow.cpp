@@ -222,8 +222,6 @@ private slots:
             main.showAtStart();
             QVERIFY(loaded.wait(5000));
             QWidget *page = main.page(MainPage::Scoring);
-            // The main window wires its own button; a page without the controls is refused.
-            QVERIFY(!connectScoringButton(main.page(MainPage::Start), &main));
             main.showPage(MainPage::Scoring);
             page->findChild<QLineEdit *>(QStringLiteral("编辑框4"))->setText(QStringLiteral("欧 阳"));
             page->findChild<QLineEdit *>(QStringLiteral("编辑框5"))->setText(QStringLiteral("锋"));

@@ -429,13 +429,13 @@ private slots:
         QVERIFY(w);
         QVERIFY(!w->parentWidget());
         QTRY_VERIFY(main->windowState() & Qt::WindowMinimized);
-        QVERIFY(main->runCommand(QStringLiteral("超吉筛选"))); // the same window again
+        QVERIFY(main->runCommand(Command::SuperFilter)); // the same window again
         QCOMPARE(main->findChildren<SuperFilterWindow *>().size(), 0);
         QPointer<SuperFilterWindow> guard(w);
         w->close();
         QTRY_VERIFY(!(main->windowState() & Qt::WindowMinimized));
         // Quitting the program closes an open super filter.
-        main->runCommand(QStringLiteral("超吉筛选"));
+        main->runCommand(Command::SuperFilter);
         QPointer<SuperFilterWindow> second(topLevel<SuperFilterWindow>(QStringLiteral("SuperFilterWindow")));
         QVERIFY(second);
         main->close();

@@ -7,14 +7,19 @@
 #include "online/RemoteConfig.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,7 +69,7 @@ private slots:
     void tablesShowTheirTexts()
     {
         MainWindow w;
-        w.runCommand(QStringLiteral("趣味工具"));
+        w.runCommand(Command::FunTools);
         // Blood types start at B and B.
         auto *man = child<QComboBox>(w, QStringLiteral("组合框5"));
         QCOMPARE(man->currentText(), QStringLiteral("B"));
@@ -86,7 +91,7 @@ private slots:
                     ->toPlainText()
                     .startsWith(QStringLiteral("属猪的人2012年总体运势")));
         // Refilling passes through index -1 without emptying the text box.
-        w.runCommand(QStringLiteral("趣味工具"));
+        w.runCommand(Command::FunTools);
         QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框12"))
                     ->toPlainText()
                     .startsWith(QStringLiteral("属鼠的人2012年龙年总体运势")));
@@ -100,7 +105,7 @@ private slots:
         QVERIFY(
             child<QPlainTextEdit>(w, QStringLiteral("编辑框13"))->toPlainText().contains(QStringLiteral("1900 1901")));
 
-        QVERIFY(w.runCommand(QStringLiteral("生日对应星座")));
+        QVERIFY(w.runCommand(Command::ConstellationDates));
         QCOMPARE(m_prompts->recorder.shown.last().title, QStringLiteral("生日对应星座"));
         QVERIFY(m_prompts->recorder.lastText().startsWith(QStringLiteral("白羊座 03月21日-04月19日")));
 
@@ -119,7 +124,7 @@ private slots:
     void ageCalculatorKeepsTheBirthdayList()
     {
         MainWindow w;
-        w.runCommand(QStringLiteral("趣味工具"));
+        w.runCommand(Command::FunTools);
         auto *pages = child<QStackedWidget>(w, QStringLiteral("高级选择夹2"));
         pages->setCurrentIndex(13);
         auto *name = child<QLineEdit>(w, QStringLiteral("编辑框18"));
@@ -167,6 +172,7 @@ private slots:
         QCOMPARE(file.readAll(), toGbk(QStringLiteral("大宝|2024年4月2日\r\n")));
         file.close();
         list->selectRow(0);
+        m_prompts->recorder.answers << true;
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(list->model()->rowCount(), 0);
         QVERIFY(!change->isEnabled());
@@ -182,6 +188,70 @@ private slots:
             QTest::qWait(100);
             w.grab().save(QStringLiteral(LUMIO_BINARY_DIR "/shot_tabletools_age.png"));
         }
+    }
+
+    // Faults of the age page as a user saw them: a cut year, the age column out of view, negative ages for a
+    // birthday still to come, and a record deleted without asking.
+    void agePageShowsWhatItHolds()
+    {
+        {
+            // A larger desktop font still shows all four digits of the year inside the box's frame and margins.
+            const QFont normal = QApplication::font();
+            QFont large = normal;
+            large.setPointSizeF(normal.pointSizeF() * 2);
+            QApplication::setFont(large);
+            const auto restore = qScopeGuard([normal] { QApplication::setFont(normal); });
+            MainWindow big;
+            big.show();
+            big.showFunTool(13);
+            QVERIFY(QTest::qWaitForWindowExposed(&big));
+            auto *year = child<QLineEdit>(big, QStringLiteral("编辑框19"));
+            year->setText(QStringLiteral("2026"));
+            QStyleOptionFrame option;
+            option.initFrom(year);
+            option.rect = QRect(QPoint(), year->size());
+            option.lineWidth = year->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, year);
+            const QRect text = year->style()->subElementRect(QStyle::SE_LineEditContents, &option, year);
+            QVERIFY2(text.width() - 4 >= year->fontMetrics().horizontalAdvance(year->text()),
+                     qPrintable(QStringLiteral("%1 px for the year").arg(text.width())));
+        }
+        MainWindow w;
+        w.show();
+        w.runCommand(Command::FunTools);
+        w.showFunTool(13);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *list = child<QTableView>(w, QStringLiteral("超级列表框_年龄"));
+        auto *remove = child<QPushButton>(w, QStringLiteral("按钮37"));
+        const auto type = [&w](const QString &box, const QString &text) { child<QLineEdit>(w, box)->setText(text); };
+
+        // A birthday ten days ahead says so, and "年龄" is in view at the window's own size.
+        type(QStringLiteral("编辑框18"), QStringLiteral("小宝"));
+        type(QStringLiteral("编辑框19"), QStringLiteral("2024"));
+        type(QStringLiteral("编辑框20"), QStringLiteral("5"));
+        type(QStringLiteral("编辑框21"), QStringLiteral("27"));
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("按钮36")), Qt::LeftButton);
+        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->model()->index(0, 4).data().toString(), QStringLiteral("还有10天出生"));
+        QCOMPARE(list->model()->index(0, 3).data().toString(), QString());
+        QCOMPARE(list->model()->index(0, 2).data().toString(), QStringLiteral("预产期"));
+        QHeaderView *header = list->horizontalHeader();
+        const QString age = list->model()->index(0, 5).data().toString();
+        QVERIFY2(header->sectionViewportPosition(5) + list->fontMetrics().horizontalAdvance(age) <=
+                     list->viewport()->width(),
+                 qPrintable(QStringLiteral("年龄 at %1 of %2 px")
+                                .arg(header->sectionViewportPosition(5))
+                                .arg(list->viewport()->width())));
+
+        // 删除 asks first; No keeps the record.
+        list->selectRow(0);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(m_prompts->recorder.shown.last().kind, QStringLiteral("question"));
+        QVERIFY(m_prompts->recorder.lastText().contains(QStringLiteral("小宝")));
+        QCOMPARE(list->model()->rowCount(), 1);
+        list->selectRow(0);
+        m_prompts->recorder.answers << true;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(list->model()->rowCount(), 0);
     }
 };
 
