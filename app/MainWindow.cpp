@@ -14,6 +14,8 @@
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
+#include "base/TextWindow.h"
+#include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
 
 #include <QAction>
@@ -267,8 +269,13 @@ void MainWindow::installBuiltInCommands()
                               QStringLiteral("需要打印各类文章时,只要在文章上点鼠标右键,就有打印按钮"));
     });
     setCommand(QStringLiteral("修复软件"), [this] { askRepair(); });
-    setCommand(QStringLiteral("计算器"), [] { desktop::startCalculator(); });
-    setCommand(QStringLiteral("记事本"), [] { desktop::startTextEditor(); });
+    setCommand(QStringLiteral("计算器"), [this] {
+        if (!desktop::startCalculator())
+            prompts().information(this, QStringLiteral("提示"),
+                                  QStringLiteral("没有找到计算器程序，请先在系统中安装一个计算器"));
+    });
+    // The program's own notepad: no desktop editor is needed.
+    setCommand(QStringLiteral("记事本"), [this] { TextWindow::openNotepad(this); });
     setCommand(QStringLiteral("联系客服"), [this] { openContentPage(QStringLiteral("/help/")); });
     setCommand(QStringLiteral("使用帮助"), [this] { openContentPage(QStringLiteral("/help/")); });
     setCommand(QStringLiteral("版权声明"), [this] { openContentPage(QStringLiteral("/notice/")); });
@@ -529,12 +536,7 @@ void MainWindow::onStartClicked()
 {
     const QString cleaned = cleanNamePart(m_surname->text());
     m_surname->setText(cleaned);
-    const qsizetype bytes = gbkLength(cleaned);
-    QString problem;
-    if (cleaned.isEmpty())
-        problem = QStringLiteral("请输入姓氏");
-    else if (bytes > 4 || bytes < 2)
-        problem = QStringLiteral("姓氏长度不对");
+    const QString problem = surnameProblem(cleaned);
     if (!problem.isEmpty()) {
         prompts().information(this, QStringLiteral("提示"), problem);
         showPage(MainPage::Start);

@@ -615,7 +615,7 @@ void TestSuperFilter::commandLine()
         {QStringLiteral("--surname"), QStringLiteral("司马相如"), QStringLiteral("--gender"), QStringLiteral("girl")},
         &code);
     QCOMPARE(code, 1);
-    QCOMPARE(tooLong, QStringList{QStringLiteral("{\"error\":\"姓氏长度不对\"}")});
+    QCOMPARE(tooLong, QStringList{QStringLiteral("{\"error\":\"姓氏长度不对：单姓一个字，复姓两个字\"}")});
 }
 
 QTEST_GUILESS_MAIN(TestSuperFilter)
