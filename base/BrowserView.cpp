@@ -88,8 +88,10 @@ void BrowserView::addContextAction(QAction *action)
 
 QMenu *BrowserView::createContextMenu()
 {
-    QMenu *menu = engine()->createStandardContextMenu();
-    menu->addSeparator();
+    // The engine's own items exist only while it answers a right click.
+    QMenu *menu = engine()->lastContextMenuRequest() ? m_view->createStandardContextMenu() : new QMenu(this);
+    if (!menu->isEmpty())
+        menu->addSeparator();
     // Every page the program shows can be printed from its right-click menu.
     QAction *print = menu->addAction(QStringLiteral("打印本页..."));
     print->setObjectName(QStringLiteral("打印本页"));

@@ -375,13 +375,20 @@ private slots:
     // The nickname window's boxes are drawn: grabbed from the screen, they are not black rectangles.
     void nicknameInfoBoxIsDrawn()
     {
-        auto *w = new NicknameWindow(QStringLiteral("王"), settings());
-        w->show();
+        // Opened as the user opens it: from the main window, whose browsers draw through the GPU path.
+        MainWindow main;
+        main.show();
+        child<QLineEdit>(main, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("王"));
+        QVERIFY(main.runCommand(QStringLiteral("起小名")));
+        QCOMPARE(main.findChildren<NicknameWindow *>().size(), 1);
+        NicknameWindow *w = main.findChildren<NicknameWindow *>().first();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         const test::RenderedBox box =
             test::renderedBox([w] { child<QPushButton>(*w, QStringLiteral("按钮3"))->click(); }, &prompts());
         QVERIFY2(box.text.startsWith(QStringLiteral("本功能提供有关【王】")), qPrintable(box.text));
         QVERIFY(!box.image.isNull());
+        if (!qEnvironmentVariableIsEmpty("LUMIO_SHOTS"))
+            box.image.save(qEnvironmentVariable("LUMIO_SHOTS") + QStringLiteral("/nickname_box.png"));
         QVERIFY2(box.darkShare < 0.3, qPrintable(QString::number(box.darkShare)));
         shoot(w, QStringLiteral("nickname_window"));
         w->close();

@@ -143,7 +143,7 @@ private slots:
             return path == SuperFilterDownloads::elementTablePath() ? elementFile() : QByteArray();
         });
         QSignalSpy fetched(w, &SuperFilterWindow::elementTableFetched);
-        QCOMPARE(w->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选 (Pellago专业版v8.0)"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选 - Lumio"));
         QCOMPARE(child<QLineEdit>(*w, QStringLiteral("姓式编辑框"))->text(), QStringLiteral("林"));
         QCOMPARE(child<QComboBox>(*w, QStringLiteral("组合框1"))->currentIndex(), 1);
         QCOMPARE(startButton(w)->text(), QStringLiteral("生成"));
@@ -233,6 +233,8 @@ private slots:
         const test::RenderedBox box = test::renderedBox([w] { startButton(w)->click(); }, &prompts());
         QCOMPARE(box.text, QStringLiteral("请输入姓氏"));
         QVERIFY(!box.image.isNull());
+        if (!qEnvironmentVariableIsEmpty("LUMIO_SHOTS"))
+            box.image.save(qEnvironmentVariable("LUMIO_SHOTS") + QStringLiteral("/superfilter_box.png"));
         QVERIFY2(box.darkShare < 0.3, qPrintable(QString::number(box.darkShare)));
 
         surname->setText(QStringLiteral("王"));
