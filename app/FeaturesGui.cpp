@@ -273,6 +273,7 @@ void installSuperFilter(MainWindow &w)
         SuperFilterSetup setup;
         setup.settings = &w.settings();
         setup.dataRoot = w.folders().dataRoot;
+        setup.boy = w.isBoy();
         setup.closed = [&w, quitting] {
             if (!*quitting)
                 w.showNormal();

@@ -14,6 +14,8 @@
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
+#include "base/TextWindow.h"
+#include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
 #include "tools/FunToolsPage.h"
 
@@ -290,8 +292,13 @@ void MainWindow::installBuiltInCommands()
     });
     bind(Command::ModeNotices, [this] { toggleModeNotices(m_modeNotices->isChecked()); });
     bind(Command::Repair, [this] { askRepair(); });
-    bind(Command::Calculator, [] { desktop::startCalculator(); });
-    bind(Command::TextEditor, [] { desktop::startTextEditor(); });
+    bind(Command::Calculator, [this] {
+        if (!desktop::startCalculator())
+            prompts().information(this, QStringLiteral("提示"),
+                                  QStringLiteral("没有找到计算器程序，请先在系统中安装一个计算器"));
+    });
+    // The program's own notepad: no desktop editor is needed.
+    bind(Command::TextEditor, [this] { TextWindow::openNotepad(this); });
     bind(Command::ContactSupport, [this] { openContentPage(QStringLiteral("/help/")); });
     bind(Command::Help, [this] { openContentPage(QStringLiteral("/help/")); });
     bind(Command::Notice, [this] { openContentPage(QStringLiteral("/notice/")); });
@@ -523,12 +530,7 @@ void MainWindow::onStartClicked()
 {
     const QString cleaned = cleanNamePart(m_surname->text());
     m_surname->setText(cleaned);
-    const qsizetype bytes = gbkLength(cleaned);
-    QString problem;
-    if (cleaned.isEmpty())
-        problem = QStringLiteral("请输入姓氏");
-    else if (bytes > 4 || bytes < 2)
-        problem = QStringLiteral("姓氏长度不对");
+    const QString problem = surnameProblem(cleaned);
     if (!problem.isEmpty()) {
         prompts().information(this, QStringLiteral("提示"), problem);
         showPage(MainPage::Start);

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -71,7 +72,35 @@ QWebEngineView *BrowserView::engine()
         m_printing = false;
         emit printFinished(ok);
     });
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu *menu = createContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_view->mapToGlobal(at));
+    });
     return m_view;
+}
+
+void BrowserView::addContextAction(QAction *action)
+{
+    m_contextActions.append(action);
+}
+
+QMenu *BrowserView::createContextMenu()
+{
+    // The engine's own items exist only while it answers a right click.
+    QMenu *menu = engine()->lastContextMenuRequest() ? m_view->createStandardContextMenu() : new QMenu(this);
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    // Every page the program shows can be printed from its right-click menu.
+    QAction *print = menu->addAction(QStringLiteral("打印本页..."));
+    print->setObjectName(QStringLiteral("打印本页"));
+    connect(print, &QAction::triggered, this, &BrowserView::print);
+    if (!m_contextActions.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(m_contextActions);
+    }
+    return menu;
 }
 
 void BrowserView::showEvent(QShowEvent *event)
@@ -158,7 +187,29 @@ void BrowserView::print()
     QPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printOn(m_printer.get(), false);
+    printWith(m_printer.get());
+}
+
+void BrowserView::printWith(QPrinter *printer)
+{
+    if (m_printing)
+        return;
+    // "Print to file" writes the engine's own PDF: text stays text (small, selectable), where painting on a
+    // printer would put one picture per page into the file.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        m_printing = true;
+        const QString path = printer->outputFileName();
+        connect(
+            this, &BrowserView::pdfFinished, this,
+            [this](const QString &, bool ok) {
+                m_printing = false;
+                emit printFinished(ok);
+            },
+            Qt::SingleShotConnection);
+        engine()->page()->printToPdf(path, printer->pageLayout());
+        return;
+    }
+    printOn(printer, false);
 }
 
 void BrowserView::printPreview()

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class QAction;
+class QMenu;
 class QPrinter;
 class QVBoxLayout;
 class QWebEngineView;
@@ -34,6 +37,9 @@ public:
     void reload();
     /// The print dialog, then the shown page on the chosen printer.
     void print();
+    /// The shown page on `printer` (kept alive until `printFinished`); a PDF file printer gets the engine's PDF,
+    /// with its text as text.
+    void printWith(QPrinter *printer);
     /// A print preview of the shown page.
     void printPreview();
     /// Writes the shown page as a PDF file; `pdfFinished` reports the outcome.
@@ -49,6 +55,11 @@ public:
     bool hasEngine() const { return m_view != nullptr; }
     /// The engine view, created on demand.
     QWebEngineView *engine();
+
+    /// Adds `action` (not owned) to the page's right-click menu, after the browser's own items.
+    void addContextAction(QAction *action);
+    /// The right-click menu: the browser's items, "打印本页...", then the added actions (the caller owns it).
+    QMenu *createContextMenu();
 
     /// Decides about followed links before they load: returning true keeps the current page.
     void setLinkHandler(std::function<bool(const QUrl &)> handler) { m_linkHandler = std::move(handler); }
@@ -75,6 +86,7 @@ private:
     QWebEngineView *m_view = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     std::function<bool(const QUrl &)> m_linkHandler;
+    QList<QAction *> m_contextActions;
     bool m_printing = false;
     bool m_landscape = false;
 };

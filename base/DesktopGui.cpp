@@ -1,7 +1,10 @@
 #include "base/DesktopGui.h"
 
+#include "base/Prompts.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -78,6 +81,21 @@ bool startTextEditor(const QString &path)
                    args))
         return true;
     return !path.isEmpty() && openFile(path);
+}
+
+QString writtenFileText(const QString &path, const QString &what)
+{
+    return (what.isEmpty() ? QStringLiteral("文件") : what) + QStringLiteral("已保存到：\n") +
+           QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+           QStringLiteral("\n\n要打开它所在的文件夹吗？");
+}
+
+bool announceWrittenFile(QWidget *parent, const QString &path, const QString &what)
+{
+    if (!prompts().question(parent, QStringLiteral("已保存"), writtenFileText(path, what)))
+        return false;
+    openFile(QFileInfo(path).absolutePath());
+    return true;
 }
 
 } // namespace lumio::desktop

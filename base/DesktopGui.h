@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace lumio::desktop {
 
 /// Loads Qt's own Chinese texts (standard buttons, dialogs, context menus) from the Qt translations folder;
@@ -15,5 +17,11 @@ bool openFile(const QString &path);
 bool startCalculator();
 /// Starts an installed text editor without waiting, optionally on a file; false when none is found.
 bool startTextEditor(const QString &path = {});
+
+/// Tells where a file was written (title "已保存") and offers to open the folder that holds it; true when the
+/// folder was asked for.
+bool announceWrittenFile(QWidget *parent, const QString &path, const QString &what = {});
+/// The question `announceWrittenFile` asks.
+QString writtenFileText(const QString &path, const QString &what = {});
 
 } // namespace lumio::desktop

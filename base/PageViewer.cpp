@@ -25,7 +25,8 @@ PageViewer::PageViewer(QWidget *owner, const QString &title, const QString &addr
 {
     setObjectName(QStringLiteral("PageViewer"));
     setWindowTitle(title.isEmpty() ? designCaption() : title);
-    resize(636, 558);
+    setMinimumSize(480, 360);
+    resize(900, 680);
     m_browser->setObjectName(QStringLiteral("超文本浏览框1"));
     setCentralWidget(m_browser);
 
@@ -37,6 +38,7 @@ PageViewer::PageViewer(QWidget *owner, const QString &title, const QString &addr
         QAction *action = bar->addAction(caption);
         action->setObjectName(caption);
         connect(action, &QAction::triggered, this, slot);
+        return action;
     };
     add(QStringLiteral("返回首页"), [this] { m_browser->navigate(m_address); });
     add(QStringLiteral("后退"), [this] { m_browser->back(); });

@@ -31,6 +31,16 @@ TextWindow *TextWindow::openFile(QWidget *owner, const QString &title, const QSt
     return open(owner, title, fromGbk(file.readAll()), QFileInfo(path).fileName());
 }
 
+TextWindow *TextWindow::openNotepad(QWidget *owner)
+{
+    TextWindow *window = open(owner, QStringLiteral("记事本"), {}, QStringLiteral("记事本.txt"));
+    window->m_text->setReadOnly(false);
+    window->m_text->setTextInteractionFlags(Qt::TextEditorInteraction);
+    window->m_text->setPlaceholderText(QStringLiteral("在这里记下想到的名字，用“另存为”保存。"));
+    window->m_text->setFocus();
+    return window;
+}
+
 TextWindow::TextWindow(QWidget *owner, const QString &title, const QString &text, const QString &saveName)
     : QMainWindow(owner, Qt::Window)
     , m_text(new QPlainTextEdit(this))
@@ -38,6 +48,7 @@ TextWindow::TextWindow(QWidget *owner, const QString &title, const QString &text
 {
     setObjectName(QStringLiteral("文本窗口"));
     setWindowTitle(title);
+    setMinimumSize(420, 300);
     resize(640, 520);
     m_text->setObjectName(QStringLiteral("文本框"));
     m_text->setReadOnly(true);

@@ -20,6 +20,8 @@ public:
     static TextWindow *open(QWidget *owner, const QString &title, const QString &text, const QString &saveName = {});
     /// The same on a file the program wrote (GB18030); false when it cannot be read.
     static TextWindow *openFile(QWidget *owner, const QString &title, const QString &path);
+    /// "记事本": an empty window the user can type in, saved through "另存为".
+    static TextWindow *openNotepad(QWidget *owner);
 
     TextWindow(QWidget *owner, const QString &title, const QString &text, const QString &saveName);
 

@@ -426,9 +426,26 @@ QString CalendarService::formatLunar(const QDateTime &dateTime, const QString &p
     return text;
 }
 
+namespace {
+// The day of each month (January first) on which that month's sign begins; the sign before holds the days
+// before it. Every constellation text of the program is read from this one table.
+constexpr int kSignStarts[12] = {20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 22, 22};
+} // namespace
+
+CalendarService::ConstellationSpan CalendarService::constellationSpan(int number)
+{
+    if (number < 1 || number > 12)
+        return {};
+    // 白羊座 (1) begins in March, the third month.
+    const int firstMonth = (number + 1) % 12 + 1;
+    const int lastMonth = firstMonth % 12 + 1;
+    const int lastDay = kSignStarts[lastMonth - 1] - 1;
+    return {firstMonth, kSignStarts[firstMonth - 1], lastMonth, lastDay};
+}
+
 QString CalendarService::constellationOf(int month, int day)
 {
-    static const int starts[12] = {20, 19, 21, 20, 21, 22, 23, 23, 23, 24, 22, 22};
+    const int *starts = kSignStarts;
     static const QStringList names =
         QStringLiteral("水瓶座 双鱼座 白羊座 金牛座 双子座 巨蟹座 狮子座 处女座 天秤座 天蝎座 "
                        "射手座 摩羯座")

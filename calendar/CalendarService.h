@@ -82,6 +82,13 @@ public:
     static QString constellationOf(int month, int day);
     /// The constellation of a month and day, numbered 1 (白羊座) .. 12 (双鱼座); 0 for a day no month has (4月31日).
     static int constellationNumber(int month, int day);
+    /// The dates of constellation `number` (1 白羊座 .. 12 双鱼座) as the one table of every feature counts them:
+    /// first and last month and day, for example {11, 22, 12, 21} for 射手座; zeros outside 1..12.
+    struct ConstellationSpan
+    {
+        int firstMonth = 0, firstDay = 0, lastMonth = 0, lastDay = 0;
+    };
+    static ConstellationSpan constellationSpan(int number);
     /// The branch character of a clock hour 0..23, "未知" for any other number.
     static QString hourBranch(int hour);
 };

@@ -4,6 +4,7 @@
 #include "details/NameAttributes.h"
 #include "filters/ResultFilter.h"
 #include "generation/FavouritesFile.h"
+#include "namescience/NameInput.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -45,6 +46,12 @@ int favourites(const QStringList &args, QTextStream &out, QTextStream &err)
     const QStringList ops = {QStringLiteral("list"), QStringLiteral("add"), QStringLiteral("remove"),
                              QStringLiteral("clear"), QStringLiteral("export")};
     surname = cleanNamePart(surname);
+    if (!surname.isEmpty()) {
+        if (const QString problem = surnameProblem(surname); !problem.isEmpty()) {
+            err << "lumio-cli favourites: " << problem << '\n';
+            return 2;
+        }
+    }
     const bool needsName = op == QLatin1String("add") || op == QLatin1String("remove");
     if (!ops.contains(op) || surname.isEmpty() || (gender != QLatin1String("boy") && gender != QLatin1String("girl")) ||
         needsName != !name.trimmed().isEmpty()) {

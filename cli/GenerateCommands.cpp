@@ -7,6 +7,7 @@
 #include "generation/ResultListModel.h"
 #include "generation/WorkDatabase.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameInput.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -55,11 +56,8 @@ QString parseInputs(const QStringList &args, GenerationInputs &inputs)
     }
 
     inputs.surname = cleanNamePart(surname);
-    if (inputs.surname.isEmpty())
-        return QStringLiteral("请输入姓氏");
-    const qsizetype bytes = gbkLength(inputs.surname);
-    if (bytes < 2 || bytes > 4)
-        return QStringLiteral("姓氏长度不对");
+    if (const QString problem = surnameProblem(inputs.surname); !problem.isEmpty())
+        return problem;
 
     if (gender != QLatin1String("boy") && gender != QLatin1String("girl"))
         return QStringLiteral("--gender must be boy or girl");

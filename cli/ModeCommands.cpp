@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 #include "modes/EnglishName.h"
 #include "modes/Nickname.h"
+#include "namescience/NameInput.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 
@@ -44,9 +45,16 @@ std::optional<Options> parseOptions(const QStringList &args, const QStringList &
     return o;
 }
 
-QString surnameArgument(const QString &text)
+// The cleaned surname, or empty (with the reason on `err`) when it is not one or two Chinese characters.
+QString surnameArgument(const QString &text, QTextStream &err)
 {
-    return gbkLeft(cleanNamePart(text), 4);
+    const QString surname = cleanNamePart(text);
+    if (const QString problem = surnameProblem(surname); !problem.isEmpty()) {
+        if (!surname.isEmpty() || !text.isEmpty())
+            err << problem << '\n';
+        return {};
+    }
+    return surname;
 }
 
 void printNicknameRow(QTextStream &out, const NicknameRow &r)
@@ -71,7 +79,7 @@ const bool nicknamesRegistered = cli::registerCommand({
         static const QHash<QString, NicknameKind> kinds{{QStringLiteral("aa"), NicknameKind::Doubled},
                                                         {QStringLiteral("xiao"), NicknameKind::Little},
                                                         {QStringLiteral("er"), NicknameKind::Er}};
-        const QString surname = o ? surnameArgument(o->values.value(QStringLiteral("surname"))) : QString();
+        const QString surname = o ? surnameArgument(o->values.value(QStringLiteral("surname")), err) : QString();
         if (!o || !o->words.isEmpty() || surname.isEmpty() ||
             !kinds.contains(o->values.value(QStringLiteral("kind")))) {
             err << "usage: lumio-cli nicknames --surname S --kind aa|xiao|er [--given TEXT]\n";
@@ -92,7 +100,7 @@ const bool nicknameRegistered = cli::registerCommand({
     "--surname S TEXT",
     [](const QStringList &args, QTextStream &out, QTextStream &err) {
         const auto o = parseOptions(args, {QStringLiteral("surname")});
-        const QString surname = o ? surnameArgument(o->values.value(QStringLiteral("surname"))) : QString();
+        const QString surname = o ? surnameArgument(o->values.value(QStringLiteral("surname")), err) : QString();
         if (!o || o->words.size() != 1 || surname.isEmpty()) {
             err << "usage: lumio-cli nickname --surname S TEXT\n";
             return 2;
@@ -168,6 +176,11 @@ const bool englishSearchRegistered = cli::registerCommand({
             base = useServerAddresses(settings, server).dataServer;
         }
         const EnglishNameKeys keys = englishNameKeys(given);
+        if (const QString problem = givenNameProblem(given); !problem.isEmpty() || keys.key1.isEmpty()) {
+            err << "lumio-cli ename-search: "
+                << (problem.isEmpty() ? QStringLiteral("no reading for ") + given : problem) << '\n';
+            return 1;
+        }
         const EnglishGender gender = genders.value(o->values.value(QStringLiteral("gender")));
         const QString address = englishNameSearchAddress(base, keys, gender);
         printJson(out, {{QStringLiteral("letter"), keys.letter},

@@ -3,6 +3,7 @@
 #include "base/GenerationParameters.h"
 #include "cli/CliCommand.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameInput.h"
 #include "namescience/NameScore.h"
 
 #include <QDate>
@@ -15,10 +16,18 @@ using namespace lumio;
 using lumio::cli::jsonText;
 using lumio::cli::printJson;
 
-/// A name part as the score report reads it: cleaned, at most two characters.
+/// Why a surname and given name cannot be scored (empty when they can); nothing is cut silently.
+QString namePartsProblem(const QString &surname, const QString &given)
+{
+    if (!isChineseName(surname) || !isChineseName(given))
+        return chineseOnlyMessage();
+    const QString problem = surnameProblem(surname);
+    return problem.isEmpty() ? givenNameProblem(given) : problem;
+}
+
 QString namePart(const QString &arg)
 {
-    return gbkLeft(cleanNamePart(arg), 4);
+    return QString(arg).remove(QLatin1Char(' '));
 }
 
 const bool charsRegistered = cli::registerCommand({
@@ -52,15 +61,11 @@ const bool scoreRegistered = cli::registerCommand({
             err << "usage: lumio-cli score <surname> <given>\n";
             return 2;
         }
-        if (!isChineseName(args.at(0)) || !isChineseName(args.at(1))) {
-            err << "lumio-cli score: " << chineseOnlyMessage() << '\n';
-            return 1;
-        }
         const QString surname = namePart(args.at(0));
         const QString given = namePart(args.at(1));
-        if (surname.isEmpty() || given.isEmpty()) {
-            err << "lumio-cli score: the surname and the given name need one or two Chinese characters each\n";
-            return 2;
+        if (const QString problem = namePartsProblem(surname, given); !problem.isEmpty()) {
+            err << "lumio-cli score: " << problem << '\n';
+            return 1;
         }
         const FiveGrids g = fiveGrids(surname, given);
         const QString triple = threeTalents(g.heaven, g.person, g.earth);
@@ -80,8 +85,8 @@ const bool reportRegistered = cli::registerCommand({
             err << "usage: lumio-cli report <surname> <given> [YYYY-MM-DD]\n";
             return 2;
         }
-        if (!isChineseName(args.at(0)) || !isChineseName(args.at(1))) {
-            err << "lumio-cli report: " << chineseOnlyMessage() << '\n';
+        if (const QString problem = namePartsProblem(namePart(args.at(0)), namePart(args.at(1))); !problem.isEmpty()) {
+            err << "lumio-cli report: " << problem << '\n';
             return 1;
         }
         QDate date;

@@ -29,6 +29,8 @@ FavouritesView *openFavouritesWindow(QWidget *owner, const QString &dataDirector
     view->setWindowFlag(Qt::Window);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowTitle(QStringLiteral("自选列表"));
+    view->setMinimumSize(640, 420);
+    view->resize(1000, 700);
     QObject::connect(view, &FavouritesView::captionChanged, view, &QWidget::setWindowTitle);
     writeAttributeSupportFiles(dataDirectory);
     view->rebuild();

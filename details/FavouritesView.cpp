@@ -9,6 +9,7 @@
 #include "generation/FavouritesFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -151,7 +152,10 @@ void FavouritesView::exportList()
                               QStringLiteral("无法写入导出文件：") + QDir::toNativeSeparators(target));
         return;
     }
-    m_openFile(target);
+    // Say where the list went; the folder opens on request.
+    if (prompts().question(this, QStringLiteral("已保存"),
+                           desktop::writtenFileText(target, QStringLiteral("自选列表"))))
+        m_openFile(QFileInfo(target).absolutePath());
 }
 
 void FavouritesView::exportPdf(const QString &path)

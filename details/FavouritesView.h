@@ -32,12 +32,12 @@ public:
 
     /// "清空": asks, then empties the file.
     void clearList();
-    /// "导出": asks about attributes, writes "导出列表.txt" and opens it.
+    /// "导出": asks about attributes, writes "导出列表.txt", says where and offers to open its folder.
     void exportList();
     /// Writes the shown page as PDF to `path` (landscape).
     void exportPdf(const QString &path);
 
-    /// Opening the export file (the desktop's editor unless a test replaces it).
+    /// Opening the export folder (the desktop's file manager unless a test replaces it).
     void setOpenFile(std::function<void(const QString &)> open) { m_openFile = std::move(open); }
     /// Opening the dictionary on a character.
     void setDictionary(std::function<void(const QString &)> open) { m_dictionary = std::move(open); }

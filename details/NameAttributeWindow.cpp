@@ -2,6 +2,7 @@
 
 #include "base/BrowserView.h"
 #include "base/GbkText.h"
+#include "base/Prompts.h"
 #include "details/DetailsGui.h"
 #include "details/FavouritesView.h"
 #include "filters/ResultFilter.h"
@@ -34,6 +35,9 @@ NameAttributeWindow::NameAttributeWindow(const NameAttributeSources &sources, QW
 {
     m_surname.remove(u' ');
     setWindowTitle(QStringLiteral("查看各名字属性"));
+    // Sizes for when it is not maximised: the page needs room to be read.
+    setMinimumSize(720, 480);
+    resize(1100, 760);
     writeAttributeSupportFiles(m_dataDirectory);
 
     m_tabs = new QTabWidget(this);
@@ -56,7 +60,7 @@ NameAttributeWindow::NameAttributeWindow(const NameAttributeSources &sources, QW
     m_notice->hide();
     m_noticeTimer = new QTimer(this);
     m_noticeTimer->setSingleShot(true);
-    m_noticeTimer->setInterval(1000);
+    m_noticeTimer->setInterval(8000);
     connect(m_noticeTimer, &QTimer::timeout, m_notice, &QLabel::hide);
 
     connect(m_pageChoice, &QComboBox::activated, this, [this](int index) {
@@ -191,6 +195,8 @@ void NameAttributeWindow::showNotice(const QString &text)
     m_notice->setText(text);
     m_notice->show();
     m_noticeTimer->start();
+    // A box the user closes, not a line that is gone before it is read.
+    prompts().information(this, QStringLiteral("自选列表"), text.mid(3));
 }
 
 void NameAttributeWindow::onTabChanged(int index)

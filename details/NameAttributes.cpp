@@ -212,6 +212,8 @@ QString printableListPage(const QString &namesText)
     QString page = QStringLiteral(
         "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Language\" content=\"zh-cn\">\r\n"
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n<title>名字列表</title>\r\n"
+        // Lines break between names only, never inside one.
+        "<style>p { word-break: keep-all; overflow-wrap: normal; }</style>\r\n"
         "</head>\r\n<body>\r\n<p><font size=\"2\">名字列表</font></p>\r\n</body>\r\n</html>\r\n");
     return page.replace(QStringLiteral("名字列表"), esc(namesText));
 }

@@ -2,6 +2,7 @@
 
 #include "base/GbkText.h"
 #include "base/Identity.h"
+#include "namescience/NameInput.h"
 #include "namescience/Numerology.h"
 
 #include <QRegularExpression>
@@ -305,13 +306,8 @@ SuperFilterRowTexts superFilterRowTexts(const SuperFilterRow &row, const QString
 QString cleanSuperFilterSurname(const QString &text, QString *error)
 {
     const QString cleaned = cleanNamePart(text);
-    QString problem;
-    if (cleaned.isEmpty())
-        problem = QStringLiteral("姓式不可为空");
-    else if (textCharacters(cleaned).size() > 2)
-        problem = QStringLiteral("姓氏长度不对");
     if (error)
-        *error = problem;
+        *error = surnameProblem(cleaned);
     return cleaned;
 }
 

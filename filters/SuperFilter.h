@@ -183,7 +183,7 @@ SuperFilterRowTexts superFilterRowTexts(const SuperFilterRow &row, const QString
 /// The element index of each pool character.
 QList<quint8> poolElementIndices(const QStringList &pool, const ElementTable *elements);
 
-/// Cleans a surname like the main window; an error text ("姓式不可为空", "姓氏长度不对") when unusable.
+/// Cleans a surname like the main window; `surnameProblem`'s text when unusable.
 QString cleanSuperFilterSurname(const QString &text, QString *error);
 
 /// Writes "名字导出文本.txt" content: each name followed by one space and CR LF, GB18030, atomically.

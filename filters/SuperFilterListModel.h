@@ -16,7 +16,7 @@ class SuperFilterListModel final : public QAbstractTableModel
     Q_DISABLE_COPY_MOVE(SuperFilterListModel)
 
 public:
-    enum Column { Number, Name, Elements, Heaven, Person, Earth, Outer, Total, Talents, ColumnCount };
+    enum Column { Number, Name, Elements, Heaven, Person, Earth, Outer, Total, Talents, Score, ColumnCount };
 
     explicit SuperFilterListModel(QObject *parent = nullptr);
 
@@ -31,6 +31,10 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /// Sorts the rows (their check marks move with them); `Number` restores the order they were found in.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    /// The numerology score of a row, as the scoring window gives it.
+    double score(int row) const;
 
     /// "名字" of a row: surname + c1 + c2.
     QString name(int row) const;

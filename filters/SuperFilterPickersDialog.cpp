@@ -83,15 +83,21 @@ void SuperFilterPicker::accept()
 
 namespace {
 
+// One line per cell: the stored line breaks ("<BR>") are shown by the details box.
+QString oneLine(QString text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\\r?\\n?<br\\s*/?>\\r?\\n?|\\r?\\n"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return text.replace(breaks, QStringLiteral(" ")).trimmed();
+}
+
 QList<QStringList> numberCells(const QList<LuckNumberEntry> &rows)
 {
     QList<QStringList> cells;
     for (const LuckNumberEntry &r : rows) {
-        // One line per cell: the stored line breaks are shown by the details box.
-        QString hint = r.as;
-        hint.replace(QRegularExpression(QStringLiteral("\\r?<br>"), QRegularExpression::CaseInsensitiveOption),
-                     QStringLiteral(" "));
-        cells.append({r.num, r.jx, r.yy, hint, r.content.left(40) + QStringLiteral("…")});
+        const QString details = oneLine(r.content);
+        cells.append(
+            {r.num, r.jx, r.yy, oneLine(r.as), details.size() > 40 ? details.left(40) + QStringLiteral("…") : details});
     }
     return cells;
 }

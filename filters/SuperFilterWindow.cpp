@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -58,8 +59,8 @@ SuperFilterWindow::SuperFilterWindow(SuperFilterSetup setup, QWidget *parent)
     setWindowTitle(baseTitle());
     if (!m_setup.downloads)
         m_setup.downloads = &SuperFilterDownloads::shared();
-    if (!m_setup.openFile)
-        m_setup.openFile = [](const QString &path) { desktop::startTextEditor(path); };
+    if (!m_setup.openFolder)
+        m_setup.openFolder = [](const QString &folder) { desktop::openFile(folder); };
     m_runner = new SuperFilterRunner(this);
     buildControls();
 
@@ -76,6 +77,7 @@ SuperFilterWindow::SuperFilterWindow(SuperFilterSetup setup, QWidget *parent)
         onProgress(tried, total, found);
         setWindowTitle(finishedTitle());
         setState(State::Finished);
+        showResult(tried, found);
     });
     connect(this, &SuperFilterWindow::elementTableFetched, this, [this] { applySurnameElement(); });
 
@@ -84,6 +86,8 @@ SuperFilterWindow::SuperFilterWindow(SuperFilterSetup setup, QWidget *parent)
         m_surname->setText(m_setup.settings->read(kSurnameKey));
         m_gender->setCurrentIndex(m_setup.settings->readIndex(kGenderKey, 0) == 1 ? 1 : 0);
     }
+    if (m_setup.boy)
+        m_gender->setCurrentIndex(*m_setup.boy ? 0 : 1);
     m_surname->setFocus();
     fetchElementTableInBackground();
 }
@@ -146,9 +150,13 @@ void SuperFilterWindow::buildControls()
     elementsLayout->addStretch(1);
 
     // Number lists with their pickers.
-    auto *numbers = new QGroupBox(QStringLiteral("五格、三才设定 （建议使用默认设置，不要改动）"));
+    auto *numbers = new QGroupBox(QStringLiteral("五格、三才设定"));
     numbers->setObjectName(QStringLiteral("分组框_五格三才"));
     auto *numbersLayout = new QGridLayout(numbers);
+    auto *advice = new QLabel(QStringLiteral("建议使用默认设置，不要改动"));
+    advice->setObjectName(QStringLiteral("标签_五格建议"));
+    advice->setStyleSheet(QStringLiteral("color: #0000c0"));
+    numbersLayout->addWidget(advice, 6, 0, 1, 3);
     const char16_t *captions[] = {u"天格", u"人格", u"地格", u"外格", u"总格", u"三才"};
     const QString texts[] = {superFilterHeavenDefault(), superFilterGridDefault(), superFilterGridDefault(),
                              superFilterGridDefault(),   superFilterGridDefault(), superFilterTalentsDefault()};
@@ -173,7 +181,7 @@ void SuperFilterWindow::buildControls()
     m_listSlot = std::make_shared<SuperFilterListSlot>(nullptr);
     publishLists();
 
-    auto *notes = new QLabel(QStringLiteral("（1）由于名字数量非常非常多，所以计算很耗时间，请耐心等待。\r\n"
+    auto *notes = new QLabel(QStringLiteral("（1）字库里的字两两组合，名字很多；运算进度显示在上方。\r\n"
                                             "（2）五行中缺少的元素，使用所有的字必须带五行(含姓)来补救\r\n"
                                             "（3）双击名字可看评分，根据评分和是否好听，选择你要的名字。"));
     notes->setObjectName(QStringLiteral("标签_说明"));
@@ -197,13 +205,15 @@ void SuperFilterWindow::buildControls()
     m_view->setModel(m_model);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    m_view->horizontalHeader()->setToolTip(QStringLiteral("运算完成后，点击列标题排序"));
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->verticalHeader()->hide();
     // A fixed row height keeps a list of a million rows cheap to lay out.
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    const int widths[] = {80, 90, 70, 50, 50, 50, 50, 50, 60};
+    const int widths[] = {80, 90, 70, 50, 50, 50, 50, 50, 60, 60};
     for (int c = 0; c < SuperFilterListModel::ColumnCount; ++c)
         m_view->setColumnWidth(c, widths[c]);
     m_view->horizontalHeader()->setStretchLastSection(true);
@@ -228,7 +238,12 @@ void SuperFilterWindow::buildControls()
     layout->addLayout(middle);
     layout->addLayout(lower);
     layout->addWidget(m_view, 1);
-    resize(900, 720);
+    m_result = new QLabel;
+    m_result->setObjectName(QStringLiteral("标签_结果"));
+    m_result->setWordWrap(true);
+    layout->addWidget(m_result);
+    setMinimumSize(760, 560);
+    resize(960, 760);
 }
 
 void SuperFilterWindow::fetchElementTableInBackground()
@@ -331,12 +346,53 @@ void SuperFilterWindow::onStartClicked()
         m_surname->setFocus();
         return;
     }
+    if (const QString empty = emptyListProblem(); !empty.isEmpty()) {
+        prompts().information(this, QStringLiteral("提示"), empty);
+        return;
+    }
     startRun();
+}
+
+QString SuperFilterWindow::emptyListProblem() const
+{
+    // A list with no item keeps no name: say so before a run that can only end with none.
+    const char16_t *captions[] = {u"人格", u"地格", u"外格", u"总格", u"三才"};
+    for (int i = 0; i < 5; ++i) {
+        bool any = false;
+        for (const QString &item : m_lists.at(3 + i)->text().split(QLatin1Char(',')))
+            any = any || !item.trimmed().isEmpty();
+        if (!any)
+            return QString::fromUtf16(captions[i]) +
+                   QStringLiteral("一个也没有选，这样不会有任何名字符合条件。请点右边的“...”选择，"
+                                  "或填回默认设置。");
+    }
+    return {};
+}
+
+void SuperFilterWindow::showResult(qint64 tried, qint64 found)
+{
+    QString text = QStringLiteral("筛选完成：检验了") + QString::number(tried) + QStringLiteral("个组合，共找到") +
+                   QString::number(found) + QStringLiteral("个名字。");
+    if (found == 0)
+        text += QStringLiteral("没有名字同时符合所有条件：请少选几个五行条件，或在五格、三才里多选一些数。");
+    else
+        text += QStringLiteral("点击列标题可排序（例如按评分），双击名字可看评分。");
+    m_result->setText(text);
+    // The order they were found in stays until a header is clicked.
+    m_view->horizontalHeader()->setSortIndicator(SuperFilterListModel::Number, Qt::AscendingOrder);
+    m_view->setSortingEnabled(true);
+    m_view->horizontalHeader()->setSortIndicatorShown(true);
+}
+
+QString SuperFilterWindow::resultText() const
+{
+    return m_result->text();
 }
 
 void SuperFilterWindow::startRun()
 {
     setState(State::Running);
+    m_result->setText(QStringLiteral("正在筛选，请稍候…"));
     SuperFilterStart start;
     start.surname = m_runSurname = m_surname->text();
     start.boy = m_gender->currentIndex() == 0;
@@ -437,12 +493,15 @@ void SuperFilterWindow::openPicker(int box)
 void SuperFilterWindow::exportNames(bool checkedOnly)
 {
     const QString path = QDir(m_setup.dataRoot).filePath(superFilterExportFileName());
-    if (!writeSuperFilterExport(path, m_model->names(checkedOnly))) {
+    const QStringList names = m_model->names(checkedOnly);
+    if (!writeSuperFilterExport(path, names)) {
         prompts().information(this, QStringLiteral("提示"), QStringLiteral("无法写入文件") + path);
         return;
     }
-    if (m_setup.openFile)
-        m_setup.openFile(path);
+    const QString what = (checkedOnly ? QStringLiteral("勾选的") : QStringLiteral("全部")) +
+                         QString::number(names.size()) + QStringLiteral("个名字");
+    if (prompts().question(this, QStringLiteral("已保存"), desktop::writtenFileText(path, what)) && m_setup.openFolder)
+        m_setup.openFolder(QFileInfo(path).absolutePath());
 }
 
 void SuperFilterWindow::closeEvent(QCloseEvent *event)

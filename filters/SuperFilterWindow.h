@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -32,10 +33,12 @@ struct SuperFilterSetup
     SuperFilterDownloads *downloads = nullptr;
     /// Opens the scoring window for surname + given name, no birth date.
     std::function<void(const QString &surname, const QString &givenName)> openScoring;
-    /// Opens a written file in the desktop's editor.
-    std::function<void(const QString &path)> openFile;
+    /// Opens the folder of a written file (in the desktop's file manager).
+    std::function<void(const QString &folder)> openFolder;
     /// Called once when the window closes (the main window is restored).
     std::function<void()> closed;
+    /// The main window's gender when it opens the filter; the stored one otherwise.
+    std::optional<bool> boy;
 };
 
 /// "五行、五格、三才超吉筛选": every name surname + c1 + c2 over the downloaded pool, kept when its elements, grids
@@ -61,10 +64,12 @@ public:
     /// "我的菜单".
     QMenu *listMenu() const { return m_menu; }
 
-    static QString baseTitle() { return QStringLiteral("五行、五格、三才超吉筛选 (Pellago专业版v8.0)"); }
-    static QString finishedTitle() { return QStringLiteral("五行、五格、三才超吉筛选 (Pellago专业版)"); }
+    static QString baseTitle() { return QStringLiteral("五行、五格、三才超吉筛选 - Lumio"); }
+    static QString finishedTitle() { return QStringLiteral("五行、五格、三才超吉筛选 - Lumio (完成)"); }
+    /// The line under the list: the progress while running, the final count and, with nothing found, why.
+    QString resultText() const;
 
-    /// Exports the checked rows (or all rows) to "名字导出文本.txt" and opens it.
+    /// Exports the checked rows (or all rows) to "名字导出文本.txt", says where and offers to open its folder.
     void exportNames(bool checkedOnly);
 
 signals:
@@ -88,6 +93,8 @@ private:
     void onFailed(SuperFilterRunner::Failure failure);
     void openPicker(int box);
     QString checkedCaptions(int first) const;
+    QString emptyListProblem() const;
+    void showResult(qint64 tried, qint64 found);
 
     SuperFilterSetup m_setup;
     State m_state = State::Idle;
@@ -97,6 +104,7 @@ private:
     std::map<int, QLineEdit *> m_lists;
     std::map<int, QPushButton *> m_pickerButtons;
     QLabel *m_hint = nullptr;
+    QLabel *m_result = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_counter = nullptr;
     QTableView *m_view = nullptr;

@@ -123,7 +123,7 @@ QString englishNamePage(const QList<EnglishNameEntry> &entries, int minLength, i
         html +=
             QStringLiteral("<tr>\r\n<td width=\"144\"><b><font face=\"Arial\" color=\"#FF3300\">") +
             e.name.toHtmlEscaped() + QStringLiteral("</font></b></td>\r\n<td width=\"187\"><font color=\"#3C3C3C\">") +
-            e.reading.toHtmlEscaped() + QStringLiteral("</font></td>\r\n<td width=\"595\"><font color=\"#C0C0C0\">") +
+            e.reading.toHtmlEscaped() + QStringLiteral("</font></td>\r\n<td width=\"595\"><font color=\"#505050\">") +
             englishNameNotes(e).toHtmlEscaped() + QStringLiteral("</font></td>\r\n</tr>\r\n");
         html += separatorRow();
     }
@@ -181,8 +181,16 @@ EnglishNameNumber englishNameNumber(const QString &text)
     r.hint = record.hint;
     static const QRegularExpression br(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption);
     r.title = QStringLiteral("您用英文名") + r.letters + QStringLiteral("测得结果如下");
-    r.text = r.verdict + QStringLiteral(" （") + r.luckClass + QStringLiteral("）\r\n\r\n") +
-             QString(r.hint).replace(br, QStringLiteral("\r\n"));
+    // The number judged comes first, with how it was reached.
+    QString reached = QStringLiteral("字母数值之和") + QString::number(r.sum);
+    if (r.sum != r.start)
+        reached += QStringLiteral("，除以81取余为") + QString::number(r.start);
+    if (r.number != r.start)
+        reached += QStringLiteral("；") + QString::number(r.start) + QStringLiteral("为凶数，顺延为") +
+                   QString::number(r.number);
+    r.text = QStringLiteral("英文名数理：") + QString::number(r.number) + QStringLiteral("（") + reached +
+             QStringLiteral("）\r\n\r\n") + r.verdict + QStringLiteral(" （") + r.luckClass +
+             QStringLiteral("）\r\n\r\n") + QString(r.hint).replace(br, QStringLiteral("\r\n"));
     return r;
 }
 

@@ -76,7 +76,7 @@ EnglishNameNumber englishNameNumber(const QString &text);
 /// The message for a text without letters.
 inline QString englishNameNumberError()
 {
-    return QStringLiteral("您输入的英位名有误,请检查");
+    return QStringLiteral("您输入的英文名有误，请输入英文字母（如 Jenny）");
 }
 
 } // namespace lumio

@@ -1,9 +1,11 @@
 #include "modes/EnglishNameWindow.h"
 
 #include "base/BrowserView.h"
+#include "base/GbkText.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
 #include "modes/EnglishName.h"
+#include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
 
 #include <QApplication>
@@ -57,6 +59,7 @@ EnglishNameWindow::EnglishNameWindow(const QString &surname, bool boy, const Set
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("EnglishNameWindow"));
     setWindowTitle(QStringLiteral("取英文名"));
+    setMinimumSize(800, 520);
     resize(1000, 650);
 
     auto *nameGroup = new QGroupBox(QStringLiteral("中文姓名"));
@@ -159,6 +162,16 @@ void EnglishNameWindow::requestNames()
         m_given->setFocus();
         return;
     }
+    // Only a Chinese given name has a reading to match: anything else would list every name.
+    QString problem = givenNameProblem(m_given->text());
+    if (problem.isEmpty() && englishNameKeys(m_given->text()).key1.isEmpty())
+        problem = QStringLiteral("找不到“") + m_given->text() + QStringLiteral("”的读音，请换一个字再试");
+    if (!problem.isEmpty()) {
+        prompts().information(this, QStringLiteral("提示"), QStringLiteral("中文名：") + problem);
+        m_ask->setEnabled(true);
+        m_given->setFocus();
+        return;
+    }
     m_requesting = true;
     const QString givenText = m_given->text();
     const EnglishGender gender = m_genders[2]->isChecked()   ? EnglishGender::Neutral
@@ -212,7 +225,12 @@ void EnglishNameWindow::finishRequest()
 EnglishNameWindow *openEnglishNameWindow(QWidget *parent, const QString &surname, bool boy,
                                          const SettingsStore &settings, const QString &dataDirectory)
 {
-    auto *window = new EnglishNameWindow(surname, boy, settings, dataDirectory, parent);
+    const QString cleaned = cleanNamePart(surname);
+    if (const QString problem = surnameProblem(cleaned); !problem.isEmpty()) {
+        prompts().information(parent, QStringLiteral("提示"), problem);
+        return nullptr;
+    }
+    auto *window = new EnglishNameWindow(cleaned, boy, settings, dataDirectory, parent);
     window->showMaximized();
     return window;
 }

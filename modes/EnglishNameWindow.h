@@ -51,7 +51,8 @@ private:
     bool m_requesting = false;
 };
 
-/// Opens "取英文名" (not modal, maximised, deleted on close).
+/// Opens "取英文名" (not modal, maximised, deleted on close); nullptr, after saying why, for a surname that is not
+/// one or two Chinese characters.
 EnglishNameWindow *openEnglishNameWindow(QWidget *parent, const QString &surname, bool boy,
                                          const SettingsStore &settings, const QString &dataDirectory);
 

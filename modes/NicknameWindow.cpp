@@ -1,7 +1,9 @@
 #include "modes/NicknameWindow.h"
 
+#include "base/GbkText.h"
 #include "base/Prompts.h"
 #include "generation/RunControl.h"
+#include "namescience/NameInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +43,8 @@ NicknameWindow::NicknameWindow(const QString &surname, const SettingsStore &sett
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("NicknameWindow"));
     setWindowTitle(QStringLiteral("宝宝起小名"));
-    resize(900, 600);
+    setMinimumSize(720, 480);
+    resize(960, 640);
 
     auto *explanation = new QLabel(QStringLiteral("小名，又称“乳名”，主要侧重好听、易记、叫起来顺口，但是也要注重数理评"
                                                   "价。同一小名，不同人使用，数理评价不同。"));
@@ -76,8 +79,8 @@ NicknameWindow::NicknameWindow(const QString &surname, const SettingsStore &sett
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->verticalHeader()->hide();
-    m_list->horizontalHeader()->setSectionResizeMode(NicknameRow::Verdict, QHeaderView::Stretch);
-    const int widths[] = {60, 90, 110, 70, 100, 0, 60, 50};
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    const int widths[] = {60, 90, 110, 70, 100, 320, 60, 50};
     for (int c = 0; c < NicknameRow::ColumnCount; ++c)
         if (widths[c] > 0)
             m_list->setColumnWidth(c, widths[c]);
@@ -134,6 +137,14 @@ void NicknameWindow::generate()
 {
     if (m_thread)
         return;
+    if (m_hasName->isChecked()) {
+        const QString given = nicknameExistingName(m_name->text(), m_surname);
+        if (const QString problem = givenNameProblem(given); !given.isEmpty() && !problem.isEmpty()) {
+            prompts().information(this, QStringLiteral("提示"), QStringLiteral("已有大名：") + problem);
+            m_name->setFocus();
+            return;
+        }
+    }
     m_generate->setEnabled(false);
     m_list->setRowCount(0);
     // The existing name feeds the candidates only while "已有大名" is ticked.
@@ -212,6 +223,8 @@ void NicknameWindow::showRows(const std::vector<NicknameRow> &rows)
     m_list->setRowCount(0);
     for (const NicknameRow &row : rows)
         appendRow(row);
+    // 数理 as wide as its longest text: no verdict is cut; the list scrolls sideways when the window is narrow.
+    m_list->resizeColumnToContents(NicknameRow::Verdict);
     m_list->setUpdatesEnabled(true);
 }
 
@@ -261,7 +274,12 @@ void NicknameWindow::closeEvent(QCloseEvent *event)
 
 NicknameWindow *openNicknameWindow(QWidget *parent, const QString &surname, const SettingsStore &settings)
 {
-    auto *window = new NicknameWindow(surname, settings, parent);
+    const QString cleaned = cleanNamePart(surname);
+    if (const QString problem = surnameProblem(cleaned); !problem.isEmpty()) {
+        prompts().information(parent, QStringLiteral("提示"), problem);
+        return nullptr;
+    }
+    auto *window = new NicknameWindow(cleaned, settings, parent);
     window->showMaximized();
     return window;
 }

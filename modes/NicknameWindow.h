@@ -63,7 +63,8 @@ private:
     std::shared_ptr<RunControl> m_control;
 };
 
-/// Opens "宝宝起小名" (not modal, maximised, deleted on close).
+/// Opens "宝宝起小名" (not modal, maximised, deleted on close); nullptr, after saying why, when `surname` is not
+/// one or two Chinese characters.
 NicknameWindow *openNicknameWindow(QWidget *parent, const QString &surname, const SettingsStore &settings);
 
 } // namespace lumio

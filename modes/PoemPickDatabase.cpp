@@ -154,7 +154,8 @@ PoemPickAdd PoemPickDatabase::add(const QString &surname, const QString &fullNam
     const QString excerpt = poemExcerpt(poemText, given);
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    if (!isOpen() || !q.prepare(QStringLiteral("select id from zxlist where 自选_名字 = ?"))) {
+    // The file's sample rows are never shown, so they must not hold a name back either.
+    if (!isOpen() || !q.prepare(QStringLiteral("select id from zxlist where 自选_名字 = ? and aaaaa is null"))) {
         r.message = QStringLiteral("加入自选列表失败 [") + fullName + QLatin1Char(']');
         r.caption = r.message;
         return r;
@@ -210,11 +211,7 @@ QList<PoemPickRow> PoemPickDatabase::load(const QString &surname, bool *ok) cons
         return i;
     };
     const QString columns = QStringLiteral("select id, 自选_名字, 自选_评分, 自选_来源诗词, 自选_摘录 from zxlist ");
-    QSqlQuery samplesQuery(db);
-    if (!samplesQuery.exec(columns + QStringLiteral("where aaaaa = '1' order by id")))
-        return rows;
-    if (read(samplesQuery, QStringLiteral("演示 ")) > 0)
-        rows.append(PoemPickRow{});
+    // Only the user's own rows: the sample rows the file carries are not the user's names.
     QSqlQuery own(db);
     own.prepare(columns + QStringLiteral("where 自选_姓氏 = ? and aaaaa is null order by id"));
     own.addBindValue(surname);

@@ -3,11 +3,13 @@
 #include "base/DesktopGui.h"
 #include "base/GbkText.h"
 #include "base/Identity.h"
+#include "base/PageViewer.h"
 #include "base/Prompts.h"
 #include "generation/FavouritesFile.h"
 #include "modes/PoemPickDatabase.h"
 #include "modes/PoetryCorpus.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreRequest.h"
@@ -353,6 +355,8 @@ QWidget *PoetryWindow::buildNamingPage()
     connect(m_addButton, &QPushButton::clicked, this, &PoetryWindow::addToPickList);
     connect(m_searchButton, &QPushButton::clicked, this, &PoetryWindow::webSearch);
     connect(m_exportButton, &QPushButton::clicked, this, &PoetryWindow::exportNames);
+    filter->setToolTip(QStringLiteral("只显示评分不低于某个分数的名字"));
+    connect(filter, &QPushButton::clicked, this, &PoetryWindow::filterNames);
     return page;
 }
 
@@ -369,6 +373,7 @@ QWidget *PoetryWindow::buildPickPage()
     const int widths[] = {60, 80, 50, 200, 300, 80, 40};
     for (int c = 0; c < 7; ++c)
         m_pickView->setColumnWidth(c, widths[c]);
+    m_pickView->setColumnHidden(6, true); // the row's key, for the program only
     layout->addWidget(m_pickView);
     auto *buttons = new QHBoxLayout;
     m_deleteButton = makeButton(QStringLiteral("按钮7"), QStringLiteral("删除选中"), page);
@@ -386,6 +391,7 @@ QWidget *PoetryWindow::buildPickPage()
             &PoetryWindow::pickSelectionChanged);
     connect(m_pickView, &QTableView::doubleClicked, this, &PoetryWindow::showPickSource);
     connect(m_deleteButton, &QPushButton::clicked, this, &PoetryWindow::deletePick);
+    connect(m_reviewButton, &QPushButton::clicked, this, &PoetryWindow::reviewPick);
     connect(m_clearButton, &QPushButton::clicked, this, &PoetryWindow::clearPicks);
     connect(m_pickExportButton, &QPushButton::clicked, this, &PoetryWindow::exportPicks);
     return page;
@@ -668,6 +674,7 @@ void PoetryWindow::generate()
     m_generating = true;
     showBusy(QStringLiteral("正在生成,请稍等...."));
     m_names.clear();
+    m_minScore = 0;
     m_nameModel->setRows({});
     const int n = int(chars.size());
     auto counter = std::make_shared<std::atomic_int>(0);
@@ -690,14 +697,8 @@ void PoetryWindow::generate()
         progress->deleteLater();
         setWindowTitle(QStringLiteral("处理中.请稍等..."));
         m_names = *result;
-        QList<QStringList> rows;
-        QStringList tips;
-        rows.reserve(m_names.size());
-        for (const PoemNameRow &r : std::as_const(m_names)) {
-            rows.append({QString::number(r.number), r.name, r.elements, r.grids, r.talents, QString::number(r.score)});
-            tips.append(poemExcerpt(text, r.name.right(2)));
-        }
-        m_nameModel->setRows(std::move(rows), std::move(tips));
+        m_keptPoemText = text;
+        showNameRows();
         setWindowTitle(QStringLiteral("生成完成！") + QString::number(m_names.size()) + QStringLiteral("个名字"));
         m_generateButton->setEnabled(true);
         m_exportButton->setEnabled(true);
@@ -763,12 +764,58 @@ void PoetryWindow::webSearch()
                            QStringLiteral("&f=8&wd=") + OnlineQuery::urlEncodeBytes(full));
 }
 
+QList<PoemNameRow> PoetryWindow::shownNames() const
+{
+    QList<PoemNameRow> shown;
+    for (const PoemNameRow &r : m_names) {
+        if (r.score >= m_minScore)
+            shown.append(r);
+    }
+    return shown;
+}
+
+void PoetryWindow::showNameRows()
+{
+    QList<QStringList> rows;
+    QStringList tips;
+    const QList<PoemNameRow> shown = shownNames();
+    rows.reserve(shown.size());
+    for (const PoemNameRow &r : shown) {
+        rows.append({QString::number(r.number), r.name, r.elements, r.grids, r.talents, QString::number(r.score)});
+        tips.append(poemExcerpt(m_keptPoemText, r.name.right(2)));
+    }
+    m_nameModel->setRows(std::move(rows), std::move(tips));
+}
+
+void PoetryWindow::filterNames()
+{
+    if (m_names.isEmpty()) {
+        prompts().information(this, noticeTitle, QStringLiteral("请先生成名字，再按评分筛选"));
+        return;
+    }
+    QString text = QString::number(m_minScore > 0 ? m_minScore : 90);
+    if (!prompts().input(this, QStringLiteral("筛选"), QStringLiteral("只显示评分不低于多少分的名字？（0 显示全部）"),
+                         &text))
+        return;
+    bool ok = false;
+    const int minimum = text.trimmed().toInt(&ok);
+    if (!ok || minimum < 0 || minimum > 100) {
+        prompts().information(this, noticeTitle, QStringLiteral("请输入0到100之间的分数"));
+        return;
+    }
+    m_minScore = minimum;
+    showNameRows();
+    nameSelected();
+    setWindowTitle(QStringLiteral("筛选后") + QString::number(m_nameModel->rowCount()) + QStringLiteral("个名字（共") +
+                   QString::number(m_names.size()) + QStringLiteral("个）"));
+}
+
 void PoetryWindow::exportNames()
 {
     m_exportButton->setEnabled(false);
     const QString path = m_setup.dataRoot + QStringLiteral("temp.txt");
-    if (writeGbkFile(path, poemNamesExportText(m_names)))
-        desktop::openFile(path);
+    if (writeGbkFile(path, poemNamesExportText(shownNames())))
+        desktop::announceWrittenFile(this, path, QStringLiteral("名字列表"));
     else
         prompts().information(this, noticeTitle, QStringLiteral("无法写入 ") + path);
     m_exportButton->setEnabled(true);
@@ -801,7 +848,18 @@ void PoetryWindow::showPickSource()
         return;
     const QString path = m_setup.dataDirectory + QStringLiteral("shici.htm");
     if (writeGbkFile(path, poemPickSourcePage(name, source, text)))
-        desktop::openInBrowser(path);
+        PageViewer::open(this, name + QStringLiteral("的诗词来源"), path);
+    else
+        prompts().information(this, noticeTitle, QStringLiteral("无法写入 ") + path);
+}
+
+void PoetryWindow::reviewPick()
+{
+    const QString full = m_pickModel->cell(m_pickView->currentIndex().row(), 1);
+    if (full.isEmpty())
+        return;
+    const QString given = full.mid(m_setup.surname.size());
+    openNameScoringWindow(this, ScoreRequest{m_setup.surname, given, 0, 0, 0});
 }
 
 void PoetryWindow::deletePick()
@@ -837,7 +895,7 @@ void PoetryWindow::exportPicks()
     QList<PoemPickRow> rows = m_picks->load(m_setup.surname);
     const QString path = m_setup.dataRoot + QStringLiteral("temp.txt");
     if (writeGbkFile(path, poemPickExportText(rows, details)))
-        desktop::openFile(path);
+        desktop::announceWrittenFile(this, path, QStringLiteral("收藏的名字"));
     else
         prompts().information(this, noticeTitle, QStringLiteral("无法写入 ") + path);
     m_pickExportButton->setEnabled(true);
@@ -845,6 +903,11 @@ void PoetryWindow::exportPicks()
 
 PoetryWindow *openPoetryWindow(PoetryWindowSetup setup, QWidget *owner)
 {
+    setup.surname = cleanNamePart(setup.surname);
+    if (const QString problem = surnameProblem(setup.surname); !problem.isEmpty()) {
+        prompts().information(owner, QStringLiteral("提示"), problem);
+        return nullptr;
+    }
     auto *w = new PoetryWindow(std::move(setup), owner);
     w->setWindowFlag(Qt::Window);
     w->setAttribute(Qt::WA_DeleteOnClose);

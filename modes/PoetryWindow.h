@@ -75,6 +75,12 @@ private:
     void addToPickList();
     void webSearch();
     void exportNames();
+    /// "筛选": keeps the names scoring at least the asked number in the list.
+    void filterNames();
+    void showNameRows();
+    QList<PoemNameRow> shownNames() const;
+    /// "查看选中名字的综合评述": the scoring window of the selected pick.
+    void reviewPick();
     void reloadPickList();
     void pickSelectionChanged();
     void showPickSource();
@@ -97,6 +103,7 @@ private:
     QString m_keptSourceTitle;
     QString m_keptPoemText;
     QList<PoemNameRow> m_names;
+    int m_minScore = 0;
     int m_poetRequest = 0;
     int m_poemRequest = 0;
     int m_pending = 0;
@@ -140,7 +147,8 @@ private:
     QPushButton *m_pickExportButton = nullptr;
 };
 
-/// Opens the poetry window (not modal, deleted on close).
+/// Opens the poetry window (not modal, deleted on close); nullptr, after saying why, for a surname that is not one
+/// or two Chinese characters.
 PoetryWindow *openPoetryWindow(PoetryWindowSetup setup, QWidget *owner);
 
 } // namespace lumio

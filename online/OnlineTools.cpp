@@ -62,7 +62,8 @@ std::optional<int> phoneLuckNumber(const QString &number)
         else if (!c.isSpace() && c != u'-')
             return std::nullopt;
     }
-    if (digits.size() < 4)
+    // No telephone number has more than 15 digits, country code included.
+    if (digits.size() < 4 || digits.size() > 15)
         return std::nullopt;
     const int w = digits.right(4).toInt() % 80;
     return w == 0 ? 81 : w;

@@ -44,7 +44,7 @@ QString contentPath(const QString &path);
 
 // 手机吉凶
 /// The number 1..81 sent for a mobile number (last four digits mod 80, 0 as 81); nullopt unless the text holds
-/// only digits, blanks and "-" (a leading "+" allowed) with at least four digits.
+/// only digits, blanks and "-" (a leading "+" allowed) with 4 to 15 digits.
 std::optional<int> phoneLuckNumber(const QString &number);
 OnlineRequest phoneRequest(int luckNumber);
 /// The answer with every "<br>" (any case) as CR LF.

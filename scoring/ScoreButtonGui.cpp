@@ -2,6 +2,7 @@
 
 #include "base/GenerationParameters.h"
 #include "base/Prompts.h"
+#include "namescience/NameInput.h"
 #include "namescience/NameScore.h"
 #include "scoring/NameScoringWindow.h"
 
@@ -46,6 +47,10 @@ void runNameScoring(QWidget *mainWindow, QLineEdit *surname, QLineEdit *givenNam
         prompts().information(mainWindow, QStringLiteral("信息："), QStringLiteral("请输入完整的姓名"));
     } else if (!isChineseName(surnameText) || !isChineseName(givenText)) {
         prompts().information(mainWindow, QStringLiteral("信息："), chineseOnlyMessage());
+    } else if (const QString problem = surnameProblem(surnameText); !problem.isEmpty()) {
+        prompts().information(mainWindow, QStringLiteral("信息："), problem);
+    } else if (const QString tooLong = givenNameProblem(givenText); !tooLong.isEmpty()) {
+        prompts().information(mainWindow, QStringLiteral("信息："), tooLong);
     } else {
         button->setText(QStringLiteral("请稍等..."));
         const ScoreRequest request{surnameText, givenText, shownNumber(year), shownNumber(month), shownNumber(day)};

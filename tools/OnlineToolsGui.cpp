@@ -317,7 +317,12 @@ void OnlineToolsGui::openDictionary(const QString &character)
 
 void OnlineToolsGui::openSurnameOrigin(const QString &surname)
 {
-    auto *window = new SurnameOriginWindow(m_window, surname);
+    // From the menu no surname is given: the baby's surname is proposed all the same.
+    QString shown = surname;
+    if (shown.isEmpty() && m_hooks.surname)
+        shown = m_hooks.surname();
+    shown.remove(QLatin1Char(' '));
+    auto *window = new SurnameOriginWindow(m_window, shown);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->showMaximized();
 }

@@ -3,6 +3,7 @@
 #include "base/BrowserView.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
+#include "namescience/NameInput.h"
 #include "online/OnlineTools.h"
 #include "scoring/ScoringIndex.h"
 #include "tools/DictionaryWindow.h"
@@ -35,12 +36,17 @@ SurnameOriginWindow::SurnameOriginWindow(QWidget *owner, const QString &surname)
         if (!prompts().input(this, windowTitle(), QStringLiteral("请输入要查找的姓氏"), &text) ||
             text.trimmed().isEmpty())
             return;
-        const QString page = surnamePageName(text.trimmed());
+        text = text.trimmed();
+        if (const QString problem = surnameProblem(text); !problem.isEmpty()) {
+            prompts().information(this, QStringLiteral("提示"), problem);
+            return;
+        }
+        const QString page = surnamePageName(text);
         if (page.isEmpty()) {
             prompts().information(this, QStringLiteral("提示"), QStringLiteral("对不起,未找到此姓氏"));
             return;
         }
-        m_surname = text.trimmed();
+        m_surname = text;
         navigate(page);
     });
     add(QStringLiteral("后退"), [this] { m_browser->back(); });

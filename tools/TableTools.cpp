@@ -270,14 +270,12 @@ QString zodiacYearsText()
 
 QString constellationDatesText()
 {
-    // Start day of each sign in the order of the list, as CalendarService::constellationOf counts them.
-    static const int ranges[12][4] = {{3, 21, 4, 19},   {4, 20, 5, 20},  {5, 21, 6, 21},  {6, 22, 7, 22},
-                                      {7, 23, 8, 22},   {8, 23, 9, 22},  {9, 23, 10, 23}, {10, 24, 11, 21},
-                                      {11, 22, 12, 21}, {12, 22, 1, 19}, {1, 20, 2, 18},  {2, 19, 3, 20}};
     QString text;
-    for (const auto &r : ranges) {
-        text += CalendarService::constellationOf(r[0], r[1]) + u' ' + twoDigits(r[0]) + u'月' + twoDigits(r[1]) +
-                QStringLiteral("日-") + twoDigits(r[2]) + u'月' + twoDigits(r[3]) + QStringLiteral("日\r\n");
+    for (int n = 1; n <= 12; ++n) {
+        const auto s = CalendarService::constellationSpan(n);
+        text += CalendarService::constellationOf(s.firstMonth, s.firstDay) + u' ' + twoDigits(s.firstMonth) + u'月' +
+                twoDigits(s.firstDay) + QStringLiteral("日-") + twoDigits(s.lastMonth) + u'月' + twoDigits(s.lastDay) +
+                QStringLiteral("日\r\n");
     }
     return text;
 }

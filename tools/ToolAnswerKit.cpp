@@ -2,6 +2,7 @@
 
 #include "base/GbkText.h"
 #include "base/Resources.h"
+#include "calendar/CalendarService.h"
 
 #include <QRegularExpression>
 
@@ -17,11 +18,15 @@ const QStringList &signNames()
 
 const QStringList &signRanges()
 {
-    static const QStringList ranges =
-        QStringLiteral("3月21日-4月19日 4月20日-5月20日 5月21日-6月21日 6月22日-7月22日 7月23日-8月22日 "
-                       "8月23日-9月22日 9月23日-10月23日 10月24日-11月22日 11月23日-12月21日 12月22日-1月19日 "
-                       "1月20日-2月18日 2月19日-3月20日")
-            .split(u' ');
+    static const QStringList ranges = [] {
+        QStringList out;
+        for (int n = 1; n <= 12; ++n) {
+            const auto s = CalendarService::constellationSpan(n);
+            out << QString::number(s.firstMonth) + u'月' + QString::number(s.firstDay) + QStringLiteral("日-") +
+                       QString::number(s.lastMonth) + u'月' + QString::number(s.lastDay) + u'日';
+        }
+        return out;
+    }();
     return ranges;
 }
 
@@ -189,6 +194,5 @@ std::optional<int> strictInt(const std::optional<QString> &value, int low, int h
     const int v = value->toInt();
     return v >= low && v <= high ? std::optional(v) : std::nullopt;
 }
-
 
 } // namespace lumio::toolanswers

@@ -219,6 +219,8 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("<title>王明 李&lt;i&gt;华 张&amp;伟</title>")));
         QVERIFY(!html.contains(QStringLiteral("名字列表")));
         QVERIFY(html.contains(QStringLiteral("charset=gb2312")));
+        // A line may end between two names only.
+        QVERIFY(html.contains(QStringLiteral("word-break: keep-all")));
     }
 
     void supportFiles()

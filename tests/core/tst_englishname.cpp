@@ -184,7 +184,10 @@ private slots:
         const NumberRecord r = numberRecord(number);
         QCOMPARE(n.luckClass, r.luckClass);
         QCOMPARE(n.title, QStringLiteral("您用英文名") + n.letters + QStringLiteral("测得结果如下"));
-        QVERIFY(n.text.startsWith(n.verdict + QStringLiteral(" （") + r.luckClass + QStringLiteral("）\r\n\r\n")));
+        // The number judged is stated first.
+        QVERIFY(n.text.startsWith(QStringLiteral("英文名数理：") + QString::number(number) + QStringLiteral("（")));
+        QVERIFY(n.text.contains(QStringLiteral("）\r\n\r\n") + n.verdict + QStringLiteral(" （") + r.luckClass +
+                                QStringLiteral("）\r\n\r\n")));
         QVERIFY(!n.text.contains(QStringLiteral("<BR>"), Qt::CaseInsensitive));
         QVERIFY(!n.verdict.contains(QStringLiteral("。")));
     }

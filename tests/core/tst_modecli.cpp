@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(n.value(u"title").toString(), QStringLiteral("您用英文名aa测得结果如下"));
         const Run none = run(args({"ename-number", "安娜"}));
         QCOMPARE(none.exitCode, 1);
-        QCOMPARE(none.err.trimmed(), QStringLiteral("您输入的英位名有误,请检查"));
+        QCOMPARE(none.err.trimmed(), QStringLiteral("您输入的英文名有误，请输入英文字母（如 Jenny）"));
     }
 
     void englishSearch()

@@ -175,6 +175,7 @@ private slots:
         QTest::newRow("full-width letter") << QStringLiteral("王") << QStringLiteral("Ａ明");
         QTest::newRow("punctuation") << QStringLiteral("王") << QStringLiteral("小-明");
         QTest::newRow("kana") << QStringLiteral("王") << QStringLiteral("小の");
+        QTest::newRow("emoji surname") << QStringLiteral("😀") << QStringLiteral("小明");
     }
     void notChinese()
     {
@@ -191,6 +192,25 @@ private slots:
         }
         QFile after(previous.fileName());
         QCOMPARE(after.open(QIODevice::ReadOnly) ? after.readAll() : QByteArray(), before);
+    }
+
+    // Too long a part is refused with the reason, never cut to fit.
+    void tooLong()
+    {
+        const struct
+        {
+            QString surname, given, reason;
+        } cases[] = {{QStringLiteral("杜"), QString(200, u'明'), QStringLiteral("名字太长")},
+                     {QStringLiteral("王"), QStringLiteral("小明明"), QStringLiteral("名字太长")},
+                     {QStringLiteral("司马相"), QStringLiteral("如"), QStringLiteral("姓氏长度不对")}};
+        for (const auto &c : cases) {
+            for (const QString &command : {QStringLiteral("score"), QStringLiteral("report")}) {
+                const Run r = run({command, c.surname, c.given});
+                QCOMPARE(r.exitCode, 1);
+                QVERIFY(r.out.isEmpty());
+                QVERIFY2(r.err.contains(c.reason), qPrintable(r.err));
+            }
+        }
     }
 
     void reportOfForbiddenName()

@@ -79,6 +79,9 @@ private slots:
         QTest::newRow("plus, dashes") << u"+86 139-0013-1234"_qs << 34;
         QTest::newRow("four digits") << u"0080"_qs << 81;
         QTest::newRow("too short") << u"123"_qs << 0;
+        QTest::newRow("fifteen digits") << u"+86 138 0013 8000 12"_qs << 12;
+        QTest::newRow("sixteen digits") << u"+86 138 0013 8000 123"_qs << 0;
+        QTest::newRow("200 digits") << QString(200, u'8') << 0;
         QTest::newRow("letter") << u"1380013800a"_qs << 0;
         QTest::newRow("plus inside") << u"138+0013"_qs << 0;
         QTest::newRow("blank") << u"   "_qs << 0;

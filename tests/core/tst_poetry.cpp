@@ -288,21 +288,23 @@ private slots:
         QString error;
         QVERIFY2(db.open(&error), qPrintable(error));
 
+        // The file carries sample rows (赵/钱/李); the list never shows them.
         QList<PoemPickRow> rows = db.load(QStringLiteral("赵"));
-        QCOMPARE(rows.size(), 9);
-        QCOMPARE(rows[0].label, QStringLiteral("演示 1"));
-        QCOMPARE(rows[0].name, QStringLiteral("赵家鹤"));
-        QCOMPARE(rows[7].label, QStringLiteral("演示 8"));
-        QCOMPARE(rows[7].id, QStringLiteral("33"));
-        QVERIFY(rows[8].name.isEmpty() && rows[8].label.isEmpty());
+        QCOMPARE(rows.size(), 0);
+        QString name, source, text;
+        QVERIFY(db.row(24, &name, &source, &text));
+        QCOMPARE(name, QStringLiteral("赵家鹤"));
 
-        // A sample name is refused under any surname, after the favourites got it.
+        // Nor do they hold a name back: a sample's name is the user's to add, once.
         FavouritesFile fav(dir.filePath(QStringLiteral("fav.txt")));
-        PoemPickAdd add = db.add(QStringLiteral("李"), QStringLiteral("赵星语"), QStringLiteral("99"), {}, {}, &fav);
+        PoemPickAdd add = db.add(QStringLiteral("赵"), QStringLiteral("赵星语"), QStringLiteral("99"), {}, {}, &fav);
+        QVERIFY(add.added);
+        QCOMPARE(fav.names(), QStringList{QStringLiteral("赵星语")});
+        add = db.add(QStringLiteral("赵"), QStringLiteral("赵星语"), QStringLiteral("99"), {}, {}, &fav);
         QVERIFY(!add.added);
         QCOMPARE(add.message, QStringLiteral("自选列表中已经存在此名 [赵星语]"));
         QCOMPARE(add.caption, QStringLiteral("已存在  [赵星语]"));
-        QCOMPARE(fav.names(), QStringList{QStringLiteral("赵星语")});
+        QVERIFY(db.remove(34));
 
         // A long poem text is kept whole; quotes are plain text.
         QString poem = QStringLiteral("\r\n");
@@ -317,18 +319,17 @@ private slots:
         QVERIFY(add.added);
         QVERIFY(db.add(QStringLiteral("钱"), QStringLiteral("钱望月"), QStringLiteral("96"), {}, poem, &fav).added);
         rows = db.load(QStringLiteral("赵"));
-        QCOMPARE(rows.size(), 11);
-        QCOMPARE(rows[9].label, QStringLiteral("自选 1"));
-        QCOMPARE(rows[9].id, QStringLiteral("34"));
-        QCOMPARE(rows[10].label, QStringLiteral("自选 2"));
-        QCOMPARE(rows[10].excerpt, QStringLiteral("举头望明月'"));
-        QString name, source, text;
-        QVERIFY(db.row(34, &name, &source, &text));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].label, QStringLiteral("自选 1"));
+        QCOMPARE(rows[0].id, QStringLiteral("35"));
+        QCOMPARE(rows[1].label, QStringLiteral("自选 2"));
+        QCOMPARE(rows[1].excerpt, QStringLiteral("举头望明月'"));
+        QVERIFY(db.row(35, &name, &source, &text));
         QCOMPARE(text, poem);
 
-        QVERIFY(db.remove(35));
-        QVERIFY(!db.remove(35));
-        QCOMPARE(db.load(QStringLiteral("赵")).size(), 10);
+        QVERIFY(db.remove(36));
+        QVERIFY(!db.remove(36));
+        QCOMPARE(db.load(QStringLiteral("赵")).size(), 1);
 
         // Clearing removes what the list shows: the samples and this surname's rows, not 钱's.
         QVERIFY(db.clear(QStringLiteral("赵")));

@@ -4,6 +4,7 @@
 #include "filters/SuperFilterListModel.h"
 #include "filters/SuperFilterRunner.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
@@ -540,8 +541,9 @@ void TestSuperFilter::listModelAndExport()
                  poolElementIndices(pool, carriedElements().get()));
     model.appendRows(QVector<SuperFilterRow>(c.rows.cbegin(), c.rows.cend()));
     QCOMPARE(model.rowCount(), 4);
-    QCOMPARE(model.columnCount(), 9);
+    QCOMPARE(model.columnCount(), 10);
     QCOMPARE(model.headerData(8, Qt::Horizontal).toString(), QStringLiteral("三才"));
+    QCOMPARE(model.headerData(9, Qt::Horizontal).toString(), QStringLiteral("评分"));
     const QString eS = surnameElements(QStringLiteral("欧阳"), carriedElements().get());
     QCOMPARE(model.data(model.index(1, SuperFilterListModel::Number)).toString(), QStringLiteral("2"));
     QCOMPARE(model.data(model.index(1, SuperFilterListModel::Name)).toString(), QStringLiteral("欧阳豪博"));
@@ -553,11 +555,20 @@ void TestSuperFilter::listModelAndExport()
     QCOMPARE(model.data(model.index(1, SuperFilterListModel::Talents)).toString(),
              threeTalents(g.heaven, g.person, g.earth));
     QCOMPARE(model.givenName(1), QStringLiteral("豪博"));
+    QCOMPARE(model.data(model.index(1, SuperFilterListModel::Score)).toString(),
+             scoreText(nameScore(g, threeTalents(g.heaven, g.person, g.earth))));
 
     QVERIFY(model.names(true).isEmpty());
     QVERIFY(model.setData(model.index(2, 0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(model.names(true), QStringList{QStringLiteral("欧阳博豪")});
     QCOMPARE(model.names(false).size(), 4);
+    // Sorting moves the check marks with their rows; the found order comes back.
+    const QStringList found = model.names(false);
+    model.sort(SuperFilterListModel::Name, Qt::DescendingOrder);
+    QCOMPARE(model.names(true), QStringList{QStringLiteral("欧阳博豪")});
+    QCOMPARE(model.names(false).size(), 4);
+    model.sort(SuperFilterListModel::Number, Qt::AscendingOrder);
+    QCOMPARE(model.names(false), found);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(superFilterExportFileName());
@@ -615,7 +626,7 @@ void TestSuperFilter::commandLine()
         {QStringLiteral("--surname"), QStringLiteral("司马相如"), QStringLiteral("--gender"), QStringLiteral("girl")},
         &code);
     QCOMPARE(code, 1);
-    QCOMPARE(tooLong, QStringList{QStringLiteral("{\"error\":\"姓氏长度不对\"}")});
+    QCOMPARE(tooLong, QStringList{QStringLiteral("{\"error\":\"姓氏长度不对：单姓一个字，复姓两个字\"}")});
 }
 
 QTEST_GUILESS_MAIN(TestSuperFilter)

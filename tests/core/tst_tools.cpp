@@ -2,6 +2,7 @@
 #include "calendar/CalendarService.h"
 #include "tools/BirthdayFile.h"
 #include "tools/TableTools.h"
+#include "tools/ToolAnswerKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,16 @@ private slots:
             const QString sign = line.left(3);
             QCOMPARE(CalendarService::constellationOf(line.mid(4, 2).toInt(), line.mid(7, 2).toInt()), sign);
             QCOMPARE(CalendarService::constellationOf(line.mid(11, 2).toInt(), line.mid(14, 2).toInt()), sign);
+        }
+        // The online pages' ranges (生日密码, the constellation pages) come from the same table.
+        const QStringList ranges = toolanswers::signRanges();
+        QCOMPARE(ranges.size(), 12);
+        QCOMPARE(ranges.at(8), QStringLiteral("11月22日-12月21日"));
+        for (int n = 1; n <= 12; ++n) {
+            const QString line = dates.split(QStringLiteral("\r\n")).at(n - 1);
+            QCOMPARE(toolanswers::signNames().at(n - 1), line.left(3));
+            const auto at = [&](int i) { return QString::number(line.mid(i, 2).toInt()); };
+            QCOMPARE(ranges.at(n - 1), at(4) + u'月' + at(7) + QStringLiteral("日-") + at(11) + u'月' + at(14) + u'日');
         }
     }
 

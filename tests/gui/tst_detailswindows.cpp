@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -97,6 +98,7 @@ private slots:
 
     void attributeWindow()
     {
+        test::ScopedPrompts prompts;
         const QString favourites = FavouritesFile::pathFor(dataDir(), QStringLiteral("王"), true);
         NameAttributeWindow w({QStringLiteral("王 "), namesText(), dataDir(), favourites});
         QStringList dictionary;
@@ -129,9 +131,13 @@ private slots:
         QTRY_COMPARE(FavouritesFile(favourites).names(), QStringList{QStringLiteral("张<#&>")});
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), QStringLiteral("提示：张<#&> 成功加入到自选列表"));
-        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 3000);
+        // The confirmation is a box the user closes, titled after the list.
+        QCOMPARE(prompts.recorder.shown.size(), 1);
+        QCOMPARE(prompts.recorder.shown.first().title, QStringLiteral("自选列表"));
+        QCOMPARE(prompts.recorder.lastText(), QStringLiteral("张<#&> 成功加入到自选列表"));
         QVERIFY(clickLink(browser, QStringLiteral("ok.htm"), 0));
         QTRY_COMPARE(notice->text(), QStringLiteral("提示：张<#&> 已存在于自选列表中！"));
+        QCOMPARE(prompts.recorder.lastText(), QStringLiteral("张<#&> 已存在于自选列表中！"));
         QVERIFY(clickLink(browser, QStringLiteral("ok.htm"), 1));
         QTRY_COMPARE(FavouritesFile(favourites).names().size(), 2);
         // A dictionary link opens the dictionary and keeps the page.
@@ -173,6 +179,7 @@ private slots:
 
     void attributeWindowWithoutNamesAndFailedAdd()
     {
+        test::ScopedPrompts prompts;
         NameAttributeWindow empty(
             {QStringLiteral("王"), QString(), dataDir(), dataDir() + QStringLiteral("x_Name.txt")});
         QSignalSpy built(&empty, &NameAttributeWindow::pageBuilt);
@@ -198,6 +205,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(notice->text().contains(QStringLiteral("未能加入自选列表")),
                                   qPrintable(notice->text()), 10000);
         QVERIFY(notice->text().contains(QStringLiteral("plain")));
+        QVERIFY(prompts.recorder.lastText().contains(QStringLiteral("未能加入自选列表")));
     }
 
     void favouritesWindow()
@@ -218,11 +226,17 @@ private slots:
         shoot(view, QStringLiteral("favourites_window.png"));
 
         // Export with attributes: a four-character first name widens the columns.
-        prompts.recorder.answers = {true};
+        // The export says where it went and opens the folder on request.
+        prompts.recorder.answers = {true, true};
         view->findChild<QPushButton *>(QStringLiteral("按钮2"))->click();
-        QCOMPARE(prompts.recorder.lastText(), QStringLiteral("是否同时导出拼音、笔画、五行等属性？"));
-        QCOMPARE(opened, QStringList{dataDir() + QStringLiteral("导出列表.txt")});
-        const QStringList lines = fromGbk(readAll(opened.first())).split(QStringLiteral("\r\n"));
+        const QString exported = dataDir() + QStringLiteral("导出列表.txt");
+        QCOMPARE(prompts.recorder.shown.size(), 2);
+        QCOMPARE(prompts.recorder.shown.at(0).text, QStringLiteral("是否同时导出拼音、笔画、五行等属性？"));
+        QCOMPARE(prompts.recorder.shown.at(1).title, QStringLiteral("已保存"));
+        QVERIFY2(prompts.recorder.lastText().contains(QDir::toNativeSeparators(QFileInfo(exported).absoluteFilePath())),
+                 qPrintable(prompts.recorder.lastText()));
+        QCOMPARE(opened, QStringList{QFileInfo(exported).absolutePath()});
+        const QStringList lines = fromGbk(readAll(exported)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 3);
         QCOMPARE(gbkLength(lines.at(1)), 10 + 30 + 26 + 26 + 26);
 

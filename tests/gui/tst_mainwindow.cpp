@@ -6,6 +6,7 @@
 #include "base/GbkText.h"
 #include "base/ServerAddresses.h"
 #include "generation/ResultListView.h"
+#include "namescience/NameInput.h"
 #include "online/EmbeddedContentServer.h"
 
 #include <QAction>
@@ -284,9 +285,14 @@ private slots:
         QTest::newRow("punctuation") << QStringLiteral("(欧阳)") << QStringLiteral("欧阳") << QString();
         QTest::newRow("empty") << QString() << QString() << QStringLiteral("请输入姓氏");
         QTest::newRow("nothing left") << QStringLiteral(" a1-") << QString() << QStringLiteral("请输入姓氏");
-        QTest::newRow("three characters")
-            << QStringLiteral("欧阳修") << QStringLiteral("欧阳修") << QStringLiteral("姓氏长度不对");
-        QTest::newRow("one byte") << QStringLiteral("_") << QStringLiteral("_") << QStringLiteral("姓氏长度不对");
+        QTest::newRow("three characters") << QStringLiteral("欧阳修") << QStringLiteral("欧阳修")
+                                          << QStringLiteral("姓氏长度不对：单姓一个字，复姓两个字");
+        const QString onlyChinese = surnameProblem(QStringLiteral("_"));
+        QVERIFY(onlyChinese.startsWith(QStringLiteral("姓氏只能是汉字")));
+        QTest::newRow("one byte") << QStringLiteral("_") << QStringLiteral("_") << onlyChinese;
+        QTest::newRow("emoji") << QStringLiteral("😀") << QStringLiteral("😀") << onlyChinese;
+        QTest::newRow("emoji after a character") << QStringLiteral("王😀") << QStringLiteral("王😀") << onlyChinese;
+        QTest::newRow("full-width letter") << QStringLiteral("Ｗ") << QStringLiteral("Ｗ") << onlyChinese;
     }
 
     void startButtonChecksTheSurname()

@@ -1,5 +1,6 @@
 // The nickname window, the English-name window and the English-name numerology, driven by object names.
 #include "RecordingPrompts.h"
+#include "RenderedBox.h"
 
 #include "app/ContentSite.h"
 #include "app/MainWindow.h"
@@ -9,6 +10,8 @@
 #include "modes/EnglishName.h"
 #include "modes/EnglishNameWindow.h"
 #include "modes/NicknameWindow.h"
+#include "modes/PoetryWindow.h"
+#include "namescience/NameInput.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 
@@ -293,7 +296,7 @@ private slots:
         edit->setText(QStringLiteral("安娜-1"));
         analyse->click();
         QCOMPARE(prompts().shown.last().title, QStringLiteral("提示"));
-        QCOMPARE(prompts().lastText(), QStringLiteral("您输入的英位名有误,请检查"));
+        QCOMPARE(prompts().lastText(), englishNameNumberError());
 
         child<QLineEdit>(w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("欧阳"));
         QVERIFY(w.runCommand(Command::NicknameMode));
@@ -303,6 +306,92 @@ private slots:
         QCOMPARE(w.findChildren<EnglishNameWindow *>().size(), 1);
         QCOMPARE(child<QLineEdit>(*w.findChildren<EnglishNameWindow *>().first(), QStringLiteral("编辑框1"))->text(),
                  QStringLiteral("欧阳"));
+    }
+
+    // The nickname, English-name and poetry windows take the main window's surname: one that is not one or two
+    // Chinese characters is refused with the reason, and no window opens.
+    void modeWindowsRefuseBadSurnames()
+    {
+        MainWindow w;
+        w.show();
+        auto *surname = child<QLineEdit>(w, QStringLiteral("姓式编辑框"));
+        const struct
+        {
+            QString typed, message;
+        } cases[] = {{QStringLiteral("😀"), surnameProblem(QStringLiteral("😀"))},
+                     {QStringLiteral("王😀"), surnameProblem(QStringLiteral("😀"))},
+                     {QStringLiteral("欧阳修"), QStringLiteral("姓氏长度不对：单姓一个字，复姓两个字")},
+                     {QStringLiteral(" "), QStringLiteral("请输入姓氏")}};
+        for (const auto &c : cases) {
+            surname->setText(c.typed);
+            for (const QString &command :
+                 {QStringLiteral("起小名"), QStringLiteral("起英文名"), QStringLiteral("诗词模式")}) {
+                prompts().shown.clear();
+                QVERIFY(w.runCommand(command));
+                QCOMPARE(prompts().shown.size(), 1);
+                QCOMPARE(prompts().shown.first().title, QStringLiteral("提示"));
+                QCOMPARE(prompts().lastText(), c.message);
+            }
+            QVERIFY(w.findChildren<NicknameWindow *>().isEmpty());
+            QVERIFY(w.findChildren<EnglishNameWindow *>().isEmpty());
+            QVERIFY(w.findChildren<PoetryWindow *>().isEmpty());
+        }
+        QVERIFY(surnameProblem(QStringLiteral("😀")).startsWith(QStringLiteral("姓氏只能是汉字")));
+    }
+
+    // A given name typed in a mode window: Chinese, one or two characters, or a message and nothing runs.
+    void givenNamesRefused()
+    {
+        auto *nick = new NicknameWindow(QStringLiteral("王"), settings());
+        QPointer<NicknameWindow> nickGuard(nick);
+        nick->show();
+        child<QCheckBox>(*nick, QStringLiteral("选择框1"))->setChecked(true);
+        child<QLineEdit>(*nick, QStringLiteral("编辑框1"))->setText(QStringLiteral("王明明明"));
+        child<QPushButton>(*nick, QStringLiteral("按钮2"))->click();
+        QVERIFY(!nick->isRunning());
+        QCOMPARE(prompts().lastText(), QStringLiteral("已有大名：名字太长：名字只能有一个或两个字，请删去多余的字"));
+        nick->close();
+
+        EnglishNameWindow english(QStringLiteral("李"), true, settings(), m_dir->path());
+        QSignalSpy finished(&english, &EnglishNameWindow::requestFinished);
+        auto *given = child<QLineEdit>(english, QStringLiteral("编辑框2"));
+        auto *ask = child<QPushButton>(english, QStringLiteral("按钮1"));
+        const struct
+        {
+            QString typed, message;
+        } cases[] = {
+            {QStringLiteral("abc"), QStringLiteral("中文名：名字只能包含汉字")},
+            {QStringLiteral("明明明"), QStringLiteral("中文名：名字太长：名字只能有一个或两个字，请删去多余的字")}};
+        for (const auto &c : cases) {
+            given->setText(c.typed);
+            ask->click();
+            QCOMPARE(prompts().lastText(), c.message);
+            QVERIFY(ask->isEnabled());
+        }
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 0); // nothing was asked of the server
+    }
+
+    // The nickname window's boxes are drawn: grabbed from the screen, they are not black rectangles.
+    void nicknameInfoBoxIsDrawn()
+    {
+        // Opened as the user opens it: from the main window, whose browsers draw through the GPU path.
+        MainWindow main;
+        main.show();
+        child<QLineEdit>(main, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("王"));
+        QVERIFY(main.runCommand(Command::NicknameMode));
+        QCOMPARE(main.findChildren<NicknameWindow *>().size(), 1);
+        NicknameWindow *w = main.findChildren<NicknameWindow *>().first();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const test::RenderedBox box =
+            test::renderedBox([w] { child<QPushButton>(*w, QStringLiteral("按钮3"))->click(); }, &prompts());
+        QVERIFY2(box.text.startsWith(QStringLiteral("本功能提供有关【王】")), qPrintable(box.text));
+        QVERIFY(!box.image.isNull());
+        if (!qEnvironmentVariableIsEmpty("LUMIO_SHOTS"))
+            box.image.save(qEnvironmentVariable("LUMIO_SHOTS") + QStringLiteral("/nickname_box.png"));
+        QVERIFY2(box.darkShare < 0.3, qPrintable(QString::number(box.darkShare)));
+        shoot(w, QStringLiteral("nickname_window"));
+        w->close();
     }
 };
 

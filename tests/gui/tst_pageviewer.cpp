@@ -5,12 +5,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -121,6 +125,42 @@ private slots:
             PageViewer::open(&owner, QString(), writePage(QStringLiteral("c.htm"), QStringLiteral("c"), {}));
         QCOMPARE(viewer->windowTitle(), QStringLiteral("历史上的今天"));
         QVERIFY(viewer->browser()->hasEngine());
+        viewer->close();
+    }
+
+    // Every page has "打印本页..." in its right-click menu; a PDF file printer gets text, not page pictures.
+    void printMenuAndTextPdf()
+    {
+        QWidget owner;
+        QString body;
+        for (int i = 0; i < 60; ++i)
+            body += QStringLiteral("<p>王小明 91 分 Lumio score report line %1</p>").arg(i);
+        PageViewer *viewer = PageViewer::open(&owner, QStringLiteral("评分"),
+                                              writePage(QStringLiteral("report.htm"), QStringLiteral("r"), body));
+        QSignalSpy loaded(viewer->browser(), &BrowserView::loadFinished);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() >= 1, 20000);
+        QVERIFY(viewer->minimumWidth() >= 400 && viewer->minimumHeight() >= 300);
+
+        std::unique_ptr<QMenu> menu(viewer->browser()->createContextMenu());
+        QAction *print = menu->findChild<QAction *>(QStringLiteral("打印本页"));
+        QVERIFY(print);
+        QVERIFY(print->isEnabled());
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
+        printer.setOutputFileName(pdf);
+        QSignalSpy printed(viewer->browser(), &BrowserView::printFinished);
+        viewer->browser()->printWith(&printer);
+        QTRY_COMPARE_WITH_TIMEOUT(printed.count(), 1, 30000);
+        QVERIFY(printed.first().first().toBool());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        // Text with its fonts, and small: a picture of each page would be megabytes.
+        QVERIFY(bytes.contains("/Font"));
+        QVERIFY2(bytes.size() < 500 * 1024, QByteArray::number(bytes.size()).constData());
         viewer->close();
     }
 };

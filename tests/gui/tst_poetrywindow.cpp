@@ -1,13 +1,16 @@
 // The poetry window driven from the main window by its controls' object names, on the bundled corpus served by
 // the in-process data server.
 #include "RecordingPrompts.h"
+#include "RenderedBox.h"
 
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
+#include "base/PageViewer.h"
 #include "base/ServerAddresses.h"
 #include "generation/FavouritesFile.h"
 #include "modes/PoemNaming.h"
 #include "modes/PoetryWindow.h"
+#include "scoring/NameScoringWindow.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -177,45 +180,81 @@ private slots:
         QVERIFY(lit >= 2);
         saveShot(w, QStringLiteral("poetry_selected"));
 
+        // 筛选 keeps the names scoring at least the asked number; 0 shows them all again.
+        auto *filter = child<QPushButton>(*w, QStringLiteral("按钮10"));
+        prompts().inputs = {QStringLiteral("95")};
+        filter->click();
+        QCOMPARE(prompts().shown.last().kind, QStringLiteral("input"));
+        const int kept = names->model()->rowCount();
+        QVERIFY(kept > 0 && kept < 72);
+        for (int r = 0; r < kept; ++r)
+            QVERIFY(cell(names, r, 5).toInt() >= 95);
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("筛选后") + QString::number(kept)));
+        prompts().inputs = {QStringLiteral("0")};
+        filter->click();
+        QCOMPARE(names->model()->rowCount(), 72);
+
+        // 导出以上所有名字 says where the file went.
+        prompts().answers = {false};
+        child<QPushButton>(*w, QStringLiteral("按钮9"))->click();
+        QCOMPARE(prompts().shown.last().kind, QStringLiteral("question"));
+        QCOMPARE(prompts().shown.last().title, QStringLiteral("已保存"));
+        QVERIFY2(prompts().lastText().contains(QStringLiteral("temp.txt")), qPrintable(prompts().lastText()));
+        QVERIFY(QFile::exists(main->folders().dataRoot + QStringLiteral("temp.txt")));
+
+        names->setCurrentIndex(names->model()->index(pick, 1));
         add->click();
         QCOMPARE(prompts().lastText(), QStringLiteral("成功加入自选列表 [") + full + QLatin1Char(']'));
         QCOMPARE(w->windowTitle(), QStringLiteral("成功加入自选列表 [") + full + QLatin1Char(']'));
+        // Only the user's own names are listed (no sample rows), without the program's row key.
         auto *picks = child<QTableView>(*w, QStringLiteral("超级列表框3"));
-        QCOMPARE(picks->model()->rowCount(), 10);
-        QCOMPARE(cell(picks, 9, 0), QStringLiteral("自选 1"));
-        QCOMPARE(cell(picks, 9, 1), full);
-        QCOMPARE(cell(picks, 9, 3), QStringLiteral("李白《 静夜思 》"));
+        QCOMPARE(picks->model()->rowCount(), 1);
+        QCOMPARE(cell(picks, 0, 0), QStringLiteral("自选 1"));
+        QCOMPARE(cell(picks, 0, 1), full);
+        QCOMPARE(cell(picks, 0, 3), QStringLiteral("李白《 静夜思 》"));
+        QVERIFY(picks->isColumnHidden(6));
         QVERIFY(
             FavouritesFile(FavouritesFile::pathFor(dataDirectory, QStringLiteral("孙"), main->isBoy())).contains(full));
-        add->click();
-        QCOMPARE(prompts().lastText(), QStringLiteral("自选列表中已经存在此名 [") + full + QLatin1Char(']'));
+        // The box that says so is drawn, not a black rectangle.
+        const test::RenderedBox box = test::renderedBox([add] { add->click(); }, &prompts());
+        QCOMPARE(box.text, QStringLiteral("自选列表中已经存在此名 [") + full + QLatin1Char(']'));
+        QVERIFY(!box.image.isNull());
+        QVERIFY2(box.darkShare < 0.3, qPrintable(QString::number(box.darkShare)));
         child<QTabWidget>(*w, QStringLiteral("选择夹1"))->setCurrentIndex(2);
         saveShot(w, QStringLiteral("poetry_picklist"));
 
-        // The name-source page of a sample row marks its two characters.
-        picks->setCurrentIndex(picks->model()->index(4, 1));
-        emit picks->doubleClicked(picks->model()->index(4, 1));
+        // A double click shows the name's source page in the program's own viewer, both characters marked.
+        picks->setCurrentIndex(picks->model()->index(0, 1));
+        emit picks->doubleClicked(picks->model()->index(0, 1));
         QFile source(dataDirectory + QStringLiteral("shici.htm"));
         QVERIFY(source.open(QIODevice::ReadOnly));
         const QString sourcePage = fromGbk(source.readAll());
-        QCOMPARE(sourcePage.count(QStringLiteral("<font color=red ><b>月</b></font>")), 2);
-        if (!qEnvironmentVariableIsEmpty("LUMIO_SHOTS")) {
-            QTextBrowser view;
-            view.resize(600, 500);
-            view.setHtml(sourcePage);
-            view.show();
-            saveShot(&view, QStringLiteral("poetry_shici"));
-        }
+        QVERIFY(sourcePage.count(QStringLiteral("<font color=red ><b>")) >= 2);
+        QTRY_COMPARE(w->findChildren<PageViewer *>().size(), 1);
+        PageViewer *viewer = w->findChildren<PageViewer *>().first();
+        QCOMPARE(viewer->windowTitle(), full + QStringLiteral("的诗词来源"));
+        QVERIFY(viewer->isVisible());
+        saveShot(viewer, QStringLiteral("poetry_shici"));
+        viewer->close();
 
-        // Deleting the separator does nothing; deleting a name asks first.
-        picks->setCurrentIndex(picks->model()->index(8, 1));
-        child<QPushButton>(*w, QStringLiteral("按钮7"))->click();
-        QCOMPARE(picks->model()->rowCount(), 10);
+        // 查看选中名字的综合评述: the scoring window of the name.
+        auto *review = child<QPushButton>(*w, QStringLiteral("按钮2"));
+        QVERIFY(review->isEnabled());
+        review->click();
+        QTRY_COMPARE(w->findChildren<NameScoringWindow *>().size(), 1);
+        w->findChildren<NameScoringWindow *>().first()->close();
+
+        // The pick export says where it went.
+        prompts().answers = {false, false};
+        child<QPushButton>(*w, QStringLiteral("按钮6"))->click();
+        QCOMPARE(prompts().shown.last().title, QStringLiteral("已保存"));
+
+        // Deleting a name asks first.
         prompts().answers = {true};
-        picks->setCurrentIndex(picks->model()->index(9, 1));
+        picks->setCurrentIndex(picks->model()->index(0, 1));
         child<QPushButton>(*w, QStringLiteral("按钮7"))->click();
         QCOMPARE(prompts().shown.last().text, QStringLiteral("是否删除 ") + full + QLatin1Char('?'));
-        QCOMPARE(picks->model()->rowCount(), 9);
+        QCOMPARE(picks->model()->rowCount(), 0);
 
         // A dead data server: the poem and its grid stay.
         ServerAddresses dead = currentServerAddresses();

@@ -7,6 +7,7 @@
 #include "base/GenerationParameters.h"
 #include "base/Prompts.h"
 #include "base/TextWindow.h"
+#include "namescience/NameInput.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineTools.h"
 #include "scoring/AnalysisPageWindow.h"
@@ -275,6 +276,20 @@ private slots:
                                      << QStringLiteral("王") << QStringLiteral("小。");
         QTest::newRow("Latin surname") << QStringLiteral("Li") << QStringLiteral("明") << chineseOnly
                                        << QStringLiteral("Li") << QStringLiteral("明");
+        QTest::newRow("emoji surname") << QStringLiteral("😀") << QStringLiteral("明") << chineseOnly
+                                       << QStringLiteral("😀") << QStringLiteral("明");
+        // Too long a part is refused with the reason, never cut to its first characters.
+        const QString longGiven = QString(200, u'明');
+        QTest::newRow("200-character given name")
+            << QStringLiteral("杜") << longGiven << QStringLiteral("信息：|") + givenNameProblem(longGiven)
+            << QStringLiteral("杜") << longGiven;
+        QTest::newRow("three-character given name")
+            << QStringLiteral("王") << QStringLiteral("小明明")
+            << QStringLiteral("信息：|名字太长：名字只能有一个或两个字，请删去多余的字") << QStringLiteral("王")
+            << QStringLiteral("小明明");
+        QTest::newRow("three-character surname") << QStringLiteral("司马相") << QStringLiteral("如")
+                                                 << QStringLiteral("信息：|姓氏长度不对：单姓一个字，复姓两个字")
+                                                 << QStringLiteral("司马相") << QStringLiteral("如");
     }
     void refusedNames()
     {

@@ -1,6 +1,7 @@
 // The super filter window and its pickers driven by their controls' object names.
 
 #include "RecordingPrompts.h"
+#include "RenderedBox.h"
 
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
@@ -9,6 +10,8 @@
 #include "filters/SuperFilterPickersDialog.h"
 #include "filters/SuperFilterWindow.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameInput.h"
+#include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
@@ -16,7 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -90,7 +95,7 @@ private:
         setup.dataRoot = dataRoot.isEmpty() ? m_dir->path() : dataRoot;
         setup.downloads = m_downloads.get();
         setup.openScoring = [this](const QString &surname, const QString &given) { m_scored.append({surname, given}); };
-        setup.openFile = [this](const QString &path) { m_opened.append(path); };
+        setup.openFolder = [this](const QString &path) { m_opened.append(path); };
         setup.closed = [this] { ++m_closed; };
         auto *w = new SuperFilterWindow(setup);
         w->show();
@@ -138,7 +143,7 @@ private slots:
             return path == SuperFilterDownloads::elementTablePath() ? elementFile() : QByteArray();
         });
         QSignalSpy fetched(w, &SuperFilterWindow::elementTableFetched);
-        QCOMPARE(w->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选 (Pellago专业版v8.0)"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选 - Lumio"));
         QCOMPARE(child<QLineEdit>(*w, QStringLiteral("姓式编辑框"))->text(), QStringLiteral("林"));
         QCOMPARE(child<QComboBox>(*w, QStringLiteral("组合框1"))->currentIndex(), 1);
         QCOMPARE(startButton(w)->text(), QStringLiteral("生成"));
@@ -185,9 +190,13 @@ private slots:
         const struct
         {
             QString typed, message;
-        } cases[] = {{QString(), QStringLiteral("姓式不可为空")},
-                     {QStringLiteral(" 1 "), QStringLiteral("姓式不可为空")},
-                     {QStringLiteral("司马相如"), QStringLiteral("姓氏长度不对")}};
+        } cases[] = {{QString(), QStringLiteral("请输入姓氏")},
+                     {QStringLiteral(" 1 "), QStringLiteral("请输入姓氏")},
+                     {QStringLiteral("司马相如"), surnameProblem(QStringLiteral("司马相如"))},
+                     {QStringLiteral("😀"), surnameProblem(QStringLiteral("😀"))},
+                     {QStringLiteral("王😀"), surnameProblem(QStringLiteral("😀"))},
+                     {QStringLiteral("_"), surnameProblem(QStringLiteral("😀"))}};
+        QVERIFY(surnameProblem(QStringLiteral("😀")).contains(QStringLiteral("只能是汉字")));
         for (const auto &c : cases) {
             surname->setText(c.typed);
             prompts().shown.clear();
@@ -198,6 +207,45 @@ private slots:
             QCOMPARE(w->state(), SuperFilterWindow::State::Idle);
             QVERIFY(surname->isEnabled());
         }
+    }
+
+    // The box of a refused start is drawn (not a black rectangle); the main window's gender wins over the stored
+    // one; an empty number list is refused with the reason instead of a run that ends with no name.
+    void boxesGenderAndEmptyLists()
+    {
+        m_settings->writeIndex(QStringLiteral("zy_set3"), 0);
+        m_downloads = std::make_unique<SuperFilterDownloads>([](const QString &) { return QByteArray(); });
+        SuperFilterSetup setup;
+        setup.settings = m_settings.get();
+        setup.dataRoot = m_dir->path();
+        setup.downloads = m_downloads.get();
+        setup.boy = false;
+        auto *w = new SuperFilterWindow(setup);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(child<QComboBox>(*w, QStringLiteral("组合框1"))->currentText(), QStringLiteral("女"));
+        QVERIFY(!w->windowTitle().contains(QStringLiteral("Pellago")));
+        QVERIFY(w->windowTitle().contains(QStringLiteral("Lumio")));
+        QVERIFY(w->minimumWidth() >= 700 && w->minimumHeight() >= 500);
+
+        auto *surname = child<QLineEdit>(*w, QStringLiteral("姓式编辑框"));
+        surname->clear();
+        const test::RenderedBox box = test::renderedBox([w] { startButton(w)->click(); }, &prompts());
+        QCOMPARE(box.text, QStringLiteral("请输入姓氏"));
+        QVERIFY(!box.image.isNull());
+        if (!qEnvironmentVariableIsEmpty("LUMIO_SHOTS"))
+            box.image.save(qEnvironmentVariable("LUMIO_SHOTS") + QStringLiteral("/superfilter_box.png"));
+        QVERIFY2(box.darkShare < 0.3, qPrintable(QString::number(box.darkShare)));
+
+        surname->setText(QStringLiteral("王"));
+        child<QLineEdit>(*w, QStringLiteral("编辑框4"))->setText(QStringLiteral(","));
+        prompts().shown.clear();
+        startButton(w)->click();
+        QCOMPARE(prompts().shown.size(), 1);
+        QVERIFY2(prompts().lastText().startsWith(QStringLiteral("地格一个也没有选")), qPrintable(prompts().lastText()));
+        QCOMPARE(w->state(), SuperFilterWindow::State::Idle);
+        saveShot(w, QStringLiteral("superfilter_open"));
+        w->close();
     }
 
     void downloadFailuresReturnToIdle()
@@ -263,7 +311,7 @@ private slots:
         QCOMPARE(startButton(w)->text(), QStringLiteral("完成"));
         QVERIFY(!startButton(w)->isEnabled());
         QCOMPARE(counter(w), QStringLiteral("1000000/1000000"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选 (Pellago专业版)"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选 - Lumio (完成)"));
         const int rows = w->model()->rowCount();
         QVERIFY(rows > 0);
         // Every row as the numerology says, numbered in order.
@@ -276,10 +324,37 @@ private slots:
         }
         saveShot(w, QStringLiteral("superfilter_finished"));
 
-        // Export: nothing checked writes an empty file and still opens it; then the checked rows.
+        // The final count under the list, and a score column that sorts.
+        QVERIFY2(w->resultText().contains(QStringLiteral("共找到") + QString::number(rows) + QStringLiteral("个名字")),
+                 qPrintable(w->resultText()));
+        auto *view = child<QTableView>(*w, QStringLiteral("超级列表框1"));
+        QVERIFY(view->isSortingEnabled());
+        QCOMPARE(w->model()->headerData(SuperFilterListModel::Score, Qt::Horizontal).toString(),
+                 QStringLiteral("评分"));
+        const QString firstFound = w->model()->name(0);
+        view->sortByColumn(SuperFilterListModel::Score, Qt::DescendingOrder);
+        const auto scoreAt = [w](int r) { return w->model()->score(r); };
+        for (int r = 1; r < rows; r += 97)
+            QVERIFY(scoreAt(r - 1) >= scoreAt(r));
+        {
+            // The column holds the scoring window's score of the name.
+            const FiveGrids g = fiveGrids(QStringLiteral("王"), w->model()->givenName(0));
+            QCOMPARE(w->model()->data(w->model()->index(0, SuperFilterListModel::Score)).toString(),
+                     scoreText(nameScore(g, threeTalents(g.heaven, g.person, g.earth))));
+        }
+        view->sortByColumn(SuperFilterListModel::Number, Qt::AscendingOrder);
+        QCOMPARE(w->model()->name(0), firstFound);
+
+        // Export: nothing checked writes an empty file and says where; then the checked rows.
+        prompts().shown.clear();
+        prompts().answers = {true};
         w->listMenu()->actions().first()->trigger();
         const QString exported = m_dir->filePath(QStringLiteral("名字导出文本.txt"));
-        QCOMPARE(m_opened, QStringList{exported});
+        QCOMPARE(prompts().shown.size(), 1);
+        QCOMPARE(prompts().shown.first().title, QStringLiteral("已保存"));
+        QVERIFY2(prompts().lastText().contains(QDir::toNativeSeparators(QFileInfo(exported).absoluteFilePath())),
+                 qPrintable(prompts().lastText()));
+        QCOMPARE(m_opened, QStringList{QFileInfo(exported).absolutePath()});
         QCOMPARE(QFileInfo(exported).size(), 0);
         w->model()->setChecked(1, true);
         w->model()->setChecked(3, true);
