@@ -2,6 +2,7 @@
 
 #include "base/DataFolders.h"
 #include "base/SettingsStore.h"
+#include "base/Worker.h"
 #include "calendar/BirthInfo.h"
 
 #include <QHash>
@@ -23,7 +24,6 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableView;
-class QThread;
 
 namespace lumio {
 
@@ -206,7 +206,7 @@ private:
     QLabel *m_statusParts[3] = {};
     QString m_auspiciousDays;
 
-    QThread *m_startupTask = nullptr;
+    Worker m_startupTask{QStringLiteral("StartupTask")};
     bool m_shutDown = false;
 };
 

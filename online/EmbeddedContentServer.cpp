@@ -1,5 +1,6 @@
 #include "online/EmbeddedContentServer.h"
 
+#include "base/Log.h"
 #include "base/SettingsStore.h"
 #include "online/ContentHandler.h"
 
@@ -89,6 +90,10 @@ struct EmbeddedContentServer::Private
     std::deque<Job> jobs;
     bool stopping = false;
     std::vector<std::thread> workers;
+
+    // For the log: answers given, and how many of them were errors.
+    std::atomic<quint64> answers{0};
+    std::atomic<quint64> errors{0};
 };
 
 namespace {
@@ -108,8 +113,19 @@ MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, const char *
     return MHD_YES;
 }
 
-MHD_Result queue(MHD_Connection *connection, const ContentResponse &r)
+// Every answer passes here: counted, and logged when it is an error.
+void logAnswer(Private *p, const RequestState &state, int status)
 {
+    ++p->answers;
+    if (status < 400)
+        return;
+    ++p->errors;
+    qCInfo(lcServer).noquote() << status << QString::fromUtf8(state.target);
+}
+
+MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &state, const ContentResponse &r)
+{
+    logAnswer(p, state, r.status);
     MHD_Response *response = MHD_create_response_from_buffer(
         size_t(r.body.size()), const_cast<char *>(r.body.constData()), MHD_RESPMEM_MUST_COPY);
     if (!response)
@@ -145,7 +161,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
         const char *length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
         if (length && std::strtoull(length, nullptr, 10) > kMaxBody) {
             state->answered = true;
-            return queue(connection, tooLargeResponse());
+            return queue(p, connection, *state, tooLargeResponse());
         }
         return MHD_YES;
     }
@@ -163,13 +179,13 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
         // Back from a worker.
         const ContentResponse r = std::move(*state->response);
         state->response.reset();
-        return queue(connection, r);
+        return queue(p, connection, *state, r);
     }
     if (state->answered || state->dispatched)
         return MHD_YES;
     if (state->tooLarge) {
         state->answered = true;
-        return queue(connection, tooLargeResponse());
+        return queue(p, connection, *state, tooLargeResponse());
     }
     ContentRequest request;
     request.method = QByteArray(method);
@@ -178,7 +194,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
     if (!p->handler->isEndpointRequest(request)) {
         state->answered = true;
-        return queue(connection, p->handler->handle(request)); // a stored file: quick
+        return queue(p, connection, *state, p->handler->handle(request)); // a stored file: quick
     }
     state->dispatched = true;
     MHD_suspend_connection(connection);
@@ -345,6 +361,7 @@ void EmbeddedContentServer::stop()
     d->workers.clear();
     MHD_stop_daemon(d->daemon);
     d->daemon = nullptr;
+    qCInfo(lcServer) << "stopped after" << d->answers.exchange(0) << "answers," << d->errors.exchange(0) << "errors";
     {
         const std::lock_guard lock(d->stateMutex);
         d->serving = false;

@@ -3,7 +3,6 @@
 #include "online/OnlineTools.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <functional>
 
@@ -63,7 +62,6 @@ private:
 
     QWidget *m_window;
     OnlineToolHooks m_hooks;
-    QList<QPointer<QObject>> m_threads;
 };
 
 } // namespace lumio

@@ -1,6 +1,7 @@
 // The nickname window, the English-name window and the English-name numerology, driven by object names.
 #include "RecordingPrompts.h"
 
+#include "FindChild.h"
 #include "app/ContentSite.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
@@ -32,14 +33,6 @@
 using namespace lumio;
 
 namespace {
-
-template <class T> T *child(const QObject &parent, const QString &name)
-{
-    T *found = parent.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 void shoot(QWidget *w, const QString &name, int waitMs = 100)
 {

@@ -2,6 +2,7 @@
 // the in-process data server.
 #include "RecordingPrompts.h"
 
+#include "FindChild.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
 #include "base/ServerAddresses.h"
@@ -10,6 +11,7 @@
 #include "modes/PoetryWindow.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -28,14 +30,6 @@
 using namespace lumio;
 
 namespace {
-
-template <class T> T *child(const QObject &parent, const QString &name)
-{
-    T *found = parent.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 void saveShot(QWidget *window, const QString &name)
 {
@@ -108,6 +102,10 @@ private slots:
 
         auto *poets = child<QTableView>(*w, QStringLiteral("超级列表框xp1"));
         auto *poems = child<QTableView>(*w, QStringLiteral("超级列表框xp2"));
+        // The three tables' model is checked by Qt's tester through everything that follows.
+        for (QTableView *view : w->findChildren<QTableView *>())
+            new QAbstractItemModelTester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         view->model());
         QCOMPARE(w->windowTitle(), QStringLiteral("自选诗词取名"));
         QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("当前诗人:李白"));
         QCOMPARE(poets->model()->rowCount(), carriedPoetList().size());
