@@ -37,7 +37,7 @@ struct Sink
 size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
-    const qint64 n = qint64(size * count);
+    const qint64 n = qint64(size) * qint64(count); // curl gives size 1; no product of the two can wrap
     if (sink->body.size() + n > sink->cap) {
         sink->overflow = true;
         return 0; // makes curl abort the transfer
