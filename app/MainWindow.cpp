@@ -37,7 +37,6 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QThread>
 
 #include <utility>
 
@@ -167,10 +166,7 @@ MainWindow::MainWindow(QWidget *parent)
 MainWindow::~MainWindow()
 {
     shutdown();
-    if (m_startupTask) {
-        m_startupTask->wait();
-        delete m_startupTask;
-    }
+    m_startupTask.wait();
 }
 
 namespace {
@@ -309,14 +305,11 @@ void MainWindow::installBuiltInCommands()
 
 void MainWindow::startStartupTask()
 {
-    m_startupTask = QThread::create([this] {
-        const RemoteConfig config = runStartupTask(
-            [this] { QMetaObject::invokeMethod(this, &MainWindow::onParametersLoaded, Qt::QueuedConnection); });
-        QMetaObject::invokeMethod(
-            this, [this, config] { applyRemoteConfiguration(config); }, Qt::QueuedConnection);
+    m_startupTask.start([this](const WorkerContext &context) {
+        const RemoteConfig config =
+            runStartupTask([this, &context] { context.post([this] { onParametersLoaded(); }); });
+        context.finish([this, config] { applyRemoteConfiguration(config); });
     });
-    m_startupTask->setObjectName(QStringLiteral("StartupTask"));
-    m_startupTask->start();
 }
 
 void MainWindow::onParametersLoaded()

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "base/DataFolders.h"
 #include "base/SettingsStore.h"
+#include "base/Worker.h"
 #include "calendar/BirthInfo.h"
 
 #include <QHash>
@@ -26,7 +27,6 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTableView;
-class QThread;
 
 namespace lumio {
 
@@ -251,7 +251,7 @@ private:
     QLabel *m_statusParts[3] = {};
     QString m_auspiciousDays;
 
-    QThread *m_startupTask = nullptr;
+    Worker m_startupTask{QStringLiteral("StartupTask")};
     bool m_shutDown = false;
 };
 

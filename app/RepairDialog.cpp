@@ -2,13 +2,11 @@
 
 #include "base/Identity.h"
 #include "base/Prompts.h"
+#include "base/Worker.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace lumio {
 
@@ -46,18 +44,14 @@ RepairDialog::~RepairDialog() = default;
 void RepairDialog::checkNetwork()
 {
     m_check->setEnabled(false);
-    auto answer = std::make_shared<QString>();
-    // The request blocks, so it runs off the window thread; the thread outlives the dialog if it must.
-    QThread *worker = QThread::create([fetch = m_fetchRootPage, answer] { *answer = fetch(); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, answer] {
-        const bool ok = answer->contains(programName());
+    // The request blocks, so it runs off the window thread; it outlives the dialog if it must.
+    runInBackground<QString>(this, m_fetchRootPage, [this](const QString &answer) {
+        const bool ok = answer.contains(programName());
         prompts().information(this, QStringLiteral("测试结果"),
                               ok ? QStringLiteral("您的网络正常！")
                                  : QStringLiteral("您的网络有问题，无法访问<Lumio>数据服务器！"));
         m_check->setEnabled(true);
     });
-    worker->start();
 }
 
 void RepairDialog::repairDatabase()

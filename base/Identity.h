@@ -9,10 +9,8 @@ inline QString programName()
 {
     return QStringLiteral("Lumio");
 }
-inline QString versionText()
-{
-    return QStringLiteral("18.052");
-}
+/// The version of project(VERSION) in CMakeLists.txt.
+QString versionText();
 inline QString buildTag()
 {
     return QStringLiteral("P20111229");

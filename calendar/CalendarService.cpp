@@ -397,6 +397,11 @@ QString CalendarService::lunarDayName(int day)
     return QString(prefixes[prefix]) + kDigits[(day - 1) % 10];
 }
 
+QString CalendarService::zodiacAnimal(int index)
+{
+    return index < 0 || index >= kAnimals.size() ? QString() : QString(kAnimals[index]);
+}
+
 QString CalendarService::animalOfBranch(QChar branch)
 {
     const qsizetype i = kBranches.indexOf(branch);

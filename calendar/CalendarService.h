@@ -77,6 +77,8 @@ public:
     static QString lunarDayName(int day);
     /// The zodiac animal of a branch character ("子" gives "鼠").
     static QString animalOfBranch(QChar branch);
+    /// The zodiac animal in the cycle's order, 0 (鼠) .. 11 (猪); empty for any other number.
+    static QString zodiacAnimal(int index);
 
     /// The Western constellation of a birthday, for example "处女座".
     static QString constellationOf(int month, int day);

@@ -3,7 +3,6 @@
 #include "cli/CliCommand.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -11,10 +10,7 @@ namespace {
 
 using lumio::CalendarService;
 
-QString json(const QJsonObject &o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
+using lumio::cli::jsonObjectText;
 
 // "2008-09-10" as a valid date.
 std::optional<QDate> isoDate(const QString &text)
@@ -68,7 +64,7 @@ int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
         {QStringLiteral("animal"), p.animal},
         {QStringLiteral("text"), text},
     };
-    out << json(o) << '\n';
+    out << jsonObjectText(o) << '\n';
     return 0;
 }
 
@@ -84,10 +80,10 @@ int lunar(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "lumio-cli lunar: dates from 1901-02-19 to 2048-12-31 only\n";
         return 1;
     }
-    out << json({{QStringLiteral("year"), l->year},
-                 {QStringLiteral("month"), l->month},
-                 {QStringLiteral("day"), l->day},
-                 {QStringLiteral("leap"), l->leap}})
+    out << jsonObjectText({{QStringLiteral("year"), l->year},
+                           {QStringLiteral("month"), l->month},
+                           {QStringLiteral("day"), l->day},
+                           {QStringLiteral("leap"), l->leap}})
         << '\n';
     return 0;
 }
@@ -102,8 +98,8 @@ int terms(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     for (int n = 1; n <= 24; ++n) {
         const QDateTime m = *CalendarService::solarTermMoment(year, n);
-        out << json({{QStringLiteral("term"), CalendarService::solarTermName(n)},
-                     {QStringLiteral("moment"), m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}})
+        out << jsonObjectText({{QStringLiteral("term"), CalendarService::solarTermName(n)},
+                               {QStringLiteral("moment"), m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}})
             << '\n';
     }
     return 0;

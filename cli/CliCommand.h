@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
 #include <QTextStream>
@@ -30,6 +31,12 @@ inline QString jsonText(const QJsonValue &value)
 {
     const QByteArray a = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+/// An object as compact JSON text, its keys sorted (as QJsonObject keeps them).
+inline QString jsonObjectText(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 /// One JSON object per line, keys in the given order.

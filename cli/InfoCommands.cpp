@@ -2,7 +2,6 @@
 #include "base/Identity.h"
 #include "cli/CliCommand.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -17,7 +16,7 @@ const bool registered = lumio::cli::registerCommand({
                       {QStringLiteral("version"), lumio::versionText()},
                       {QStringLiteral("male"), int(p.maleCharacters().size())},
                       {QStringLiteral("female"), int(p.femaleCharacters().size())}};
-        out << QJsonDocument(o).toJson(QJsonDocument::Compact) << '\n';
+        out << lumio::cli::jsonObjectText(o) << '\n';
         return 0;
     },
 });

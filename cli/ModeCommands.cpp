@@ -188,12 +188,15 @@ const bool englishSearchRegistered = cli::registerCommand({
                         {QStringLiteral("key2"), keys.key2},
                         {QStringLiteral("xb"), englishGenderKey(gender)},
                         {QStringLiteral("address"), address}});
-        const QByteArray answer = OnlineQuery::getPage(address);
-        if (answer.isEmpty()) {
-            err << "连接服务器失败，请检查您的网络！\n";
+        const Result<QByteArray> answer = OnlineQuery::get(address);
+        if (!answer) {
+            const ErrorKind kind = answer.error().kind;
+            err << (kind == ErrorKind::ServerUnreachable ? QStringLiteral("连接服务器失败，请检查您的网络！")
+                                                         : errorText(kind))
+                << " (" << answer.error().cause << ")\n";
             return 1;
         }
-        const QList<EnglishNameEntry> entries = parseEnglishNames(OnlineQuery::responseText(answer));
+        const QList<EnglishNameEntry> entries = parseEnglishNames(OnlineQuery::responseText(*answer));
         int rows = 0;
         for (const EnglishNameEntry &e : entries) {
             const qsizetype length = QString(e.name).remove(QLatin1Char(' ')).size();

@@ -1,22 +1,19 @@
 // Table tools and the baby age calculator from the command line.
 #include "base/GbkText.h"
+#include "calendar/CalendarService.h"
 #include "cli/CliCommand.h"
 #include "tools/BirthdayFile.h"
 #include "tools/TableTools.h"
 
 #include <QDate>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
 using namespace lumio;
 
-QString json(const QJsonObject &o)
-{
-    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
-}
+using lumio::cli::jsonObjectText;
 
 QDate isoDate(const QString &text)
 {
@@ -29,10 +26,10 @@ int bloodMatch(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "usage: lumio-cli blood-match O|A|B|AB O|A|B|AB\n";
         return 2;
     }
-    out << json({{QStringLiteral("key"), bloodMatchKey(args[0], args[1])},
-                 {QStringLiteral("verdict"), bloodMatchVerdict(args[0], args[1])},
-                 {QStringLiteral("text"), bloodMatchText(args[0], args[1])},
-                 {QStringLiteral("children"), QJsonArray::fromStringList(childBloodTypes(args[0], args[1]))}})
+    out << jsonObjectText({{QStringLiteral("key"), bloodMatchKey(args[0], args[1])},
+                           {QStringLiteral("verdict"), bloodMatchVerdict(args[0], args[1])},
+                           {QStringLiteral("text"), bloodMatchText(args[0], args[1])},
+                           {QStringLiteral("children"), QJsonArray::fromStringList(childBloodTypes(args[0], args[1]))}})
         << '\n';
     return 0;
 }
@@ -46,10 +43,10 @@ int zodiacFortune(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const QString text = zodiacFortune2012(index);
-    out << json({{QStringLiteral("animal"), QString(QStringLiteral("鼠牛虎兔龙蛇马羊猴鸡狗猪").at(index))},
-                 {QStringLiteral("title"), text.section(QStringLiteral("\r\n"), 0, 0)},
-                 {QStringLiteral("text"), text},
-                 {QStringLiteral("gbkBytes"), qint64(toGbk(text).size())}})
+    out << jsonObjectText({{QStringLiteral("animal"), lumio::CalendarService::zodiacAnimal(index)},
+                           {QStringLiteral("title"), text.section(QStringLiteral("\r\n"), 0, 0)},
+                           {QStringLiteral("text"), text},
+                           {QStringLiteral("gbkBytes"), qint64(toGbk(text).size())}})
         << '\n';
     return 0;
 }
@@ -79,7 +76,9 @@ int fixedText(const QStringList &args, QTextStream &out, QTextStream &err)
     QStringList lines = text.split(QStringLiteral("\r\n"));
     if (!lines.isEmpty() && lines.last().isEmpty() && text.endsWith(QStringLiteral("\r\n")))
         lines.removeLast();
-    out << json({{QStringLiteral("name"), name}, {QStringLiteral("lines"), QJsonArray::fromStringList(lines)}}) << '\n';
+    out << jsonObjectText(
+               {{QStringLiteral("name"), name}, {QStringLiteral("lines"), QJsonArray::fromStringList(lines)}})
+        << '\n';
     return 0;
 }
 
@@ -115,7 +114,7 @@ int age(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "usage: lumio-cli age TEXT --today YYYY-MM-DD\n";
         return 2;
     }
-    out << json(ageObject(babyAge(args[0], today))) << '\n';
+    out << jsonObjectText(ageObject(babyAge(args[0], today))) << '\n';
     return 0;
 }
 
@@ -160,7 +159,7 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
             o.insert(QStringLiteral("line"), r.line);
             o.insert(QStringLiteral("name"), r.name);
             o.insert(QStringLiteral("birthday"), r.birthday);
-            out << json(o) << '\n';
+            out << jsonObjectText(o) << '\n';
         }
         return 0;
     } else if (op == QStringLiteral("add") && args.size() == 5) {
@@ -178,10 +177,10 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return 2;
     }
     if (message.isEmpty()) {
-        out << json({{QStringLiteral("ok"), true}}) << '\n';
+        out << jsonObjectText({{QStringLiteral("ok"), true}}) << '\n';
         return 0;
     }
-    out << json({{QStringLiteral("ok"), false}, {QStringLiteral("message"), message}}) << '\n';
+    out << jsonObjectText({{QStringLiteral("ok"), false}, {QStringLiteral("message"), message}}) << '\n';
     return 1;
 }
 

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -102,15 +101,11 @@ NameAttributeWindow::NameAttributeWindow(const NameAttributeSources &sources, QW
 NameAttributeWindow::~NameAttributeWindow()
 {
     m_pending = 0;
-    if (m_worker) {
-        m_worker->wait();
-        delete m_worker;
-    }
 }
 
 void NameAttributeWindow::requestPage(int page)
 {
-    if (m_worker) {
+    if (m_worker.isActive()) {
         m_pending = page;
         return;
     }
@@ -124,22 +119,18 @@ void NameAttributeWindow::startBuild(int page)
     const QStringList names = m_names;
     const QString target = m_dataDirectory + QStringLiteral("namelist.htm");
     // The worker owns copies of its inputs and hands its result back through the event loop.
-    m_worker = QThread::create([this, names, page, target] {
+    m_worker.start([this, names, page, target](const WorkerContext &context) {
         Built built;
         built.paging = attributePaging(names, page);
         built.written =
             writeFileAtomically(target, nameAttributePageBytes(built.paging.names, AttributeTableKind::Attributes));
-        QMetaObject::invokeMethod(
-            this, [this, built] { finishBuild(built); }, Qt::QueuedConnection);
+        context.finish([this, built] { finishBuild(built); });
     });
-    m_worker->start();
 }
 
 void NameAttributeWindow::finishBuild(const Built &built)
 {
-    m_worker->wait();
-    delete m_worker;
-    m_worker = nullptr;
+    m_worker.wait();
     if (m_pending) {
         const int next = m_pending;
         m_pending = 0;

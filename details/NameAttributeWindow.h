@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Worker.h"
 #include "details/NameAttributes.h"
 
 #include <QMainWindow>
@@ -10,7 +11,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-class QThread;
 class QTimer;
 
 namespace lumio {
@@ -43,7 +43,7 @@ public:
     void requestPage(int page);
     int currentPage() const { return m_page; }
     int pageCount() const { return m_pages; }
-    bool isBuilding() const { return m_worker != nullptr; }
+    bool isBuilding() const { return m_worker.isActive(); }
     const QStringList &names() const { return m_names; }
     FavouritesView *favouritesView() const { return m_favourites; }
     /// Opening the dictionary on a character.
@@ -73,7 +73,7 @@ private:
     int m_pending = 0;
     bool m_pageChoiceFilled = false;
     QString m_attributeCaption;
-    QThread *m_worker = nullptr;
+    Worker m_worker{QStringLiteral("AttributePage")};
 
     QTabWidget *m_tabs = nullptr;
     BrowserView *m_browser = nullptr;

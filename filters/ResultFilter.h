@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/RunControl.h"
 #include "generation/GenerationEngine.h"
 #include "generation/ResultRow.h"
-#include "generation/RunControl.h"
 
 #include <QHash>
 #include <QMetaType>

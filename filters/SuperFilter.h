@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RunControl.h"
 #include "generation/ClassicNames.h"
-#include "generation/RunControl.h"
 #include "namescience/CharacterData.h"
 
 #include <QList>

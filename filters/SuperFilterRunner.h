@@ -1,13 +1,12 @@
 #pragma once
 
+#include "base/Worker.h"
 #include "filters/SuperFilter.h"
 
 #include <QObject>
 #include <QVector>
 
 #include <memory>
-
-class QThread;
 
 namespace lumio {
 
@@ -23,7 +22,7 @@ struct SuperFilterStart
 
 /// Runs the super filter on a worker thread and reports in the owner's thread: rows in batches and counters at
 /// most ~25 times a second, exact at a pause and at the end.
-class SuperFilterRunner final : public QObject
+class SuperFilterRunner final : public QObject, public Runner
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SuperFilterRunner)
@@ -33,18 +32,9 @@ public:
     Q_ENUM(Failure)
 
     explicit SuperFilterRunner(QObject *parent = nullptr);
-    /// Stops a run that still goes and waits for its thread.
-    ~SuperFilterRunner() override;
 
+    /// Pause, resume and stop act between two pairs.
     void start(const SuperFilterStart &start);
-    void pause();
-    void resume();
-    /// Ends the run between two pairs; nothing more of it is reported.
-    void stop();
-    bool isActive() const { return m_active; }
-    void waitForWorker();
-    /// The worker's control (tests hold a run through it).
-    std::shared_ptr<RunControl> control() const { return m_control; }
 
 signals:
     /// The downloads are there: the pool, the surname's elements and the pool's element indices.
@@ -54,12 +44,6 @@ signals:
     void progress(qint64 tried, qint64 total, qint64 found);
     void parked();
     void finished(qint64 tried, qint64 total, qint64 found);
-
-private:
-    std::unique_ptr<QThread> m_thread;
-    std::shared_ptr<RunControl> m_control;
-    quint64 m_runId = 0;
-    bool m_active = false;
 };
 
 } // namespace lumio

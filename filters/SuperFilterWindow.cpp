@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace lumio {
@@ -96,8 +95,6 @@ SuperFilterWindow::~SuperFilterWindow()
 {
     m_runner->stop();
     m_runner->waitForWorker();
-    if (m_fetchThread)
-        m_fetchThread->wait();
 }
 
 void SuperFilterWindow::buildControls()
@@ -251,18 +248,10 @@ void SuperFilterWindow::fetchElementTableInBackground()
     if (m_setup.downloads->heldElementTable())
         return;
     SuperFilterDownloads *downloads = m_setup.downloads;
-    QPointer<SuperFilterWindow> self(this);
-    m_fetchThread.reset(QThread::create([downloads, self] {
+    m_fetcher.start([this, downloads](const WorkerContext &context) {
         const bool ok = downloads->elementTable() != nullptr;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, ok] {
-                if (self)
-                    emit self->elementTableFetched(ok);
-            },
-            Qt::QueuedConnection);
-    }));
-    m_fetchThread->start();
+        context.finish([this, ok] { emit elementTableFetched(ok); });
+    });
 }
 
 void SuperFilterWindow::enableElementRow(int first, bool on)

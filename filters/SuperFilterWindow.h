@@ -115,7 +115,7 @@ private:
     QList<QCheckBox *> m_fixed; // element boxes fixed by the surname's element
     QString m_runSurname;
     bool m_closed = false;
-    std::unique_ptr<QThread> m_fetchThread;
+    Worker m_fetcher{QStringLiteral("ElementTable")};
 };
 
 } // namespace lumio

@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTextBlock>
-#include <QThread>
 
 namespace lumio {
 
@@ -25,11 +24,7 @@ ClassicRunGui::ClassicRunGui(QPlainTextEdit *textBox, QProgressBar *progressBar,
     m_textBox->viewport()->installEventFilter(this);
 }
 
-ClassicRunGui::~ClassicRunGui()
-{
-    if (m_thread)
-        m_thread->wait();
-}
+ClassicRunGui::~ClassicRunGui() = default;
 
 void ClassicRunGui::start(const QString &dataRoot, quint32 seed)
 {
@@ -46,19 +41,15 @@ void ClassicRunGui::start(const QString &dataRoot, quint32 seed)
         seed = quint32(clock::now().toMSecsSinceEpoch());
     // The page request blocks, so the names are made on a worker while the timer runs.
     const GenerationInputs inputs = m_inputs();
-    m_thread.reset(QThread::create([this, inputs, dataRoot, seed] {
+    m_worker.start([this, inputs, dataRoot, seed](const WorkerContext &context) {
         ClassicResult result = classicNameText(
             inputs, dataRoot, [this] { return m_source.page(); }, seed);
-        QMetaObject::invokeMethod(
-            this,
-            [this, result] {
-                m_result = result;
-                m_resultReady = true;
-                maybeFinish();
-            },
-            Qt::QueuedConnection);
-    }));
-    m_thread->start();
+        context.finish([this, result] {
+            m_result = result;
+            m_resultReady = true;
+            maybeFinish();
+        });
+    });
 }
 
 void ClassicRunGui::tick()
@@ -78,10 +69,7 @@ void ClassicRunGui::maybeFinish()
 {
     if (!m_timerDone || !m_resultReady || !m_running)
         return;
-    if (m_thread) {
-        m_thread->wait();
-        m_thread.reset();
-    }
+    m_worker.wait();
     if (m_result.failed)
         prompts().information(m_messageParent, QStringLiteral("初始化网络数据失败"),
                               QStringLiteral("请检查您的网络,或将防火墙设置到例外"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Worker.h"
 #include "generation/ClassicNames.h"
 #include "generation/GenerationInputs.h"
 
@@ -11,7 +12,6 @@
 
 class QPlainTextEdit;
 class QProgressBar;
-class QThread;
 class QWidget;
 
 namespace lumio {
@@ -67,7 +67,7 @@ private:
     int m_ticks = 0;
     bool m_running = false;
     bool m_timerDone = false;
-    std::unique_ptr<QThread> m_thread;
+    Worker m_worker{QStringLiteral("ClassicNames")};
     bool m_resultReady = false;
     ClassicResult m_result;
     QString m_text;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RunControl.h"
 #include "generation/ResultRow.h"
-#include "generation/RunControl.h"
 
 #include <QString>
 #include <QStringList>

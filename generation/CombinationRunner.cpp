@@ -1,87 +1,36 @@
 #include "generation/CombinationRunner.h"
 
-#include <QElapsedTimer>
-#include <QMetaObject>
-#include <QThread>
-
 namespace lumio {
 
 CombinationRunner::CombinationRunner(QObject *parent)
     : QObject(parent)
+    , Runner(QStringLiteral("Combination"))
 {
-}
-
-CombinationRunner::~CombinationRunner()
-{
-    stop();
-    waitForWorker();
 }
 
 void CombinationRunner::start(const QString &surname, const QStringList &characters)
 {
-    waitForWorker();
-    const quint64 id = ++m_runId;
-    m_control = std::make_shared<RunControl>();
-    m_active = true;
-    m_thread.reset(QThread::create([this, surname, characters, control = m_control, id] {
-        const auto post = [this, id](auto function) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, id, function] {
-                    if (id == m_runId)
-                        function();
-                },
-                Qt::QueuedConnection);
-        };
-        constexpr qint64 intervalMs = 40;
-        ResultRows batch;
+    m_worker.start([this, surname, characters](const WorkerContext &context) {
+        WorkerBatch<ResultRows> batch(context, [this](const ResultRows &rows) { emit rowsReady(rows); });
         qint64 done = 0, total = 0;
-        QElapsedTimer since;
-        since.start();
+        ReportClock clock;
         const auto flush = [&] {
-            post([this, rows = std::move(batch), done, total] {
-                if (!rows.isEmpty())
-                    emit rowsReady(rows);
-                emit progressChanged(done, total);
-            });
-            batch = ResultRows();
-            since.restart();
+            batch.flush([this, done, total] { emit progressChanged(done, total); });
+            clock.restart();
         };
         CombinationSink sink;
-        sink.row = [&batch](ResultRow &&row) { batch.append(std::move(row)); };
+        sink.row = [&batch](ResultRow &&row) { batch.add(std::move(row)); };
         sink.progress = [&](qint64 d, qint64 t) {
             done = d;
             total = t;
-            if (since.elapsed() >= intervalMs)
+            if (clock.due())
                 flush();
         };
-        const bool complete = runCombination(surname, characters, sink, *control);
+        const bool complete = runCombination(surname, characters, sink, context.control());
         flush();
-        if (complete) {
-            post([this] {
-                m_active = false;
-                emit finished();
-            });
-        }
-    }));
-    m_thread->start();
-}
-
-void CombinationRunner::stop()
-{
-    if (!m_control)
-        return;
-    ++m_runId;
-    m_active = false;
-    m_control->cancel();
-}
-
-void CombinationRunner::waitForWorker()
-{
-    if (m_thread) {
-        m_thread->wait();
-        m_thread.reset();
-    }
+        if (complete)
+            context.finish([this] { emit finished(); });
+    });
 }
 
 } // namespace lumio

@@ -1,69 +1,33 @@
 #include "generation/NumerologyRunner.h"
 
-#include <QElapsedTimer>
-#include <QMetaObject>
-#include <QThread>
-
 namespace lumio {
-namespace {
-
-// Rows and texts reach the window at most this often while a run goes.
-constexpr qint64 ReportIntervalMs = 40;
-
-} // namespace
 
 NumerologyRunner::NumerologyRunner(QObject *parent)
     : QObject(parent)
+    , Runner(QStringLiteral("Numerology"))
 {
-}
-
-NumerologyRunner::~NumerologyRunner()
-{
-    stop();
-    waitForWorker();
 }
 
 void NumerologyRunner::start(const NumerologyRun &run)
 {
-    waitForWorker();
-    const quint64 id = ++m_runId;
-    m_control = std::make_shared<RunControl>();
-    m_active = true;
-    std::shared_ptr<RunControl> control = m_control;
-
-    m_thread.reset(QThread::create([this, run, control, id] {
-        // Everything below runs on the worker; reports are posted to the owner's thread and dropped there
-        // when the run was stopped meanwhile.
-        const auto post = [this, id](auto function) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, id, function] {
-                    if (id == m_runId)
-                        function();
-                },
-                Qt::QueuedConnection);
-        };
-        ResultRows batch;
+    m_worker.start([this, run](const WorkerContext &context) {
+        WorkerBatch<ResultRows> batch(context, [this](const ResultRows &rows) { emit rowsReady(rows); });
         QString pendingStatus;
         bool statusPending = false;
         int pendingPercent = 0;
-        QElapsedTimer sinceRows, sinceStatus;
-        sinceRows.start();
-        sinceStatus.start();
+        ReportClock rowClock, statusClock;
 
         const auto flushRows = [&] {
-            if (batch.isEmpty())
-                return;
-            post([this, rows = std::move(batch)] { emit rowsReady(rows); });
-            batch = ResultRows();
-            sinceRows.restart();
+            batch.flush();
+            rowClock.restart();
         };
         const auto flushStatus = [&] {
             if (!statusPending)
                 return;
-            post([this, status = pendingStatus, percent = pendingPercent] { emit progressChanged(status, percent); });
+            context.post(
+                [this, status = pendingStatus, percent = pendingPercent] { emit progressChanged(status, percent); });
             statusPending = false;
-            sinceStatus.restart();
+            statusClock.restart();
         };
         const auto flushAll = [&] {
             flushRows();
@@ -72,8 +36,8 @@ void NumerologyRunner::start(const NumerologyRun &run)
 
         NumerologySink sink;
         sink.row = [&](ResultRow &&row) {
-            batch.append(std::move(row));
-            if (sinceRows.elapsed() >= ReportIntervalMs)
+            batch.add(std::move(row));
+            if (rowClock.due())
                 flushRows();
         };
         sink.progress = [&](const QString &status, int percent) {
@@ -82,59 +46,25 @@ void NumerologyRunner::start(const NumerologyRun &run)
                 pendingStatus = status;
             pendingPercent = percent;
             statusPending = true;
-            if (sinceStatus.elapsed() >= ReportIntervalMs) {
-                flushRows();
-                flushStatus();
-            }
+            if (statusClock.due())
+                flushAll();
         };
         sink.history = [&](bool loading) {
             flushAll();
-            post([this, loading] { emit historyLoading(loading); });
+            context.post([this, loading] { emit historyLoading(loading); });
         };
         sink.parked = [&] {
             flushAll();
-            post([this] { emit parked(); });
+            context.post([this] { emit parked(); });
         };
 
-        const NumerologyResult result = runNumerology(run, sink, *control);
+        const NumerologyResult result = runNumerology(run, sink, context.control());
         flushAll();
         if (!result.cancelled) {
-            post([this, result] {
-                m_active = false;
-                emit finished(result.computed, result.total, result.rows, result.storageFailed);
-            });
+            context.finish(
+                [this, result] { emit finished(result.computed, result.total, result.rows, result.storageFailed); });
         }
-    }));
-    m_thread->start();
-}
-
-void NumerologyRunner::pause()
-{
-    if (m_control)
-        m_control->pause();
-}
-
-void NumerologyRunner::resume()
-{
-    if (m_control)
-        m_control->resume();
-}
-
-void NumerologyRunner::stop()
-{
-    if (!m_control)
-        return;
-    ++m_runId;
-    m_active = false;
-    m_control->cancel();
-}
-
-void NumerologyRunner::waitForWorker()
-{
-    if (m_thread) {
-        m_thread->wait();
-        m_thread.reset();
-    }
+    });
 }
 
 } // namespace lumio

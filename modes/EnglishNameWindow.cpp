@@ -2,8 +2,10 @@
 
 #include "base/BrowserView.h"
 #include "base/GbkText.h"
+#include "base/Log.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
+#include "base/Worker.h"
 #include "modes/EnglishName.h"
 #include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
@@ -17,13 +19,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
-#include <thread>
 
 namespace lumio {
 namespace {
@@ -182,27 +181,27 @@ void EnglishNameWindow::requestNames()
     const int minLength = m_shortest->currentText().toInt();
     const int maxLength = m_longest->currentText().toInt();
     // The request may outlive the window: a closed window drops the answer.
-    QPointer<EnglishNameWindow> self(this);
-    std::thread([self, address, givenText, minLength, maxLength] {
-        const QByteArray answer = OnlineQuery::getPage(address);
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, answer, givenText, minLength, maxLength] {
-                if (self)
-                    self->showAnswer(answer, givenText, minLength, maxLength);
-            },
-            Qt::QueuedConnection);
-    }).detach();
+    runInBackground<Result<QByteArray>>(
+        this, [address] { return OnlineQuery::get(address); },
+        [this, givenText, minLength, maxLength](const Result<QByteArray> &answer) {
+            showAnswer(answer, givenText, minLength, maxLength);
+        });
 }
 
-void EnglishNameWindow::showAnswer(const QByteArray &answer, const QString &givenText, int minLength, int maxLength)
+void EnglishNameWindow::showAnswer(const Result<QByteArray> &answer, const QString &givenText, int minLength,
+                                   int maxLength)
 {
-    if (answer.isEmpty()) {
-        prompts().information(this, QStringLiteral("提示"), QStringLiteral("连接服务器失败，请检查您的网络！"));
+    if (!answer || answer->isEmpty()) {
+        const ErrorKind kind = answer ? ErrorKind::ServerError : answer.error().kind;
+        qCInfo(lcModes).noquote() << "English-name search failed:"
+                                  << (answer ? QStringLiteral("empty answer") : answer.error().cause);
+        prompts().information(this, QStringLiteral("提示"),
+                              kind == ErrorKind::ServerUnreachable ? QStringLiteral("连接服务器失败，请检查您的网络！")
+                                                                   : errorText(kind));
         finishRequest();
         return;
     }
-    const QString page = englishNamePage(parseEnglishNames(OnlineQuery::responseText(answer)), minLength, maxLength);
+    const QString page = englishNamePage(parseEnglishNames(OnlineQuery::responseText(*answer)), minLength, maxLength);
     if (!writeEnglishNamePage(m_dataDirectory, page)) {
         prompts().information(this, QStringLiteral("错误"),
                               QStringLiteral("无法写入结果页：") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "base/SettingsStore.h"
 
 #include <QMainWindow>
@@ -35,7 +36,7 @@ signals:
     void requestFinished();
 
 private:
-    void showAnswer(const QByteArray &answer, const QString &givenText, int minLength, int maxLength);
+    void showAnswer(const Result<QByteArray> &answer, const QString &givenText, int minLength, int maxLength);
     void finishRequest();
 
     SettingsStore m_settings;

@@ -1,7 +1,7 @@
 #include "modes/Nickname.h"
 
 #include "base/Resources.h"
-#include "generation/RunControl.h"
+#include "base/RunControl.h"
 #include "namescience/CharacterData.h"
 #include "namescience/Numerology.h"
 

@@ -2,7 +2,6 @@
 
 #include "base/GbkText.h"
 #include "base/Prompts.h"
-#include "generation/RunControl.h"
 #include "namescience/NameInput.h"
 
 #include <QApplication>
@@ -13,12 +12,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableWidget>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace lumio {
@@ -135,7 +132,7 @@ NicknameKind NicknameWindow::kind() const
 
 void NicknameWindow::generate()
 {
-    if (m_thread)
+    if (m_worker.isActive())
         return;
     if (m_hasName->isChecked()) {
         const QString given = nicknameExistingName(m_name->text(), m_surname);
@@ -151,41 +148,27 @@ void NicknameWindow::generate()
     const QString existing = m_hasName->isChecked() ? nicknameExistingName(m_name->text(), m_surname) : QString();
     const QString surname = m_surname;
     const NicknameKind runKind = kind();
-    m_control = std::make_shared<RunControl>();
-    auto control = m_control;
-    QPointer<NicknameWindow> self(this);
-    m_thread = QThread::create([self, surname, runKind, existing, control] {
-        const auto progress = [self](int percent) {
-            QMetaObject::invokeMethod(
-                self, [self, percent] { self->m_generate->setText(QString::number(percent) + QLatin1Char('%')); },
-                Qt::QueuedConnection);
+    m_worker.start([this, surname, runKind, existing](const WorkerContext &context) {
+        const auto progress = [this, &context](int percent) {
+            context.post([this, percent] { m_generate->setText(QString::number(percent) + QLatin1Char('%')); });
         };
-        NicknameRunResult result = runNicknames(surname, runKind, existing, {}, progress, control.get());
+        NicknameRunResult result = runNicknames(surname, runKind, existing, {}, progress, &context.control());
         if (result.cancelled)
             return;
-        QMetaObject::invokeMethod(
-            self,
-            [self, rows = std::move(result.rows)] {
-                if (!self->m_thread) // closed meanwhile
-                    return;
-                self->m_generate->setText(QStringLiteral("排列中,稍等..."));
-                self->showRows(rows);
-                self->m_thread->wait();
-                self->m_thread->deleteLater();
-                self->m_thread = nullptr;
-                self->m_generate->setEnabled(true);
-                self->m_generate->setText(QStringLiteral("生成"));
-                emit self->runFinished();
-                prompts().information(
-                    self, QStringLiteral("提示"),
-                    QStringLiteral("【宝宝姓氏】") + self->m_surname +
-                        QStringLiteral("；小名生成不分性别；注意：小名的数理评价与姓氏有关，同一小名，"
-                                       "不同人使用，数理评价不同。本次生成的小名仅供【") +
-                        self->m_surname + QStringLiteral("】宝宝挑选。"));
-            },
-            Qt::QueuedConnection);
+        context.finish([this, rows = std::move(result.rows)] {
+            m_generate->setText(QStringLiteral("排列中,稍等..."));
+            showRows(rows);
+            m_worker.wait();
+            m_generate->setEnabled(true);
+            m_generate->setText(QStringLiteral("生成"));
+            emit runFinished();
+            prompts().information(this, QStringLiteral("提示"),
+                                  QStringLiteral("【宝宝姓氏】") + m_surname +
+                                      QStringLiteral("；小名生成不分性别；注意：小名的数理评价与姓氏有关，同一小名，"
+                                                     "不同人使用，数理评价不同。本次生成的小名仅供【") +
+                                      m_surname + QStringLiteral("】宝宝挑选。"));
+        });
     });
-    m_thread->start();
 }
 
 void NicknameWindow::rateTyped()
@@ -257,12 +240,8 @@ void NicknameWindow::saveSettings() const
 
 void NicknameWindow::stopRun()
 {
-    if (!m_thread)
-        return;
-    m_control->cancel();
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_worker.stop();
+    m_worker.wait();
 }
 
 void NicknameWindow::closeEvent(QCloseEvent *event)

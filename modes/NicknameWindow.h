@@ -1,22 +1,18 @@
 #pragma once
 
 #include "base/SettingsStore.h"
+#include "base/Worker.h"
 #include "modes/Nickname.h"
 
 #include <QWidget>
-
-#include <memory>
 
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QThread;
 
 namespace lumio {
-
-class RunControl;
 
 /// "宝宝起小名": nicknames of three kinds rated by the luck of surname + nickname strokes.
 class NicknameWindow final : public QWidget
@@ -30,7 +26,7 @@ public:
     ~NicknameWindow() override;
 
     const QString &surname() const { return m_surname; }
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_worker.isActive(); }
     NicknameKind kind() const;
 
     /// "生成(&C)": a run on a worker thread.
@@ -59,8 +55,7 @@ private:
     QLineEdit *m_name = nullptr;
     QTableWidget *m_list = nullptr;
     QPushButton *m_generate = nullptr;
-    QThread *m_thread = nullptr;
-    std::shared_ptr<RunControl> m_control;
+    Worker m_worker{QStringLiteral("Nicknames")};
 };
 
 /// Opens "宝宝起小名" (not modal, maximised, deleted on close); nullptr, after saying why, when `surname` is not

@@ -3,8 +3,10 @@
 #include "base/DesktopGui.h"
 #include "base/GbkText.h"
 #include "base/Identity.h"
+#include "base/Log.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
+#include "base/Worker.h"
 #include "generation/FavouritesFile.h"
 #include "modes/PoemPickDatabase.h"
 #include "modes/PoetryCorpus.h"
@@ -28,7 +30,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBrowser>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -445,20 +446,23 @@ void PoetryWindow::setStatus(const QString &text)
     statusBar()->showMessage(text);
 }
 
-void PoetryWindow::fetch(const QString &pathAndQuery, std::function<void(const QString &)> done)
+void PoetryWindow::fetch(const QString &pathAndQuery, std::function<void(const Result<QString> &answer)> done)
 {
     const QString address = (m_setup.dataServer ? m_setup.dataServer() : QString()) + pathAndQuery;
-    auto answer = std::make_shared<QByteArray>();
-    QThread *thread = QThread::create([address, answer] { *answer = OnlineQuery::getPage(address); });
     ++m_pending;
-    connect(thread, &QThread::finished, this, [this, answer, done] {
-        --m_pending;
-        done(OnlineQuery::responseText(*answer));
-        if (!isBusy())
-            emit idle();
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    runInBackground<Result<QByteArray>>(
+        this, [address] { return OnlineQuery::get(address); },
+        [this, done, pathAndQuery](const Result<QByteArray> &answer) {
+            --m_pending;
+            if (answer) {
+                done(OnlineQuery::responseText(*answer));
+            } else {
+                qCInfo(lcModes).noquote() << "poetry request" << pathAndQuery << "failed:" << answer.error().cause;
+                done(answer.failure<QString>());
+            }
+            if (!isBusy())
+                emit idle();
+        });
 }
 
 void PoetryWindow::setPoetRows(const QStringList &poets)
@@ -527,13 +531,14 @@ void PoetryWindow::poetChanged()
     m_poemView->setEnabled(false);
     setStatus(QStringLiteral("正在查询[") + poet + QStringLiteral("]相关作品..."));
     fetch(QStringLiteral("/stitlelist2.asp?sname=") + OnlineQuery::urlEncodeBytes(poet),
-          [this, request, poet](const QString &answer) {
+          [this, request, poet](const Result<QString> &answer) {
               if (request != m_poetRequest)
                   return; // a later poet was chosen meanwhile
-              setPoemRows(answer.isEmpty() ? QStringList() : answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+              setPoemRows(answer ? answer->split(QStringLiteral("\r\n"), Qt::SkipEmptyParts) : QStringList());
               m_poemView->setEnabled(true);
-              setStatus(QStringLiteral("当前诗人:") + poet);
-              setWindowTitle(answer.isEmpty()
+              const bool unreachable = !answer && answer.error().kind == ErrorKind::ServerUnreachable;
+              setStatus(answer || unreachable ? QStringLiteral("当前诗人:") + poet : errorText(answer.error().kind));
+              setWindowTitle(unreachable
                                  ? QStringLiteral("查询失败,请检查您的网络! (由于诗词数量达到10万多首,大小要2G以上,"
                                                   "无法直接做进软件,所以需要网络支持)")
                                  : QStringLiteral("自选诗词取名"));
@@ -558,16 +563,21 @@ void PoetryWindow::searchLines()
     setStatus(QStringLiteral("正在查询[") + text + QStringLiteral("]..."));
     fetch(QStringLiteral("/poemsearch.asp?q=") + OnlineQuery::urlEncodeBytes(text) + QStringLiteral("&pair=") +
               QString::number(pair ? 1 : 0) + QStringLiteral("&max=500"),
-          [this, request](const QString &answer) {
+          [this, request](const Result<QString> &answer) {
               m_lineSearchButton->setEnabled(true);
               if (request != m_poetRequest)
                   return;
-              QStringList lines = answer.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+              QStringList lines = answer.valueOr({}).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
               const QString total = lines.isEmpty() ? QString() : lines.takeLast();
               m_poemView->setEnabled(true);
               hideBusy();
+              if (!answer) {
+                  setStatus(errorText(answer.error().kind));
+                  return;
+              }
               if (!total.startsWith(QStringLiteral("共"))) {
-                  setStatus(QStringLiteral("连接服务器失败,请检测您的网络或稍后再试"));
+                  qCInfo(lcModes) << "poem search answer without its total line";
+                  setStatus(errorText(ErrorKind::ServerError));
                   return;
               }
               setPoemRows(lines);
@@ -587,17 +597,17 @@ void PoetryWindow::poemChanged()
     setStatus(QStringLiteral("正在查询[") + caption + QStringLiteral("]..."));
     fetch(QStringLiteral("/sword.asp?id=") + OnlineQuery::urlEncodeBytes(id) + QStringLiteral("&v=") + versionText() +
               QStringLiteral("&k=1"),
-          [this, request](const QString &answer) {
+          [this, request](const Result<QString> &answer) {
               if (request != m_poemRequest)
                   return; // the user moved on to another poem
               hideBusy();
-              if (answer.isEmpty()) {
-                  // Keep the poem shown and the grid: an empty answer is a failed request.
-                  setStatus(QStringLiteral("连接服务器失败,请检测您的网络或稍后再试"));
+              if (!answer || answer->isEmpty()) {
+                  // Keep the poem shown and the grid.
+                  setStatus(errorText(answer ? ErrorKind::ServerError : answer.error().kind));
                   return;
               }
-              m_pageText = answer;
-              const QString shown = poemDisplayPage(answer);
+              m_pageText = *answer;
+              const QString shown = poemDisplayPage(*answer);
               writeGbkFile(m_setup.dataDirectory + QStringLiteral("word_temp.htm"), shown);
               m_browser->setHtml(shown);
               setStatus(QStringLiteral("查询完成!"));
@@ -689,10 +699,10 @@ void PoetryWindow::generate()
         setWindowTitle(QString::number(counter->load()) + QLatin1Char('/') + QString::number(n * n));
     });
     progress->start();
-    QThread *thread = QThread::create([=] {
+    const auto work = [=] {
         *result = generatePoemNames(surname, chars, text, sameLine, [counter](int c, int) { counter->store(c); });
-    });
-    connect(thread, &QThread::finished, this, [=, this] {
+    };
+    runInBackground(this, work, [=, this] {
         progress->stop();
         progress->deleteLater();
         setWindowTitle(QStringLiteral("处理中.请稍等..."));
@@ -710,8 +720,6 @@ void PoetryWindow::generate()
         if (!isBusy())
             emit idle();
     });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
 }
 
 void PoetryWindow::nameSelected()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "modes/PoemNaming.h"
 
 #include <QMainWindow>
@@ -91,7 +92,7 @@ private:
     void hideBusy();
     void setStatus(const QString &text);
     /// GET of a data-server path off the UI thread; `done` runs on the UI thread with the answer text.
-    void fetch(const QString &pathAndQuery, std::function<void(const QString &)> done);
+    void fetch(const QString &pathAndQuery, std::function<void(const Result<QString> &answer)> done);
     void setPoetRows(const QStringList &poets);
     void setPoemRows(const QStringList &indexLines);
 

@@ -1,5 +1,6 @@
 #include "online/EmbeddedContentServer.h"
 
+#include "base/Log.h"
 #include "base/SettingsStore.h"
 #include "online/ContentHandler.h"
 
@@ -92,6 +93,10 @@ struct EmbeddedContentServer::Private
     std::deque<Job> jobs;
     bool stopping = false;
     std::vector<std::thread> workers;
+
+    // For the log: answers given, and how many of them were errors.
+    std::atomic<quint64> answers{0};
+    std::atomic<quint64> errors{0};
 };
 
 namespace {
@@ -111,8 +116,20 @@ MHD_Result collectHeader(void *cls, MHD_ValueKind, const char *key, const char *
     return MHD_YES;
 }
 
-MHD_Result queue(MHD_Connection *connection, const ContentResponse &r, bool close = false)
+// Every answer passes here: counted, and logged when it is an error.
+void logAnswer(Private *p, const RequestState &state, int status)
 {
+    ++p->answers;
+    if (status < 400)
+        return;
+    ++p->errors;
+    qCInfo(lcServer).noquote() << status << QString::fromUtf8(state.target);
+}
+
+MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &state, const ContentResponse &r,
+                 bool close = false)
+{
+    logAnswer(p, state, r.status);
     MHD_Response *response = nullptr;
     if (r.file) {
         // Sent from the descriptor (sendfile where it can): a large file costs no memory per client.
@@ -250,7 +267,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
         }
         if (refusal) {
             state->answered = true;
-            return queue(connection, refusalResponse(refusal), true);
+            return queue(p, connection, *state, refusalResponse(refusal), true);
         }
         return MHD_YES;
     }
@@ -270,7 +287,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
         // Back from a worker.
         const ContentResponse r = std::move(*state->response);
         state->response.reset();
-        return queue(connection, r);
+        return queue(p, connection, *state, r);
     }
     if (state->answered || state->dispatched)
         return MHD_YES;
@@ -281,7 +298,8 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
     if (!p->handler->isEndpointRequest(request)) {
         state->answered = true;
-        return queue(connection, p->handler->handle(request, FileBodies::Descriptor)); // a stored file: quick
+        return queue(p, connection, *state,
+                     p->handler->handle(request, FileBodies::Descriptor)); // a stored file: quick
     }
     {
         const std::lock_guard lock(p->jobsMutex);
@@ -291,7 +309,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
             state->answered = true;
             ContentResponse busy = plainStatus(503, "Service Unavailable");
             busy.headers.append({"Retry-After", QByteArray::number(kRetryAfterSeconds)});
-            return queue(connection, busy);
+            return queue(p, connection, *state, busy);
         }
         state->dispatched = true;
         MHD_suspend_connection(connection);
@@ -467,6 +485,7 @@ void EmbeddedContentServer::stop()
     d->workers.clear();
     MHD_stop_daemon(d->daemon);
     d->daemon = nullptr;
+    qCInfo(lcServer) << "stopped after" << d->answers.exchange(0) << "answers," << d->errors.exchange(0) << "errors";
     {
         const std::lock_guard lock(d->stateMutex);
         d->serving = false;

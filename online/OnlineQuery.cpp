@@ -2,6 +2,7 @@
 
 #include "base/GbkText.h"
 #include "base/Identity.h"
+#include "base/Log.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -36,7 +37,7 @@ struct Sink
 size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
-    const qint64 n = qint64(size * count);
+    const qint64 n = qint64(size) * qint64(count); // curl gives size 1; no product of the two can wrap
     if (sink->body.size() + n > sink->cap) {
         sink->overflow = true;
         return 0; // makes curl abort the transfer
@@ -72,6 +73,26 @@ bool isLoopbackHost(const QByteArray &url)
            ipv4Loopback.match(host).hasMatch();
 }
 
+// A transfer that failed before a usable answer: an address that cannot be asked, no server reached, a
+// connection that gave nothing, or a server that answered something other than HTTP.
+ErrorKind transferKind(CURLcode code, long status, bool connected)
+{
+    if (status != 0)
+        return ErrorKind::ServerError; // it answered, then broke off
+    if (!connected)
+        return code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT ? ErrorKind::BadInput
+                                                                                 : ErrorKind::ServerUnreachable;
+    switch (code) {
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_OPERATION_TIMEDOUT:
+        return ErrorKind::ServerUnreachable; // reset or silent
+    default:
+        return ErrorKind::ServerError;
+    }
+}
+
 struct CurlDeleter
 {
     void operator()(CURL *c) const { curl_easy_cleanup(c); }
@@ -81,13 +102,13 @@ struct ListDeleter
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
 
-QByteArray perform(const QString &address, const QByteArray *postBody, const QString &referer)
+Result<QByteArray> perform(const QString &address, const QByteArray *postBody, const QString &referer)
 {
     initCurlOnce();
     const OnlineLimits limits = OnlineQuery::limits();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        return {};
+        return Error{ErrorKind::ServerUnreachable, QStringLiteral("no HTTP client")};
     CURL *c = curl.get();
     const QByteArray url = addressBytes(address);
     const QByteArray agent = (programName() + QLatin1Char('/') + versionText()).toLatin1();
@@ -126,30 +147,64 @@ QByteArray perform(const QString &address, const QByteArray *postBody, const QSt
     }
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    if (curl_easy_perform(c) != CURLE_OK || sink.overflow)
-        return {};
+    const CURLcode code = curl_easy_perform(c);
+    if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED)
+        return Error{ErrorKind::ServerError, QStringLiteral("answer over %1 bytes").arg(limits.maxAnswerBytes)};
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    if (code != CURLE_OK) {
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectTime);
+        return Error{transferKind(code, status, connectTime > 0), QString::fromLatin1(curl_easy_strerror(code))};
+    }
     if (status < 200 || status >= 400)
-        return {};
+        return Error{OnlineQuery::statusKind(status), QStringLiteral("HTTP status %1").arg(status)};
     return sink.body;
+}
+
+Result<QByteArray> logged(const QString &address, Result<QByteArray> result)
+{
+    if (result)
+        qCDebug(lcOnline) << "got" << result->size() << "bytes from" << address;
+    else
+        qCInfo(lcOnline).noquote() << errorKindName(result.error().kind) << address << result.error().cause;
+    return result;
 }
 
 } // namespace
 
-QByteArray OnlineQuery::postForm(const QString &address, const QString &referer, const QString &body, int kind)
+Result<QByteArray> OnlineQuery::post(const QString &address, const QString &referer, const QString &body, int kind)
 {
     // Kinds stand for the request objects of the original platform; one client serves them all, and a kind
     // beyond the last names no object, so nothing is sent.
     if (kind > 4)
-        return {};
+        return logged(address, Error{ErrorKind::BadInput, QStringLiteral("no request object of kind %1").arg(kind)});
     const QByteArray bytes = toGbk(body);
-    return perform(address, &bytes, referer);
+    return logged(address, perform(address, &bytes, referer));
+}
+
+Result<QByteArray> OnlineQuery::get(const QString &address)
+{
+    return logged(address, perform(address, nullptr, QString()));
+}
+
+QByteArray OnlineQuery::postForm(const QString &address, const QString &referer, const QString &body, int kind)
+{
+    return post(address, referer, body, kind).valueOr({});
 }
 
 QByteArray OnlineQuery::getPage(const QString &address)
 {
-    return perform(address, nullptr, QString());
+    return get(address).valueOr({});
+}
+
+ErrorKind OnlineQuery::statusKind(long status)
+{
+    if (status == 404 || status == 410 || status == 503)
+        return ErrorKind::DataMissing;
+    if (status >= 400 && status < 500)
+        return ErrorKind::BadInput;
+    return ErrorKind::ServerError;
 }
 
 QString OnlineQuery::responseText(const QByteArray &bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,17 +18,23 @@ struct OnlineLimits
 };
 
 /// The one HTTP client of the program. Requests are synchronous and block the calling thread, so they must
-/// never run on the UI thread. Every failure (no connection, time-out, HTTP error status, oversized or
-/// broken answer) gives empty bytes and reports nothing.
+/// never run on the UI thread. A failure says what went wrong: no connection or a time-out (server
+/// unreachable), 400-class refusals (bad input), 404 and 503 (data missing), other error statuses and oversized
+/// answers (server error). Failures are logged in "lumio.online".
 class OnlineQuery final
 {
 public:
     OnlineQuery() = delete;
 
     /// POST of a form body (sent as GBK bytes) with an optional referer; kinds 1 to 4 (lower counts as 1).
-    static QByteArray postForm(const QString &address, const QString &referer, const QString &body, int kind);
+    static Result<QByteArray> post(const QString &address, const QString &referer, const QString &body, int kind);
     /// GET of an address; the raw answer body.
+    static Result<QByteArray> get(const QString &address);
+    /// The same, with every failure as empty bytes.
+    static QByteArray postForm(const QString &address, const QString &referer, const QString &body, int kind);
     static QByteArray getPage(const QString &address);
+    /// The kind of failure an HTTP status stands for (a status from 200 to 399 is no failure).
+    static ErrorKind statusKind(long status);
     /// Answer bytes as text (GBK via GB18030).
     static QString responseText(const QByteArray &bytes);
     /// Percent-encodes the GBK bytes of `text`, keeping only * , - . / digits @ letters _ as they are.

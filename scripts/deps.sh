@@ -32,3 +32,17 @@ lumio_configure_sanitize() {
   cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
     -DCMAKE_CXX_COMPILER=clang++ -DLUMIO_FUZZ=ON -DLUMIO_SANITIZE=ON >/dev/null
 }
+# Builds a tree and fails on any compiler warning. The compile flags stay those of a plain build (no -Werror), so the
+# compiler cache still serves them; ccache replays a cached object's warnings, so none hides in the cache.
+lumio_build() {
+  local dir=$1; shift
+  local log
+  log=$(mktemp)
+  if ! cmake --build "$dir" -j "$(nproc)" "$@" 2>&1 | tee "$log"; then rm -f "$log"; return 1; fi
+  if grep -E '(: warning: |^warning: )' "$log" >/dev/null; then
+    echo "Compiler warnings (they fail the build):" >&2
+    grep -E '(: warning: |^warning: )' "$log" >&2
+    rm -f "$log"; return 1
+  fi
+  rm -f "$log"
+}

@@ -6,10 +6,13 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -59,6 +62,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lumio-content-server"));
+    // A server logs its request errors and a summary at exit; QT_LOGGING_RULES still overrides this.
+    QLoggingCategory::setFilterRules(QStringLiteral("lumio.server.info=true"));
     lumio::installContentSite();
 
     QCommandLineParser parser;
@@ -114,6 +119,14 @@ int main(int argc, char **argv)
         lumio::clock::setNow([today] { return QDateTime(today, QTime::currentTime()); });
     }
 
+    // SIGINT and SIGTERM stop the server in order (and so log its summary): every thread started from here on
+    // blocks them, and one waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     lumio::EmbeddedContentServer server;
     if (!server.start(root, host, quint16(port))) {
         err << "cannot listen on " << host << ':' << port << '\n';
@@ -124,6 +137,11 @@ int main(int argc, char **argv)
     out << server.baseUrl() << Qt::endl;
     err << "serving " << root << '\n';
     err.flush();
-    server.wait();
+    std::thread stopper([&server, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.stop();
+    });
+    stopper.join();
     return 0;
 }

@@ -71,7 +71,6 @@ ContentResponse todayAnswer(const ContentRequest &request)
     return htmlResponse(pageText(QStringLiteral("历史上的今天 ") + escaped(key.value()), body));
 }
 
-
 // --- perpetual calendar ---
 
 ContentResponse monthAnswer(const ContentRequest &request)

@@ -2,6 +2,7 @@
 
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
+#include "base/Worker.h"
 #include "calendar/BaziAnalysis.h"
 #include "calendar/CalendarService.h"
 #include "scoring/AnalysisPageWindow.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QTimer>
 
 namespace lumio {
@@ -90,11 +90,7 @@ OnlineToolsGui::~OnlineToolsGui()
 
 void OnlineToolsGui::shutdown()
 {
-    for (const QPointer<QObject> &t : std::as_const(m_threads)) {
-        if (auto *thread = qobject_cast<QThread *>(t.data()))
-            thread->wait();
-    }
-    m_threads.clear();
+    waitForBackgroundJobs();
 }
 
 void OnlineToolsGui::runRequests(QPushButton *button, const QList<OnlineRequest> &requests,
@@ -104,21 +100,16 @@ void OnlineToolsGui::runRequests(QPushButton *button, const QList<OnlineRequest>
         button->setText(kWait);
         button->setEnabled(false);
     }
-    QPointer<OnlineToolsGui> self(this);
-    QThread *thread = QThread::create([requests, self, done = std::move(done)] {
-        QList<QByteArray> answers;
-        for (const OnlineRequest &r : requests)
-            answers << sendOnlineRequest(r);
-        // Back on the window thread; dropped when the tools are gone.
-        if (self)
-            QMetaObject::invokeMethod(
-                self.data(), [done, answers] { done(answers); }, Qt::QueuedConnection);
-    });
-    thread->setObjectName(QStringLiteral("OnlineToolRequest"));
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    m_threads.removeAll(nullptr);
-    m_threads << thread;
-    thread->start();
+    // Back on the window thread; dropped when the tools are gone.
+    runInBackground<QList<QByteArray>>(
+        this,
+        [requests] {
+            QList<QByteArray> answers;
+            for (const OnlineRequest &r : requests)
+                answers << sendOnlineRequest(r);
+            return answers;
+        },
+        std::move(done));
 }
 
 void OnlineToolsGui::phone()

@@ -3,7 +3,6 @@
 #include "online/OnlineTools.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -81,7 +80,6 @@ private:
     QWidget *m_window;
     OnlineToolControls m_controls;
     OnlineToolHooks m_hooks;
-    QList<QPointer<QObject>> m_threads;
 };
 
 } // namespace lumio

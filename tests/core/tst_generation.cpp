@@ -13,6 +13,7 @@
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -448,6 +449,7 @@ void TestGeneration::runnerPauseAndContinue()
 
     NumerologyRunner runner;
     ResultListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     connect(&runner, &NumerologyRunner::rowsReady, &model,
             [&model](const ResultRows &rows) { model.appendRows(rows); });
     QSignalSpy parked(&runner, &NumerologyRunner::parked);
@@ -576,6 +578,7 @@ void TestGeneration::sortByColumn()
     QFETCH(int, kind);
     QFETCH(QString, order);
     ResultListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (int i = 0; i < keys.size(); ++i)
         model.appendRow(rowWithScore(QString(QChar(u'a' + i)), keys.at(i)));
     model.sortByColumn(ResultListModel::Score,
@@ -589,6 +592,7 @@ void TestGeneration::sortByColumn()
 void TestGeneration::renumberAndRemove()
 {
     ResultListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.appendRows({rowWithScore(QStringLiteral("a"), QStringLiteral("1")),
                       rowWithScore(QStringLiteral("b"), QStringLiteral("2")),
                       rowWithScore(QStringLiteral("c"), QStringLiteral("3"))});

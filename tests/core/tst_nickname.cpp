@@ -1,5 +1,5 @@
 // Nickname candidates, exclusion, rating and the ordering of a run.
-#include "generation/RunControl.h"
+#include "base/RunControl.h"
 #include "modes/Nickname.h"
 #include "namescience/Numerology.h"
 

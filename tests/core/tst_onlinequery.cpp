@@ -176,6 +176,10 @@ private slots:
         };
         handler->addEndpoint("GET", QStringLiteral("/echo"), counted);
         handler->addEndpoint("POST", QStringLiteral("/echo"), counted);
+        handler->addEndpoint("GET", QStringLiteral("/status"), [](const ContentRequest &r) {
+            return ContentResponse{
+                r.queryValue(QStringLiteral("code")).value_or(QString()).toInt(), "text/plain", "x", {}};
+        });
         QVERIFY(m_server.start(std::shared_ptr<const ContentHandler>(handler)));
         OnlineQuery::setLimits({.connectTimeout = 2s, .totalTimeout = 2s, .maxAnswerBytes = 256 * 1024});
     }
@@ -267,34 +271,68 @@ private slots:
     void failuresGiveEmptyBytes_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::newRow("unreachable") << QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
-        QTest::newRow("empty") << QString();
-        QTest::newRow("not http") << QStringLiteral("file:///etc/hostname");
+        QTest::addColumn<ErrorKind>("kind");
+        QTest::newRow("unreachable") << QStringLiteral("http://127.0.0.1:%1/").arg(closedPort())
+                                     << ErrorKind::ServerUnreachable;
+        QTest::newRow("empty") << QString() << ErrorKind::BadInput;
+        QTest::newRow("not http") << QStringLiteral("file:///etc/hostname") << ErrorKind::BadInput;
     }
     void failuresGiveEmptyBytes()
     {
         QFETCH(QString, address);
+        QFETCH(ErrorKind, kind);
         QCOMPARE(OnlineQuery::getPage(address), QByteArray());
         QCOMPARE(OnlineQuery::postForm(address, address, QStringLiteral("a=1"), 4), QByteArray());
+        const Result<QByteArray> got = OnlineQuery::get(address);
+        QVERIFY(!got);
+        QCOMPARE(got.error().kind, kind);
+        QVERIFY(!got.error().cause.isEmpty());
+    }
+
+    // What a window tells the user depends on the kind: refused input, missing data and a server's own error
+    // are not a dead network.
+    void statusesGiveTheirKind_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<ErrorKind>("kind");
+        QTest::newRow("400") << 400 << ErrorKind::BadInput;
+        QTest::newRow("405") << 405 << ErrorKind::BadInput;
+        QTest::newRow("404") << 404 << ErrorKind::DataMissing;
+        QTest::newRow("503") << 503 << ErrorKind::DataMissing;
+        QTest::newRow("500") << 500 << ErrorKind::ServerError;
+    }
+    void statusesGiveTheirKind()
+    {
+        QFETCH(int, status);
+        QFETCH(ErrorKind, kind);
+        const Result<QByteArray> got = OnlineQuery::get(base() + QStringLiteral("/status?code=%1").arg(status));
+        QVERIFY(!got);
+        QCOMPARE(got.error().kind, kind);
+        QCOMPARE(got.error().cause, QStringLiteral("HTTP status %1").arg(status));
+        QVERIFY(OnlineQuery::get(base() + QStringLiteral("/status?code=200")).ok());
+        QCOMPARE(OnlineQuery::post(base() + QStringLiteral("/echo"), {}, {}, 5).error().kind, ErrorKind::BadInput);
+        QVERIFY(errorText(ErrorKind::ServerUnreachable) != errorText(kind));
     }
 
     void misbehavingServers_data()
     {
         QTest::addColumn<int>("mode");
-        QTest::newRow("garbage") << int(MisbehavingServer::Garbage);
-        QTest::newRow("truncated body") << int(MisbehavingServer::Truncated);
-        QTest::newRow("endless body") << int(MisbehavingServer::Endless);
-        QTest::newRow("huge declared body") << int(MisbehavingServer::HugeDeclared);
-        QTest::newRow("500") << int(MisbehavingServer::ServerError);
-        QTest::newRow("reset") << int(MisbehavingServer::Reset);
-        QTest::newRow("never answers") << int(MisbehavingServer::Silent);
+        QTest::addColumn<ErrorKind>("kind");
+        QTest::newRow("garbage") << int(MisbehavingServer::Garbage) << ErrorKind::ServerError;
+        QTest::newRow("truncated body") << int(MisbehavingServer::Truncated) << ErrorKind::ServerError;
+        QTest::newRow("endless body") << int(MisbehavingServer::Endless) << ErrorKind::ServerError;
+        QTest::newRow("huge declared body") << int(MisbehavingServer::HugeDeclared) << ErrorKind::ServerError;
+        QTest::newRow("500") << int(MisbehavingServer::ServerError) << ErrorKind::ServerError;
+        QTest::newRow("reset") << int(MisbehavingServer::Reset) << ErrorKind::ServerUnreachable;
+        QTest::newRow("never answers") << int(MisbehavingServer::Silent) << ErrorKind::ServerUnreachable;
     }
     void misbehavingServers()
     {
         QFETCH(int, mode);
+        QFETCH(ErrorKind, kind);
         MisbehavingServer server(static_cast<MisbehavingServer::Mode>(mode));
         QCOMPARE(OnlineQuery::getPage(server.url()), QByteArray());
-        QCOMPARE(OnlineQuery::postForm(server.url(), server.url(), QStringLiteral("act=ok"), 4), QByteArray());
+        QCOMPARE(OnlineQuery::post(server.url(), server.url(), QStringLiteral("act=ok"), 4).error().kind, kind);
         QCOMPARE(server.connections(), 2); // both requests really reached it
     }
 

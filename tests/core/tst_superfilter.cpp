@@ -9,6 +9,7 @@
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -537,6 +538,7 @@ void TestSuperFilter::listModelAndExport()
     const QStringList pool{QStringLiteral("豪"), QStringLiteral("〇"), QStringLiteral("博")};
     const Collected c = collect(makeRun(QStringLiteral("欧阳"), pool));
     SuperFilterListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setRun(QStringLiteral("欧阳"), pool, surnameElements(QStringLiteral("欧阳"), carriedElements().get()),
                  poolElementIndices(pool, carriedElements().get()));
     model.appendRows(QVector<SuperFilterRow>(c.rows.cbegin(), c.rows.cend()));

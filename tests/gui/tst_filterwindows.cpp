@@ -1,3 +1,4 @@
+#include "FindChild.h"
 #include "RecordingPrompts.h"
 
 #include "app/FeaturesGui.h"
@@ -39,27 +40,19 @@ using namespace lumio;
 
 namespace {
 
-template <class T> T *in(const QObject *scope, const QString &name)
-{
-    T *found = scope->findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
-
 QCheckBox *box(const QWidget *w, int n)
 {
-    return in<QCheckBox>(w, QStringLiteral("选择框") + QString::number(n));
+    return child<QCheckBox>(*w, QStringLiteral("选择框") + QString::number(n));
 }
 
 QComboBox *range(const QWidget *w, int n)
 {
-    return in<QComboBox>(w, QStringLiteral("组合框") + QString::number(n));
+    return child<QComboBox>(*w, QStringLiteral("组合框") + QString::number(n));
 }
 
 QLineEdit *edit(const QWidget *w, int n)
 {
-    return in<QLineEdit>(w, QStringLiteral("编辑框") + QString::number(n));
+    return child<QLineEdit>(*w, QStringLiteral("编辑框") + QString::number(n));
 }
 
 QStringList tabCaptions(const QWidget *w)
@@ -182,11 +175,11 @@ private:
         p->window = std::make_unique<MainWindow>();
         MainWindow &w = *p->window;
         w.showAtStart();
-        auto *generate = in<QPushButton>(&w, QStringLiteral("生成按钮OLD"));
+        auto *generate = child<QPushButton>(w, QStringLiteral("生成按钮OLD"));
         if (!QTest::qWaitFor([&] { return generate->isEnabled(); }, 10000))
             qWarning("parameters not loaded");
-        in<QLineEdit>(&w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("王"));
-        in<QComboBox>(&w, QStringLiteral("组合框个数"))->setCurrentIndex(threeCharacters ? 1 : 0);
+        child<QLineEdit>(w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("王"));
+        child<QComboBox>(w, QStringLiteral("组合框个数"))->setCurrentIndex(threeCharacters ? 1 : 0);
 
         p->list = qobject_cast<ResultListView *>(w.resultView());
         p->run = w.findChild<HighScoreRunGui *>();
@@ -230,26 +223,26 @@ private:
     // Opens the list filter with "筛选按钮" and confirms the text tab with `text`.
     static void filterByText(Program &p, const QString &text)
     {
-        in<QPushButton>(p.window.get(), QStringLiteral("筛选按钮"))->click();
+        child<QPushButton>(*p.window, QStringLiteral("筛选按钮"))->click();
         auto *f = p.window->findChild<ListFilterWindow *>();
         QVERIFY(f);
         showTab(f, QStringLiteral("根据文字筛选"));
         edit(f, 1)->setText(text);
         QSignalSpy done(p.filters, &ResultFiltersGui::passFinished);
-        in<QPushButton>(f, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*f, QStringLiteral("按钮1"))->click();
         QVERIFY(done.wait(5000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static void restore(Program &p, test::RecordingPrompts &recorder)
     {
-        in<QPushButton>(p.window.get(), QStringLiteral("筛选按钮"))->click();
+        child<QPushButton>(*p.window, QStringLiteral("筛选按钮"))->click();
         auto *f = p.window->findChild<ListFilterWindow *>();
         QVERIFY(f);
         showTab(f, QStringLiteral("还原"));
         recorder.answers = {true};
         QSignalSpy done(p.filters, &ResultFiltersGui::restoreFinished);
-        in<QPushButton>(f, QStringLiteral("按钮3"))->click();
+        child<QPushButton>(*f, QStringLiteral("按钮3"))->click();
         QVERIFY(done.wait(5000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -335,13 +328,13 @@ private slots:
             QVERIFY(edit(w, n)->isHidden());
         QVERIFY(!edit(w, 1)->isHidden());
         QVERIFY(edit(w, 1)->text().isEmpty());
-        QVERIFY(in<QRadioButton>(w, QStringLiteral("单选框1"))->isChecked());
-        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(in<QPushButton>(w, QStringLiteral("按钮1"))));
+        QVERIFY(child<QRadioButton>(*w, QStringLiteral("单选框1"))->isChecked());
+        QCOMPARE(w->focusWidget(), static_cast<QWidget *>(child<QPushButton>(*w, QStringLiteral("按钮1"))));
         if (list) {
-            QVERIFY(in<QPushButton>(w, QStringLiteral("按钮3"))->isEnabled());
+            QVERIFY(child<QPushButton>(*w, QStringLiteral("按钮3"))->isEnabled());
         } else {
             QVERIFY(edit(w, 5)->isHidden() && edit(w, 6)->isHidden());
-            QVERIFY(in<QProgressBar>(w, QStringLiteral("进度条1"))->isHidden());
+            QVERIFY(child<QProgressBar>(*w, QStringLiteral("进度条1"))->isHidden());
         }
 
         shoot(w, list ? QStringLiteral("list-filter-elements") : QStringLiteral("text-filter-elements"));
@@ -397,7 +390,7 @@ private slots:
         box(w, 19)->click();
         QVERIFY(!box(w, 20)->isEnabled() && box(w, 20)->isChecked());
         QSignalSpy requested(w, &ListFilterWindow::filterRequested);
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         QCOMPARE(requested.size(), 1);
         const auto c = requested[0][0].value<FilterConditions>();
         QCOMPARE(c.kind, FilterKind::Elements);
@@ -439,12 +432,12 @@ private slots:
     void strokeChoiceIsKept()
     {
         ListFilterWindow *w = openList();
-        in<QRadioButton>(w, QStringLiteral("单选框2"))->click();
-        in<QPushButton>(w, QStringLiteral("按钮2"))->click();
+        child<QRadioButton>(*w, QStringLiteral("单选框2"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮2"))->click();
         QCOMPARE(m_settings->read(QStringLiteral("简体选择")), QStringLiteral("假"));
         TextFilterWindow *t = openText();
-        QVERIFY(in<QRadioButton>(t, QStringLiteral("单选框2"))->isChecked());
-        in<QRadioButton>(t, QStringLiteral("单选框1"))->click();
+        QVERIFY(child<QRadioButton>(*t, QStringLiteral("单选框2"))->isChecked());
+        child<QRadioButton>(*t, QStringLiteral("单选框1"))->click();
         t->close(); // the window frame
         QCOMPARE(m_settings->read(QStringLiteral("简体选择")), QStringLiteral("真"));
     }
@@ -452,10 +445,10 @@ private slots:
     void listFilterRefusedDuringARun()
     {
         ListFilterWindow *w = openList(true);
-        QVERIFY(!in<QPushButton>(w, QStringLiteral("按钮3"))->isEnabled());
+        QVERIFY(!child<QPushButton>(*w, QStringLiteral("按钮3"))->isEnabled());
         QSignalSpy requested(w, &ListFilterWindow::filterRequested);
         QPointer<ListFilterWindow> alive(w);
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         QCOMPARE(prompts().shown.size(), 1);
         QCOMPARE(prompts().shown[0].title, QStringLiteral("提示"));
         QCOMPARE(prompts().shown[0].text, QStringLiteral("请在全部运算后完再进行筛选!"));
@@ -471,9 +464,9 @@ private slots:
 
         // 还原: "确定" below the tabs does nothing; the tab's own button asks first.
         showTab(w, QStringLiteral("还原"));
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         QVERIFY(w->isVisible() && requested.isEmpty());
-        in<QPushButton>(w, QStringLiteral("按钮3"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮3"))->click();
         QCOMPARE(prompts().shown.last().kind, QStringLiteral("question"));
         QCOMPARE(prompts().shown.last().title, QStringLiteral("询问"));
         QCOMPARE(prompts().shown.last().text, QStringLiteral("是否确定还原到初始状态?"));
@@ -484,7 +477,7 @@ private slots:
         apply(w, {{QStringLiteral("选择框6"), true},
                   {QStringLiteral("选择框7"), true},
                   {QStringLiteral("编辑框3"), QStringLiteral("Ming")}});
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         QCOMPARE(requested.size(), 1);
         const auto c = requested[0][0].value<FilterConditions>();
         QCOMPARE(c.kind, FilterKind::Pinyin);
@@ -496,7 +489,7 @@ private slots:
         QSignalSpy restoreAgain(again, &ListFilterWindow::restoreRequested);
         showTab(again, QStringLiteral("还原"));
         prompts().answers = {true};
-        in<QPushButton>(again, QStringLiteral("按钮3"))->click();
+        child<QPushButton>(*again, QStringLiteral("按钮3"))->click();
         QCOMPARE(restoreAgain.size(), 1);
         QVERIFY(!again->isVisible());
     }
@@ -590,7 +583,7 @@ private slots:
         w->show();
         showTab(w, tab);
         apply(w, controls);
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         QCOMPARE(prompts().lastText(), message);
         QCOMPARE(called, !message.isEmpty() ? false : true);
         QCOMPARE(result, stored);
@@ -609,14 +602,14 @@ private slots:
         };
         GenerationCharacterWindow *w = open();
         QCOMPARE(w->windowTitle(), QStringLiteral("设置辈份字"));
-        auto *second = in<QLineEdit>(w, QStringLiteral("限定编辑框2"));
-        auto *third = in<QLineEdit>(w, QStringLiteral("限定编辑框3"));
+        auto *second = child<QLineEdit>(*w, QStringLiteral("限定编辑框2"));
+        auto *third = child<QLineEdit>(*w, QStringLiteral("限定编辑框3"));
         QCOMPARE(second->text(), QStringLiteral("玉"));
         QCOMPARE(third->text(), QStringLiteral("松"));
-        QVERIFY(in<QRadioButton>(w, QStringLiteral("单选框1"))->isChecked());
+        QVERIFY(child<QRadioButton>(*w, QStringLiteral("单选框1"))->isChecked());
         QVERIFY(!second->isEnabled() && !third->isEnabled());
-        QCOMPARE(in<QPushButton>(w, QStringLiteral("按钮1"))->text(), QStringLiteral("确定(&O)"));
-        QCOMPARE(in<QPushButton>(w, QStringLiteral("按钮2"))->text(), QStringLiteral("取消(&E)"));
+        QCOMPARE(child<QPushButton>(*w, QStringLiteral("按钮1"))->text(), QStringLiteral("确定(&O)"));
+        QCOMPARE(child<QPushButton>(*w, QStringLiteral("按钮2"))->text(), QStringLiteral("取消(&E)"));
         shoot(w, QStringLiteral("generation-character"));
 
         // A press on the row's "字限定为" label selects its radio button.
@@ -627,11 +620,11 @@ private slots:
         }
         QVERIFY(label);
         QTest::mousePress(label, Qt::LeftButton);
-        QVERIFY(in<QRadioButton>(w, QStringLiteral("单选框3"))->isChecked());
+        QVERIFY(child<QRadioButton>(*w, QStringLiteral("单选框3"))->isChecked());
         QVERIFY(third->isEnabled() && !second->isEnabled());
         third->setText(QStringLiteral("华"));
         second->setText(QStringLiteral("天"));
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         QCOMPARE(currentGenerationCharacter().position, 3);
         QCOMPARE(currentGenerationCharacter().character, QStringLiteral("华"));
         QCOMPARE(m_settings->read(QStringLiteral("辈份限定字2")), QStringLiteral("天"));
@@ -641,18 +634,18 @@ private slots:
         // The character in force selects its row on opening; 取消 changes nothing.
         setCurrentGenerationCharacter({2, QStringLiteral("乐")});
         w = open();
-        QVERIFY(in<QRadioButton>(w, QStringLiteral("单选框2"))->isChecked());
-        QCOMPARE(in<QLineEdit>(w, QStringLiteral("限定编辑框2"))->text(), QStringLiteral("乐"));
-        QVERIFY(in<QLineEdit>(w, QStringLiteral("限定编辑框2"))->isEnabled());
-        in<QRadioButton>(w, QStringLiteral("单选框1"))->click();
-        QVERIFY(!in<QLineEdit>(w, QStringLiteral("限定编辑框2"))->isEnabled());
-        in<QPushButton>(w, QStringLiteral("按钮2"))->click();
+        QVERIFY(child<QRadioButton>(*w, QStringLiteral("单选框2"))->isChecked());
+        QCOMPARE(child<QLineEdit>(*w, QStringLiteral("限定编辑框2"))->text(), QStringLiteral("乐"));
+        QVERIFY(child<QLineEdit>(*w, QStringLiteral("限定编辑框2"))->isEnabled());
+        child<QRadioButton>(*w, QStringLiteral("单选框1"))->click();
+        QVERIFY(!child<QLineEdit>(*w, QStringLiteral("限定编辑框2"))->isEnabled());
+        child<QPushButton>(*w, QStringLiteral("按钮2"))->click();
         QCOMPARE(currentGenerationCharacter().character, QStringLiteral("乐"));
         QCOMPARE(applied, 1);
 
         w = open();
-        in<QRadioButton>(w, QStringLiteral("单选框1"))->click();
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QRadioButton>(*w, QStringLiteral("单选框1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         QVERIFY(!currentGenerationCharacter().isSet());
         QCOMPARE(currentGenerationCharacter().position, 0);
     }
@@ -681,9 +674,9 @@ private slots:
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        auto *edit = in<QLineEdit>(w, QStringLiteral("限定编辑框2"));
+        auto *edit = child<QLineEdit>(*w, QStringLiteral("限定编辑框2"));
         QCOMPARE(edit->placeholderText(), QStringLiteral("玉"));
-        in<QRadioButton>(w, QStringLiteral("单选框2"))->click();
+        child<QRadioButton>(*w, QStringLiteral("单选框2"))->click();
         QVERIFY(edit->isEnabled());
         QCOMPARE(edit->selectedText(), edit->text());
         if (typed.isEmpty()) {
@@ -695,7 +688,7 @@ private slots:
             QApplication::sendEvent(edit, &commit);
         }
         QCOMPARE(edit->text(), typed);
-        in<QPushButton>(w, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*w, QStringLiteral("按钮1"))->click();
         if (message.isEmpty()) {
             QCOMPARE(currentGenerationCharacter().position, 2);
             QCOMPARE(currentGenerationCharacter().character, typed);
@@ -719,10 +712,10 @@ private slots:
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setThreeCharacterNames(false);
         w->show();
-        QVERIFY(!in<QRadioButton>(w, QStringLiteral("单选框3"))->isEnabled());
-        QVERIFY(!in<QRadioButton>(w, QStringLiteral("单选框3"))->isChecked());
-        QVERIFY(!in<QLineEdit>(w, QStringLiteral("限定编辑框3"))->isEnabled());
-        QVERIFY(in<QRadioButton>(w, QStringLiteral("单选框2"))->isEnabled());
+        QVERIFY(!child<QRadioButton>(*w, QStringLiteral("单选框3"))->isEnabled());
+        QVERIFY(!child<QRadioButton>(*w, QStringLiteral("单选框3"))->isChecked());
+        QVERIFY(!child<QLineEdit>(*w, QStringLiteral("限定编辑框3"))->isEnabled());
+        QVERIFY(child<QRadioButton>(*w, QStringLiteral("单选框2"))->isEnabled());
         shoot(w, QStringLiteral("generation-character-two"));
         w->close();
         setCurrentGenerationCharacter({});
@@ -750,7 +743,7 @@ private slots:
         filterByText(*p, QStringLiteral("明"));
         QCOMPARE(listedNames(*p), (QStringList{QStringLiteral("王小明"), QStringLiteral("王天明")}));
         QVERIFY(p->list->isEnabled());
-        QVERIFY(in<QProgressBar>(&w, QStringLiteral("进度条2"))->isHidden());
+        QVERIFY(child<QProgressBar>(w, QStringLiteral("进度条2"))->isHidden());
         QCOMPARE(w.statusText(1), QStringLiteral("提示:点从结果里筛选->还原->确定,可以恢复到筛选前状态"));
         QCOMPARE(w.statusText(2), QStringLiteral("筛选完成!"));
         QCOMPARE(w.statusText(3), QStringLiteral("剩余结果数 2"));
@@ -769,10 +762,10 @@ private slots:
         QCOMPARE(w.statusText(1), QStringLiteral("还原完成!"));
         QCOMPARE(w.statusText(2), QStringLiteral("载入历史记录.. 4"));
         QCOMPARE(w.statusText(3), QStringLiteral("结果数 4"));
-        QVERIFY(in<QPushButton>(&w, QStringLiteral("生成按钮"))->isEnabled());
-        QVERIFY(!in<QPushButton>(&w, QStringLiteral("筛选按钮"))->isHidden());
-        QVERIFY(!in<QPushButton>(&w, QStringLiteral("导出按钮"))->isHidden());
-        QVERIFY(in<QProgressBar>(&w, QStringLiteral("进度条2"))->isHidden());
+        QVERIFY(child<QPushButton>(w, QStringLiteral("生成按钮"))->isEnabled());
+        QVERIFY(!child<QPushButton>(w, QStringLiteral("筛选按钮"))->isHidden());
+        QVERIFY(!child<QPushButton>(w, QStringLiteral("导出按钮"))->isHidden());
+        QVERIFY(child<QProgressBar>(w, QStringLiteral("进度条2"))->isHidden());
 
         // An empty list filters to nothing.
         p->list->resultModel()->clear();
@@ -796,7 +789,7 @@ private slots:
         QVERIFY(QFile::exists(workDatabasePath(p->hooks.dataDirectory, p->hooks.inputs())));
 
         // Strokes on two-character names: the absent third character counts 0.
-        in<QPushButton>(p->window.get(), QStringLiteral("筛选按钮"))->click();
+        child<QPushButton>(*p->window, QStringLiteral("筛选按钮"))->click();
         auto *f = p->window->findChild<ListFilterWindow *>();
         QVERIFY(!box(f, 3)->isEnabled());
         showTab(f, QStringLiteral("根据笔画数筛选"));
@@ -805,7 +798,7 @@ private slots:
                   {QStringLiteral("组合框2"), QStringLiteral("8")},
                   {QStringLiteral("组合框1"), QStringLiteral("8")}});
         QSignalSpy done(p->filters, &ResultFiltersGui::passFinished);
-        in<QPushButton>(f, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*f, QStringLiteral("按钮1"))->click();
         QVERIFY(done.wait(5000));
         // 王明 4 + 8 + 0, 王天 4 + 4 + 0, 王松 4 + 8 + 0
         QCOMPARE(listedNames(*p), QStringList{QStringLiteral("王天")});
@@ -817,7 +810,7 @@ private slots:
     {
         auto p = openProgram(false);
         QSignalSpy finished(p->run, &HighScoreRunGui::finished);
-        in<QPushButton>(p->window.get(), QStringLiteral("生成按钮"))->click();
+        child<QPushButton>(*p->window, QStringLiteral("生成按钮"))->click();
         QVERIFY(finished.wait(30000));
         ResultListModel *model = p->list->resultModel();
         QVERIFY(model->rowCount() > 100);
@@ -829,13 +822,13 @@ private slots:
         }
         QVERIFY(metal > 0 && metal < model->rowCount());
 
-        in<QPushButton>(p->window.get(), QStringLiteral("筛选按钮"))->click();
+        child<QPushButton>(*p->window, QStringLiteral("筛选按钮"))->click();
         auto *f = p->window->findChild<ListFilterWindow *>();
         QVERIFY(f);
         box(f, 4)->click();
         box(f, 8)->click();
         QSignalSpy done(p->filters, &ResultFiltersGui::passFinished);
-        in<QPushButton>(f, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*f, QStringLiteral("按钮1"))->click();
         QVERIFY(done.wait(5000));
         QCOMPARE(model->rowCount(), metal);
         for (int i = 0; i < model->rowCount(); ++i)
@@ -853,18 +846,18 @@ private slots:
     void pausedRunRefusesTheFilter()
     {
         auto p = openProgram(true);
-        auto *generate = in<QPushButton>(p->window.get(), QStringLiteral("生成按钮"));
+        auto *generate = child<QPushButton>(*p->window, QStringLiteral("生成按钮"));
         generate->click();
         QTRY_VERIFY(generate->isEnabled() && generate->text() == QStringLiteral("暂停"));
         generate->click();
-        auto *filterButton = in<QPushButton>(p->window.get(), QStringLiteral("筛选按钮"));
+        auto *filterButton = child<QPushButton>(*p->window, QStringLiteral("筛选按钮"));
         QTRY_VERIFY(!filterButton->isHidden());
         filterButton->click();
         auto *f = p->window->findChild<ListFilterWindow *>();
         QVERIFY(f);
-        QVERIFY(!in<QPushButton>(f, QStringLiteral("按钮3"))->isEnabled());
+        QVERIFY(!child<QPushButton>(*f, QStringLiteral("按钮3"))->isEnabled());
         const int rows = p->list->resultModel()->rowCount();
-        in<QPushButton>(f, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*f, QStringLiteral("按钮1"))->click();
         QCOMPARE(prompts().lastText(), QStringLiteral("请在全部运算后完再进行筛选!"));
         QCOMPARE(p->list->resultModel()->rowCount(), rows);
         p->run->shutdown();
@@ -875,23 +868,23 @@ private slots:
         auto p = openProgram(true);
         MainWindow &w = *p->window;
         p->classic->setClassicText(QStringLiteral("王小明  王天明  王丽华  "));
-        in<QPushButton>(&w, QStringLiteral("按钮5"))->click();
+        child<QPushButton>(w, QStringLiteral("按钮5"))->click();
         auto *t = w.findChild<TextFilterWindow *>();
         QVERIFY(t);
         showTab(t, QStringLiteral("根据文字筛选"));
         edit(t, 1)->setText(QStringLiteral("明"));
-        in<QPushButton>(t, QStringLiteral("按钮1"))->click();
+        child<QPushButton>(*t, QStringLiteral("按钮1"))->click();
         QCOMPARE(p->classic->classicText(), QStringLiteral("王小明 王天明 "));
-        QVERIFY(in<QPlainTextEdit>(&w, QStringLiteral("编辑框2"))->toPlainText().contains(QStringLiteral("王天明")));
-        QVERIFY(!in<QPlainTextEdit>(&w, QStringLiteral("编辑框2"))->toPlainText().contains(QStringLiteral("王丽华")));
+        QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框2"))->toPlainText().contains(QStringLiteral("王天明")));
+        QVERIFY(!child<QPlainTextEdit>(w, QStringLiteral("编辑框2"))->toPlainText().contains(QStringLiteral("王丽华")));
 
         // "▼" opens "设置辈份字"; confirming a character colours it orange.
-        auto *marker = in<QLabel>(&w, QStringLiteral("透明标签68"));
+        auto *marker = child<QLabel>(w, QStringLiteral("透明标签68"));
         QTest::mousePress(marker, Qt::LeftButton);
         auto *g = w.findChild<GenerationCharacterWindow *>();
         QVERIFY(g);
-        in<QRadioButton>(g, QStringLiteral("单选框2"))->click();
-        in<QPushButton>(g, QStringLiteral("按钮1"))->click();
+        child<QRadioButton>(*g, QStringLiteral("单选框2"))->click();
+        child<QPushButton>(*g, QStringLiteral("按钮1"))->click();
         QCOMPARE(currentGenerationCharacter().character, QStringLiteral("玉"));
         QVERIFY(w.hooks().generationCharacterSet());
         QCOMPARE(textColour(marker), QColor(255, 128, 0));

@@ -1,6 +1,7 @@
 // The naming modes driven through the real main window by its controls' object names.
 #include "RecordingPrompts.h"
 
+#include "FindChild.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
 #include "base/Clock.h"
@@ -45,14 +46,6 @@ namespace {
 QDateTime fixedNow()
 {
     return QDateTime(QDate(2024, 5, 17), QTime(10, 30));
-}
-
-template <class T> T *child(const QObject &parent, const QString &name)
-{
-    T *found = parent.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
 }
 
 QPushButton *buttonWithText(const QWidget &parent, const QString &text)

@@ -1,5 +1,6 @@
 #include "RecordingPrompts.h"
 
+#include "FindChild.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
 #include "base/Clock.h"
@@ -40,14 +41,6 @@ namespace {
 QDateTime fixedNow()
 {
     return QDateTime(QDate(2024, 5, 17), QTime(10, 30));
-}
-
-template <class T> T *child(const MainWindow &w, const QString &name)
-{
-    T *found = w.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
 }
 
 QStringList menuItems(const QMenu *menu)

@@ -2,6 +2,7 @@
 #include "RecordingPrompts.h"
 #include "RenderedBox.h"
 
+#include "FindChild.h"
 #include "app/ContentSite.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
@@ -35,14 +36,6 @@
 using namespace lumio;
 
 namespace {
-
-template <class T> T *child(const QObject &parent, const QString &name)
-{
-    T *found = parent.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 void shoot(QWidget *w, const QString &name, int waitMs = 100)
 {

@@ -1,5 +1,6 @@
 // The online tools driven through the real main window by their controls' names, against the bundled server
 // that the window starts on a loopback port.
+#include "FindChild.h"
 #include "RecordingPrompts.h"
 #include "app/MainWindow.h"
 #include "base/BrowserView.h"
@@ -29,14 +30,6 @@
 using namespace lumio;
 
 namespace {
-
-template <class T> T *child(const QObject &parent, const QString &name)
-{
-    T *found = parent.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 // With LUMIO_SHOTS set to a folder, a picture of `window` once its browser has loaded.
 void saveShot(QWidget *window, const QString &name)

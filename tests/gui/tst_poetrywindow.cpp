@@ -3,6 +3,7 @@
 #include "RecordingPrompts.h"
 #include "RenderedBox.h"
 
+#include "FindChild.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
 #include "base/PageViewer.h"
@@ -13,6 +14,7 @@
 #include "scoring/NameScoringWindow.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -31,14 +33,6 @@
 using namespace lumio;
 
 namespace {
-
-template <class T> T *child(const QObject &parent, const QString &name)
-{
-    T *found = parent.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 void saveShot(QWidget *window, const QString &name)
 {
@@ -111,6 +105,10 @@ private slots:
 
         auto *poets = child<QTableView>(*w, QStringLiteral("超级列表框xp1"));
         auto *poems = child<QTableView>(*w, QStringLiteral("超级列表框xp2"));
+        // The three tables' model is checked by Qt's tester through everything that follows.
+        for (QTableView *view : w->findChildren<QTableView *>())
+            new QAbstractItemModelTester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         view->model());
         QCOMPARE(w->windowTitle(), QStringLiteral("自选诗词取名"));
         QCOMPARE(w->statusBar()->currentMessage(), QStringLiteral("当前诗人:李白"));
         QCOMPARE(poets->model()->rowCount(), carriedPoetList().size());

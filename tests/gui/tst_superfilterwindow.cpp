@@ -3,6 +3,7 @@
 #include "RecordingPrompts.h"
 #include "RenderedBox.h"
 
+#include "FindChild.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
 #include "base/SettingsStore.h"
@@ -36,14 +37,6 @@
 using namespace lumio;
 
 namespace {
-
-template <class T> T *child(const QObject &parent, const QString &name)
-{
-    T *found = parent.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
 
 void saveShot(QWidget *window, const QString &name)
 {

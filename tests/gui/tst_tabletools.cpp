@@ -1,5 +1,6 @@
 #include "RecordingPrompts.h"
 
+#include "FindChild.h"
 #include "app/MainWindow.h"
 #include "base/Clock.h"
 #include "base/GbkText.h"
@@ -27,18 +28,6 @@
 #include <memory>
 
 using namespace lumio;
-
-namespace {
-
-template <class T> T *child(const QWidget &w, const QString &name)
-{
-    T *found = w.findChild<T *>(name);
-    if (!found)
-        qWarning("no control %s", qPrintable(name));
-    return found;
-}
-
-} // namespace
 
 class TestTableTools : public QObject
 {

@@ -1,4 +1,4 @@
-#include "generation/RunControl.h"
+#include "base/RunControl.h"
 
 namespace lumio {
 
