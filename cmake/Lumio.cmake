@@ -49,3 +49,27 @@ function(lumio_add_layer_check)
     COMMENT "Checking the layer order of includes" VERBATIM)
   add_custom_target(check_layers ALL DEPENDS ${stamp})
 endfunction()
+
+# The poetry index (posting lists and compressed text blocks the program maps), written by the build from the
+# committed corpus so it never goes stale; installed beside the corpus. The tool compiles the corpus code on its
+# own so that it does not wait for (or rerun after) every change of lumio_core.
+function(lumio_add_poetry_index)
+  set(corpus ${CMAKE_SOURCE_DIR}/content/poetry/poems.txt.zst)
+  set(index ${CMAKE_BINARY_DIR}/content/poetry/poems.idx)
+  add_executable(lumio-poetry-index ${CMAKE_SOURCE_DIR}/datagen/content/poetry_index.cpp
+                 ${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.cpp ${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.h)
+  target_link_libraries(lumio-poetry-index PRIVATE lumio_options Qt6::Core PkgConfig::ZSTD)
+  set_target_properties(lumio-poetry-index PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.cpp TARGET_DIRECTORY lumio_core
+    PROPERTIES COMPILE_DEFINITIONS LUMIO_BUILT_POETRY_INDEX="${index}")
+  if(EXISTS ${corpus})
+    add_custom_command(OUTPUT ${index}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/content/poetry
+      COMMAND lumio-poetry-index ${corpus} ${index}
+      DEPENDS lumio-poetry-index ${corpus}
+      COMMENT "Indexing the poetry corpus" VERBATIM)
+    add_custom_target(poetry_index ALL DEPENDS ${index})
+    add_dependencies(lumio_core poetry_index)
+    install(FILES ${index} DESTINATION share/lumio/content/poetry)
+  endif()
+endfunction()
