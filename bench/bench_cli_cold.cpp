@@ -1,6 +1,7 @@
 // Every lumio-cli command as a fresh process (fresh data folder, file cache warm after one untimed call each):
-// prints a table of median and worst wall times against the goal (check under 50 ms, every command under 100 ms).
-// Usage: bench_cli_cold [repeats] [path/to/lumio-cli]   (default: 7 runs, lumio-cli beside this program)
+// prints a table of median and worst wall times and the median CPU time against the goal (check under 50 ms, every
+// command under 100 ms). Usage: bench_cli_cold [repeats] [path/to/lumio-cli]   (default: 7 runs, lumio-cli beside this
+// program)
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -60,7 +63,8 @@ const QList<Call> &calls()
         {{QStringLiteral("fixed-text"), QStringLiteral("festivals")}},
         {{QStringLiteral("age"), QStringLiteral("2025-09-03"), QStringLiteral("--today"),
           QStringLiteral("2026-06-30")}},
-        {{QStringLiteral("favourites"), QStringLiteral("list")}},
+        {{QStringLiteral("favourites"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("王"),
+          QStringLiteral("--gender"), QStringLiteral("boy")}},
         {{QStringLiteral("attributes"), QStringLiteral("--page"), QStringLiteral("1"), QStringLiteral("王明 王华")}},
         {{QStringLiteral("charquery"), QStringLiteral("kangxi"), QStringLiteral("王明")}},
     };
@@ -70,8 +74,17 @@ const QList<Call> &calls()
 struct Run
 {
     double ms = 0;
+    double cpuMs = 0; // user + system time of the child: on a busy machine the wall clock measures the neighbours
     int exitCode = -1;
 };
+
+double childrenCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
 
 Run runOnce(const QString &cli, const QStringList &args)
 {
@@ -84,12 +97,14 @@ Run runOnce(const QString &cli, const QStringList &args)
     p.setWorkingDirectory(home.path());
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
+    const double cpu0 = childrenCpuMs();
     QElapsedTimer t;
     t.start();
     p.start(cli, args);
     p.waitForFinished(-1);
     Run r;
     r.ms = double(t.nsecsElapsed()) / 1e6;
+    r.cpuMs = childrenCpuMs() - cpu0;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return r;
 }
@@ -110,20 +125,22 @@ int main(int argc, char **argv)
     int over = 0;
     for (const Call &call : calls()) {
         runOnce(cli, call.args); // file cache
-        std::vector<double> times;
+        std::vector<double> times, cpu;
         int exitCode = 0;
         for (int i = 0; i < repeats; ++i) {
             const Run r = runOnce(cli, call.args);
             times.push_back(r.ms);
+            cpu.push_back(r.cpuMs);
             exitCode = r.exitCode;
         }
         std::sort(times.begin(), times.end());
+        std::sort(cpu.begin(), cpu.end());
         const double median = times[times.size() / 2];
         over += median >= call.goalMs ? 1 : 0;
         out << qSetFieldWidth(56) << Qt::left << call.args.join(QLatin1Char(' ')).left(55) << qSetFieldWidth(9)
             << Qt::right << QString::number(median, 'f', 1) << QString::number(times.back(), 'f', 1)
-            << QStringLiteral("< %1").arg(call.goalMs) << qSetFieldWidth(0) << "  " << exitCode
-            << (median >= call.goalMs ? "  over the goal" : "") << '\n';
+            << QString::number(cpu[cpu.size() / 2], 'f', 1) << QStringLiteral("< %1").arg(call.goalMs)
+            << qSetFieldWidth(0) << "  " << exitCode << (median >= call.goalMs ? "  over the goal" : "") << '\n';
         out.flush();
     }
     out << over << " of " << calls().size() << " commands over their goal\n";
