@@ -165,7 +165,11 @@ struct FlagTables
     explicit FlagTables(const Tables &t)
     {
         for (int i = 0; i < t.words.size(); ++i) {
-            const std::optional<Word> w = Tables::wordOf(t.words.line(i));
+            // Only flagged words (a category after the last "|") are read further.
+            const QByteArrayView line = t.words.line(i);
+            if (line.isEmpty() || line.back() == '|')
+                continue;
+            const std::optional<Word> w = Tables::wordOf(line);
             if (!w || w->category.isEmpty())
                 continue;
             QList<int> ids;
