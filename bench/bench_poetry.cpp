@@ -1,4 +1,4 @@
-// The poetry corpus: cold load with its character index, the data-server endpoints on a warm corpus, and a
+// The poetry corpus: cold open of its index and the first answer, the data-server endpoints on a warm corpus, and a
 // generation of 180 ticked characters. Prints milliseconds and megabytes; asserts nothing.
 #include "modes/PoemNaming.h"
 #include "modes/PoetryCorpus.h"
@@ -65,9 +65,17 @@ int main(int argc, char **argv)
         out << "no poetry corpus under " << root << "\n";
         return 1;
     }
-    out << "cold load + index: " << t.elapsed() << " ms (" << (processCpuMs() - cpuBefore) << " ms CPU), "
-        << corpus->size() << " poems, " << corpus->poets().size() << " poets, +" << (residentMb() - before)
-        << " MB resident\n";
+    const double loadMs = double(t.nsecsElapsed()) / 1e6, loadCpu = processCpuMs() - cpuBefore;
+    // The first answer as the window asks for it: a search and the poems of its hits.
+    const PoemSearchResult first = corpus->search(QStringLiteral("明月"), false, 200, false);
+    for (const PoemHit &h : first.hits)
+        corpus->poem(h.id);
+    const double firstMs = double(t.nsecsElapsed()) / 1e6, firstCpu = processCpuMs() - cpuBefore;
+    const double firstMb = residentMb() - before;
+    out << "cold open: " << loadMs << " ms (" << loadCpu << " ms CPU), " << corpus->size() << " poems, "
+        << corpus->poets().size() << " poets\n";
+    out << "cold first answer (open + search 明月 + its " << first.hits.size() << " poems): " << firstMs << " ms ("
+        << firstCpu << " ms CPU; goal < 500 ms), +" << firstMb << " MB resident (goal < 80 MB)\n";
 
     ContentHandler handler(root);
     addPoetryEndpoints(handler);
@@ -105,6 +113,7 @@ int main(int argc, char **argv)
         all.insert(all.end(), cpu.begin(), cpu.end());
     }
     std::sort(all.begin(), all.end());
+    out << "resident after the queries: +" << (residentMb() - before) << " MB (goal < 80 MB)\n";
     out << "all queries, CPU: p95 " << all[size_t(double(all.size()) * 0.95)] << " ms, worst " << all.back() << " ms\n";
 
     // 180 distinct characters with Kangxi counts, as from a long poem.

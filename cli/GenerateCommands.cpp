@@ -18,12 +18,15 @@ using namespace lumio;
 
 constexpr qint64 FlushIntervalMs = 300;
 
-QString rowLine(const ResultRow &row)
+// Cells go straight into the stream's buffer: no line is built first.
+void writeRow(QTextStream &out, const ResultRow &row)
 {
-    QStringList cells;
-    for (int c = 0; c < ResultRow::ColumnCount; ++c)
-        cells += row.cell(c);
-    return cells.join(QLatin1Char('\t'));
+    for (int c = 0; c < ResultRow::ColumnCount; ++c) {
+        if (c > 0)
+            out << '\t';
+        out << row.cell(c);
+    }
+    out << '\n';
 }
 
 // Reads the options into inputs; returns an error text when they are not usable.
@@ -121,7 +124,7 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
         // its rows as they come, flushed every few tenths of a second.
         flushed.start();
         sink.row = [&out, &flushed](ResultRow &&row) {
-            out << rowLine(row) << '\n';
+            writeRow(out, row);
             if (flushed.elapsed() >= FlushIntervalMs) {
                 out.flush();
                 flushed.restart();
@@ -134,7 +137,7 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
         collected.sortByColumn(ResultListModel::Score, ResultListModel::SortKind::Number);
         collected.renumber();
         for (int r = 0; r < collected.rowCount(); ++r)
-            out << rowLine(collected.rowAt(r)) << '\n';
+            writeRow(out, collected.rowAt(r));
     }
     // Written by hand to keep the key order computed, total, rows.
     out << QStringLiteral("{\"computed\":%1,\"total\":%2,\"rows\":%3}")

@@ -128,6 +128,9 @@ void WorkDatabase::close()
     if (m_connection.isEmpty())
         return;
     m_insert.reset();
+    m_historySelect.reset();
+    m_historyInsert.reset();
+    m_historyUpdate.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (m_inTransaction)
@@ -219,24 +222,40 @@ bool WorkDatabase::recordFirstCharacter(const QString &firstCharacter)
 {
     if (!isOpen())
         return false;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery q(db);
+    const auto prepared = [this](std::unique_ptr<QSqlQuery> &q, const QString &sql) {
+        if (!q) {
+            q = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+            if (!q->prepare(sql))
+                q.reset();
+        }
+        return q.get();
+    };
+    QSqlQuery *select =
+        prepared(m_historySelect, QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1"));
+    if (!select || !select->exec())
+        return false;
     bool ok = true;
-    if (!q.exec(QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1"))) {
-        ok = false;
-    } else if (!q.next()) {
-        QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO WordHs (WordHistory) VALUES (?)"));
-        insert.addBindValue(firstCharacter);
-        ok = insert.exec();
-    } else if (!q.value(1).toString().contains(firstCharacter)) {
-        QSqlQuery update(db);
-        update.prepare(QStringLiteral("UPDATE WordHs SET WordHistory = ? WHERE id = ?"));
-        update.addBindValue(QString(q.value(1).toString() + firstCharacter));
-        update.addBindValue(q.value(0));
-        ok = update.exec();
+    if (!select->next()) {
+        select->finish();
+        QSqlQuery *insert = prepared(m_historyInsert, QStringLiteral("INSERT INTO WordHs (WordHistory) VALUES (?)"));
+        if (!insert)
+            return false;
+        insert->bindValue(0, firstCharacter);
+        ok = insert->exec();
+    } else {
+        const QString history = select->value(1).toString();
+        const QVariant id = select->value(0);
+        select->finish();
+        if (!history.contains(firstCharacter)) {
+            QSqlQuery *update =
+                prepared(m_historyUpdate, QStringLiteral("UPDATE WordHs SET WordHistory = ? WHERE id = ?"));
+            if (!update)
+                return false;
+            update->bindValue(0, QString(history + firstCharacter));
+            update->bindValue(1, id);
+            ok = update->exec();
+        }
     }
-    q.finish();
     return ok;
 }
 

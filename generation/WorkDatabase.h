@@ -53,6 +53,8 @@ public:
 private:
     QString m_connection;
     std::unique_ptr<QSqlQuery> m_insert;
+    // Prepared once per connection: a run records a first character thousands of times.
+    std::unique_ptr<QSqlQuery> m_historySelect, m_historyInsert, m_historyUpdate;
     bool m_inTransaction = false;
 };
 

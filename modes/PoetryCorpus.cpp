@@ -1,18 +1,24 @@
 #include "modes/PoetryCorpus.h"
 
-#include "base/GbkText.h"
-
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <zstd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
+#include <cstring>
 #include <future>
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <span>
+#include <string_view>
 
 namespace lumio {
 
@@ -110,131 +116,665 @@ QString escapeHtml(const QString &text)
     return text.toHtmlEscaped();
 }
 
-} // namespace
+// The index image. Little-endian, every section 8-byte aligned:
+//   header: magic, version, flags, size and fingerprint of the corpus file, then offset and size of each section;
+//   entries (one record per poem in id order), a string pool (UTF-16, offsets), poets and their poems, the
+//   collection, dynasty and ref-file tables, the character postings of the bodies and of the titles (sorted keys,
+//   byte offsets, delta-coded varints of entry indexes), and the bodies themselves in blocks of about 64 KiB of
+//   UTF-16, each block an independent zstd frame (or raw), so a search decompresses only the blocks it reads.
+static_assert(std::endian::native == std::endian::little, "the index image is little-endian");
 
-std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk)
+constexpr char kMagic[8] = {'L', 'U', 'M', 'P', 'O', 'E', 'M', 'S'};
+constexpr quint32 kVersion = 1;
+constexpr quint32 kRawBlocks = 1;
+constexpr qsizetype kBlockUnits = 32768;
+constexpr int kCompressionLevel = 6;
+
+enum Section : int {
+    Entries,
+    StringOffsets,
+    StringData,
+    Poets,
+    PoetOrder,
+    PoetPostingOffsets,
+    PoetPostings,
+    Collections,
+    Dynasties,
+    RefFiles,
+    BodyKeys,
+    BodyOffsets,
+    BodyData,
+    TitleKeys,
+    TitleOffsets,
+    TitleData,
+    BlockOffsets,
+    BlockUnits,
+    BlockData,
+    SectionCount
+};
+
+struct SectionRange
 {
-    auto corpus = std::make_shared<PoetryCorpus>();
-    PoetryCorpus &c = *corpus;
-    c.m_text.reserve(gbk.size() / 2);
-    c.m_bmpIndex.assign(0x10000, {});
-    c.m_titleIndex.assign(0x10000, {});
-    QHash<QString, int> collections, dynasties, refFiles;
-    const auto intern = [](QHash<QString, int> &map, QStringList &list, QStringView s) {
-        const QString key = s.toString();
-        auto it = map.constFind(key);
-        if (it != map.constEnd())
-            return *it;
-        list.append(key);
-        return *map.insert(key, int(list.size() - 1));
+    quint64 offset = 0;
+    quint64 size = 0;
+};
+
+struct Header
+{
+    char magic[8];
+    quint32 version = 0;
+    quint32 flags = 0;
+    quint64 corpusSize = 0;
+    quint64 fingerprint = 0;
+    SectionRange sections[SectionCount];
+};
+
+struct EntryRecord
+{
+    quint32 id;
+    quint32 poet;
+    quint32 title;   // string index
+    quint32 refTail; // string index: the ref after "#"
+    quint32 meta;    // ref file (16 bits), collection (8), dynasty (8)
+    quint32 block;
+    quint32 offset;       // UTF-16 units into the block
+    quint32 lengthFamous; // length << 1 | famous
+};
+
+// FNV-1a over the size and 64 spread samples of the corpus file: a regenerated corpus differs in them (its
+// compressed bytes change throughout), and the check stays cheap at every start.
+quint64 fileFingerprint(QFile &f)
+{
+    quint64 h = 1469598103934665603ULL;
+    const auto mix = [&h](const char *data, qsizetype n) {
+        for (qsizetype i = 0; i < n; ++i) {
+            h ^= uchar(data[i]);
+            h *= 1099511628211ULL;
+        }
     };
-
-    // Line by line: the whole text never exists twice in memory.
-    QStringDecoder decoder("GB18030");
-    qsizetype pos = 0;
-    while (pos < gbk.size()) {
-        qsizetype eol = gbk.indexOf('\n', pos);
-        if (eol < 0)
-            eol = gbk.size();
-        const QString decoded = decoder.decode(QByteArrayView(gbk.constData() + pos, eol - pos));
-        pos = eol + 1;
-        QStringView line(decoded);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        auto fields = line.split(QLatin1Char('\t'));
-        // A poet's name is cut at its first blank; a tab in it leaves extra fields behind the poet.
-        if (fields.size() > 8)
-            fields.remove(4, fields.size() - 8);
-        if (fields.size() != 8)
-            continue;
-        bool ok = false;
-        Entry e;
-        e.id = fields[0].toInt(&ok);
-        if (!ok || e.id <= 0 || (!c.m_entries.empty() && e.id <= c.m_entries.back().id))
-            continue;
-        e.collection = quint8(intern(collections, c.m_collections, fields[1]));
-        e.dynasty = quint8(intern(dynasties, c.m_dynasties, fields[2]));
-        const qsizetype hash = fields[6].lastIndexOf(QLatin1Char('#'));
-        e.refFile = quint16(intern(refFiles, c.m_refFiles, fields[6].left(std::max<qsizetype>(hash, 0))));
-        const QString poet = fields[3].toString();
-        auto pit = c.m_poetIndex.constFind(poet);
-        if (pit == c.m_poetIndex.constEnd()) {
-            c.m_poets.append(poet);
-            c.m_poemsByPoet.emplace_back();
-            pit = c.m_poetIndex.insert(poet, int(c.m_poets.size() - 1));
-        }
-        e.poet = *pit;
-        e.famous = fields[5] == QLatin1String("1");
-        e.start = c.m_text.size();
-        c.m_text += fields[4];
-        c.m_text += QLatin1Char('\t');
-        e.ref = c.m_text.size();
-        c.m_text += fields[6].mid(hash + 1);
-        c.m_text += QLatin1Char('\t');
-        e.body = c.m_text.size();
-        c.m_text += fields[7];
-        e.end = c.m_text.size();
-        const int index = int(c.m_entries.size());
-        c.m_poemsByPoet[size_t(e.poet)].push_back(index);
-
-        for (const QChar ch : fields[4]) {
-            if (isHanCharacter(ch.unicode())) {
-                std::vector<int> &list = c.m_titleIndex[ch.unicode()];
-                if (list.empty() || list.back() != index)
-                    list.push_back(index);
-            }
-        }
-        // The character index: each poem once per character.
-        const QStringView b = QStringView(c.m_text).mid(e.body, e.end - e.body);
-        for (qsizetype i = 0; i < b.size(); ++i) {
-            const char16_t u = b[i].unicode();
-            std::vector<int> *list = nullptr;
-            if (QChar::isHighSurrogate(u) && i + 1 < b.size()) {
-                const char32_t cp = QChar::surrogateToUcs4(u, b[i + 1].unicode());
-                ++i;
-                if (!isHanCharacter(cp))
-                    continue;
-                list = &c.m_otherIndex[cp];
-            } else {
-                if (!isHanCharacter(u))
-                    continue;
-                list = &c.m_bmpIndex[u];
-            }
-            if (list->empty() || list->back() != index)
-                list->push_back(index);
-        }
-        c.m_entries.push_back(e);
+    const qint64 size = f.size();
+    mix(reinterpret_cast<const char *>(&size), sizeof size);
+    constexpr qint64 kSample = 4096;
+    constexpr int kSamples = 64;
+    QByteArray buffer;
+    for (int i = 0; i < kSamples; ++i) {
+        const qint64 at = size <= kSample ? 0 : (size - kSample) * i / (kSamples - 1);
+        if (!f.seek(at))
+            return 0;
+        buffer = f.read(kSample);
+        mix(buffer.constData(), buffer.size());
+        if (size <= kSample)
+            break;
     }
-    c.m_text.squeeze();
-    for (auto &l : c.m_bmpIndex)
-        l.shrink_to_fit();
-    for (auto &l : c.m_titleIndex)
-        l.shrink_to_fit();
-    return corpus;
+    return h;
 }
 
-std::shared_ptr<const PoetryCorpus> PoetryCorpus::load(const QString &path, QString *error)
+void appendVarint(QByteArray &out, quint32 v)
+{
+    while (v >= 0x80) {
+        out.append(char(v | 0x80));
+        v >>= 7;
+    }
+    out.append(char(v));
+}
+
+// Delta-coded, each value one more than the step so that a zero delta never happens.
+void appendPostings(QByteArray &out, const std::vector<quint32> &list)
+{
+    qint64 previous = -1;
+    for (const quint32 v : list) {
+        appendVarint(out, quint32(qint64(v) - previous - 1));
+        previous = v;
+    }
+}
+
+void decodePostings(const uchar *p, const uchar *end, std::vector<int> &out)
+{
+    out.clear();
+    qint64 previous = -1;
+    while (p < end) {
+        quint32 v = 0;
+        int shift = 0;
+        while (p < end && shift < 35) {
+            const uchar b = *p++;
+            v |= quint32(b & 0x7F) << shift;
+            shift += 7;
+            if (!(b & 0x80))
+                break;
+        }
+        previous += qint64(v) + 1;
+        out.push_back(int(previous));
+    }
+}
+
+// Builds the image from the corpus text.
+class ImageWriter
+{
+public:
+    explicit ImageWriter(bool compress)
+        : m_compress(compress)
+    {
+        m_bmpIndex.assign(0x10000, {});
+        m_titleIndex.assign(0x10000, {});
+        m_stringOffsets.push_back(0);
+    }
+
+    void parse(const QByteArray &gbk)
+    {
+        QHash<QString, quint32> collections, dynasties, refFiles, poets;
+        const auto intern = [this](QHash<QString, quint32> &map, std::vector<quint32> &list, QStringView s) {
+            const QString key = s.toString();
+            auto it = map.constFind(key);
+            if (it != map.constEnd())
+                return *it;
+            list.push_back(addString(key));
+            return *map.insert(key, quint32(list.size() - 1));
+        };
+        QStringDecoder decoder("GB18030");
+        qsizetype pos = 0;
+        while (pos < gbk.size()) {
+            qsizetype eol = gbk.indexOf('\n', pos);
+            if (eol < 0)
+                eol = gbk.size();
+            const QString decoded = decoder.decode(QByteArrayView(gbk.constData() + pos, eol - pos));
+            pos = eol + 1;
+            QStringView line(decoded);
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            auto fields = line.split(QLatin1Char('\t'));
+            // A poet's name is cut at its first blank; a tab in it leaves extra fields behind the poet.
+            if (fields.size() > 8)
+                fields.remove(4, fields.size() - 8);
+            if (fields.size() != 8)
+                continue;
+            bool ok = false;
+            EntryRecord e{};
+            e.id = quint32(fields[0].toInt(&ok));
+            if (!ok || int(e.id) <= 0 || (!m_entries.empty() && e.id <= m_entries.back().id))
+                continue;
+            const quint32 collection = quint8(intern(collections, m_collections, fields[1]));
+            const quint32 dynasty = quint8(intern(dynasties, m_dynasties, fields[2]));
+            const qsizetype hash = fields[6].lastIndexOf(QLatin1Char('#'));
+            const quint32 refFile = quint16(intern(refFiles, m_refFiles, fields[6].left(std::max<qsizetype>(hash, 0))));
+            e.meta = refFile | collection << 16 | dynasty << 24;
+            const QString poet = fields[3].toString();
+            auto pit = poets.constFind(poet);
+            if (pit == poets.constEnd()) {
+                m_poets.push_back(addString(poet));
+                m_poemsByPoet.emplace_back();
+                pit = poets.insert(poet, quint32(m_poets.size() - 1));
+            }
+            e.poet = *pit;
+            const bool famous = fields[5] == QLatin1String("1");
+            e.title = addString(fields[4]);
+            e.refTail = addString(fields[6].mid(hash + 1));
+            const quint32 index = quint32(m_entries.size());
+            m_poemsByPoet[e.poet].push_back(index);
+
+            for (const QChar ch : fields[4]) {
+                if (isHanCharacter(ch.unicode())) {
+                    std::vector<quint32> &list = m_titleIndex[ch.unicode()];
+                    if (list.empty() || list.back() != index)
+                        list.push_back(index);
+                }
+            }
+            // The character index: each poem once per character.
+            const QStringView b = fields[7];
+            for (qsizetype i = 0; i < b.size(); ++i) {
+                const char16_t u = b[i].unicode();
+                std::vector<quint32> *list = nullptr;
+                if (QChar::isHighSurrogate(u) && i + 1 < b.size()) {
+                    const char32_t cp = QChar::surrogateToUcs4(u, b[i + 1].unicode());
+                    ++i;
+                    if (!isHanCharacter(cp))
+                        continue;
+                    list = &m_otherIndex[cp];
+                } else {
+                    if (!isHanCharacter(u))
+                        continue;
+                    list = &m_bmpIndex[u];
+                }
+                if (list->empty() || list->back() != index)
+                    list->push_back(index);
+            }
+            if (m_block.size() >= kBlockUnits)
+                closeBlock();
+            e.block = quint32(m_blockUnits.size());
+            e.offset = quint32(m_block.size());
+            e.lengthFamous = quint32(b.size()) << 1 | (famous ? 1 : 0);
+            m_block.append(b);
+            m_entries.push_back(e);
+        }
+    }
+
+    bool finish(QByteArray &image, quint64 corpusSize, quint64 fingerprint, QString *error)
+    {
+        if (!m_block.isEmpty() || m_blockOffsets.empty())
+            closeBlock();
+        if (!m_error.isEmpty()) {
+            if (error)
+                *error = m_error;
+            return false;
+        }
+        Header h{};
+        std::copy(std::begin(kMagic), std::end(kMagic), h.magic);
+        h.version = kVersion;
+        h.flags = m_compress ? 0 : kRawBlocks;
+        h.corpusSize = corpusSize;
+        h.fingerprint = fingerprint;
+        image = QByteArray(sizeof(Header), '\0');
+        const auto put = [&](Section s, const void *data, qsizetype bytes) {
+            while (image.size() % 8)
+                image.append('\0');
+            h.sections[s] = {quint64(image.size()), quint64(bytes)};
+            image.append(static_cast<const char *>(data), bytes);
+        };
+        const auto putVector = [&](Section s, const auto &v) { put(s, v.data(), qsizetype(v.size() * sizeof(v[0]))); };
+        putVector(Entries, m_entries);
+        putVector(StringOffsets, m_stringOffsets);
+        put(StringData, m_strings.constData(), m_strings.size() * 2);
+        putVector(Poets, m_poets);
+
+        std::vector<quint32> order(m_poets.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(),
+                  [this](quint32 a, quint32 b) { return string(m_poets[a]) < string(m_poets[b]); });
+        putVector(PoetOrder, order);
+        std::vector<quint32> poetOffsets{0}, poetPostings;
+        for (const auto &list : m_poemsByPoet) {
+            poetPostings.insert(poetPostings.end(), list.begin(), list.end());
+            poetOffsets.push_back(quint32(poetPostings.size()));
+        }
+        putVector(PoetPostingOffsets, poetOffsets);
+        putVector(PoetPostings, poetPostings);
+        putVector(Collections, m_collections);
+        putVector(Dynasties, m_dynasties);
+        putVector(RefFiles, m_refFiles);
+
+        const auto putIndex = [&](Section keys, Section offsets, Section data, const auto &bmp, const auto *other) {
+            std::vector<quint32> keyList, offsetList{0};
+            QByteArray bytes;
+            const auto add = [&](char32_t key, const std::vector<quint32> &list) {
+                if (list.empty())
+                    return;
+                keyList.push_back(key);
+                appendPostings(bytes, list);
+                offsetList.push_back(quint32(bytes.size()));
+            };
+            for (char32_t c = 0; c < 0x10000; ++c)
+                add(c, bmp[c]);
+            if (other) {
+                for (const auto &[c, list] : *other)
+                    add(c, list);
+            }
+            putVector(keys, keyList);
+            putVector(offsets, offsetList);
+            put(data, bytes.constData(), bytes.size());
+        };
+        putIndex(BodyKeys, BodyOffsets, BodyData, m_bmpIndex, &m_otherIndex);
+        putIndex(TitleKeys, TitleOffsets, TitleData, m_titleIndex, static_cast<decltype(&m_otherIndex)>(nullptr));
+
+        putVector(BlockOffsets, m_blockOffsets);
+        putVector(BlockUnits, m_blockUnits);
+        put(BlockData, m_blockData.constData(), m_blockData.size());
+        if (quint64(image.size()) >= (quint64(1) << 32) && error) {
+            *error = QStringLiteral("poetry index too large");
+            return false;
+        }
+        std::memcpy(image.data(), &h, sizeof h);
+        return true;
+    }
+
+private:
+    quint32 addString(QStringView s)
+    {
+        m_strings.append(s);
+        m_stringOffsets.push_back(quint32(m_strings.size()));
+        return quint32(m_stringOffsets.size() - 2);
+    }
+
+    std::u16string_view string(quint32 i) const
+    {
+        return std::u16string_view(reinterpret_cast<const char16_t *>(m_strings.constData()) + m_stringOffsets[i],
+                                   m_stringOffsets[i + 1] - m_stringOffsets[i]);
+    }
+
+    void closeBlock()
+    {
+        const qsizetype bytes = m_block.size() * 2;
+        if (m_blockOffsets.empty())
+            m_blockOffsets.push_back(0);
+        if (m_compress) {
+            QByteArray frame(qsizetype(ZSTD_compressBound(size_t(bytes))), Qt::Uninitialized);
+            const size_t n = ZSTD_compress(frame.data(), size_t(frame.size()), m_block.constData(), size_t(bytes),
+                                           kCompressionLevel);
+            if (ZSTD_isError(n))
+                m_error = QString::fromUtf8(ZSTD_getErrorName(n));
+            else
+                m_blockData.append(frame.constData(), qsizetype(n));
+        } else {
+            m_blockData.append(reinterpret_cast<const char *>(m_block.constData()), bytes);
+        }
+        m_blockOffsets.push_back(quint64(m_blockData.size()));
+        m_blockUnits.push_back(quint32(m_block.size()));
+        m_block.clear();
+    }
+
+    bool m_compress;
+    QString m_error;
+    std::vector<EntryRecord> m_entries;
+    QString m_strings;
+    std::vector<quint32> m_stringOffsets;
+    std::vector<quint32> m_poets, m_collections, m_dynasties, m_refFiles;
+    std::vector<std::vector<quint32>> m_poemsByPoet;
+    std::vector<std::vector<quint32>> m_bmpIndex;   // by UTF-16 code unit, entry indexes
+    std::vector<std::vector<quint32>> m_titleIndex; // the same for the titles
+    std::map<char32_t, std::vector<quint32>> m_otherIndex;
+    QString m_block;
+    std::vector<quint64> m_blockOffsets; // starts the first block at 0 once one is written
+    std::vector<quint32> m_blockUnits;
+    QByteArray m_blockData;
+};
+
+std::atomic<quint64> g_imageSerial{0};
+
+} // namespace
+
+struct PoetryCorpus::Image
+{
+    QByteArray owned;
+    QFile file;
+    const uchar *base = nullptr;
+    quint64 size = 0;
+    Header header{};
+    quint64 serial = 0;
+
+    template <class T> std::span<const T> section(Section s) const
+    {
+        const SectionRange &r = header.sections[s];
+        return {reinterpret_cast<const T *>(base + r.offset), size_t(r.size / sizeof(T))};
+    }
+
+    bool attach(const uchar *data, quint64 bytes, QString *error)
+    {
+        base = data;
+        size = bytes;
+        const auto fail = [error](const char *why) {
+            if (error)
+                *error = QString::fromLatin1(why);
+            return false;
+        };
+        if (bytes < sizeof(Header))
+            return fail("not a poetry index");
+        std::memcpy(&header, data, sizeof header);
+        if (!std::equal(std::begin(kMagic), std::end(kMagic), header.magic) || header.version != kVersion)
+            return fail("not a poetry index of this version");
+        const std::array<size_t, SectionCount> unit{
+            sizeof(EntryRecord), 4, 2, 4, 4, 4, 4, 4, 4, 4, 4, 4, 1, 4, 4, 1, 8, 4, 1};
+        for (int s = 0; s < SectionCount; ++s) {
+            const SectionRange &r = header.sections[s];
+            if (r.offset % 8 || r.offset > bytes || r.size > bytes - r.offset || r.size % unit[size_t(s)])
+                return fail("damaged poetry index");
+        }
+        const auto offsetsFit = [this](Section offsets, size_t count) {
+            return section<quint32>(offsets).size() == count + 1;
+        };
+        if (section<quint32>(StringOffsets).empty() ||
+            !offsetsFit(PoetPostingOffsets, section<quint32>(Poets).size()) ||
+            !offsetsFit(BodyOffsets, section<quint32>(BodyKeys).size()) ||
+            !offsetsFit(TitleOffsets, section<quint32>(TitleKeys).size()) ||
+            section<quint64>(BlockOffsets).size() != section<quint32>(BlockUnits).size() + 1)
+            return fail("damaged poetry index");
+        serial = ++g_imageSerial;
+        return true;
+    }
+
+    std::span<const EntryRecord> entries() const { return section<EntryRecord>(Entries); }
+
+    // A damaged image gives empty strings and lists, never reads outside itself.
+    QStringView string(quint32 i) const
+    {
+        const auto offsets = section<quint32>(StringOffsets);
+        const auto data = section<char16_t>(StringData);
+        if (size_t(i) + 1 >= offsets.size() || offsets[i] > offsets[i + 1] || offsets[i + 1] > data.size())
+            return {};
+        return QStringView(data.data() + offsets[i], qsizetype(offsets[i + 1] - offsets[i]));
+    }
+
+    QStringView tableString(Section table, quint32 i) const
+    {
+        const auto t = section<quint32>(table);
+        return i < t.size() ? string(t[i]) : QStringView();
+    }
+
+    QStringView poetName(quint32 poet) const { return tableString(Poets, poet); }
+
+    template <class T> std::span<const T> range(Section offsetsSection, Section dataSection, size_t i) const
+    {
+        const auto offsets = section<quint32>(offsetsSection);
+        const auto data = section<T>(dataSection);
+        if (i + 1 >= offsets.size() || offsets[i] > offsets[i + 1] || offsets[i + 1] > data.size())
+            return {};
+        return data.subspan(offsets[i], offsets[i + 1] - offsets[i]);
+    }
+
+    // The entry indexes of a key's posting list (empty when the key has none).
+    void postings(Section keys, Section offsets, Section data, char32_t key, std::vector<int> &out) const
+    {
+        const auto k = section<quint32>(keys);
+        const auto it = std::lower_bound(k.begin(), k.end(), quint32(key));
+        out.clear();
+        if (it == k.end() || *it != key)
+            return;
+        const auto bytes = range<uchar>(offsets, data, size_t(it - k.begin()));
+        decodePostings(bytes.data(), bytes.data() + bytes.size(), out);
+        const int n = int(entries().size());
+        std::erase_if(out, [n](int i) { return i < 0 || i >= n; });
+    }
+
+    // The poet's index, by binary search of the poets in name order.
+    int poetIndex(QStringView name) const
+    {
+        const auto order = section<quint32>(PoetOrder);
+        const std::u16string_view key(name.utf16(), size_t(name.size()));
+        const auto view = [this](quint32 p) {
+            const QStringView s = poetName(p);
+            return std::u16string_view(s.utf16(), size_t(s.size()));
+        };
+        const auto it = std::lower_bound(order.begin(), order.end(), key,
+                                         [&view](quint32 p, std::u16string_view k) { return view(p) < k; });
+        return it != order.end() && view(*it) == key ? int(*it) : -1;
+    }
+};
+
+namespace {
+
+// The text of one block, decompressed into a buffer of this thread and kept for the next call.
+class BlockReader
+{
+public:
+    ~BlockReader()
+    {
+        if (m_ctx)
+            ZSTD_freeDCtx(m_ctx);
+    }
+
+    QStringView block(const PoetryCorpus::Image &image, quint32 index)
+    {
+        if (image.serial == m_serial && index == m_block)
+            return m_view;
+        m_serial = 0;
+        m_view = {};
+        const auto offsets = image.section<quint64>(BlockOffsets);
+        const auto units = image.section<quint32>(BlockUnits);
+        const auto data = image.section<uchar>(BlockData);
+        if (size_t(index) >= units.size() || offsets[index] > offsets[index + 1] || offsets[index + 1] > data.size())
+            return {};
+        const uchar *frame = data.data() + offsets[index];
+        const size_t frameBytes = size_t(offsets[index + 1] - offsets[index]);
+        const size_t bytes = size_t(units[index]) * 2;
+        if (image.header.flags & kRawBlocks) {
+            if (frameBytes != bytes)
+                return {};
+            m_view = QStringView(reinterpret_cast<const char16_t *>(frame), qsizetype(units[index]));
+        } else {
+            if (!m_ctx)
+                m_ctx = ZSTD_createDCtx();
+            m_buffer.resize(units[index]);
+            const size_t n = ZSTD_decompressDCtx(m_ctx, m_buffer.data(), bytes, frame, frameBytes);
+            if (ZSTD_isError(n) || n != bytes)
+                return {};
+            m_view = QStringView(m_buffer.data(), qsizetype(m_buffer.size()));
+        }
+        m_serial = image.serial;
+        m_block = index;
+        return m_view;
+    }
+
+    QStringView body(const PoetryCorpus::Image &image, const EntryRecord &e)
+    {
+        const QStringView b = block(image, e.block);
+        const qsizetype length = qsizetype(e.lengthFamous >> 1);
+        if (qsizetype(e.offset) > b.size() || length > b.size() - qsizetype(e.offset))
+            return {};
+        return b.mid(e.offset, length);
+    }
+
+private:
+    ZSTD_DCtx *m_ctx = nullptr;
+    std::vector<char16_t> m_buffer;
+    QStringView m_view;
+    quint64 m_serial = 0;
+    quint32 m_block = 0;
+};
+
+BlockReader &threadBlockReader()
+{
+    thread_local BlockReader reader;
+    return reader;
+}
+
+bool isFamous(const EntryRecord &e)
+{
+    return e.lengthFamous & 1;
+}
+
+QByteArray readCorpusText(const QString &path, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = f.errorString();
-        return nullptr;
+        return {};
     }
     QByteArray bytes = f.readAll();
-    if (path.endsWith(QLatin1String(".zst"))) {
+    if (path.endsWith(QLatin1String(".zst")))
         bytes = decompressZstd(bytes, error);
-        if (bytes.isEmpty())
-            return nullptr;
+    return bytes;
+}
+
+} // namespace
+
+PoetryCorpus::PoetryCorpus()
+    : m_image(std::make_unique<Image>())
+{
+}
+
+PoetryCorpus::~PoetryCorpus() = default;
+
+std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk)
+{
+    ImageWriter writer(false);
+    writer.parse(gbk);
+    std::shared_ptr<PoetryCorpus> corpus(new PoetryCorpus);
+    Image &image = *corpus->m_image;
+    if (!writer.finish(image.owned, 0, 0, nullptr) ||
+        !image.attach(reinterpret_cast<const uchar *>(image.owned.constData()), quint64(image.owned.size()), nullptr))
+        return nullptr;
+    return corpus;
+}
+
+bool PoetryCorpus::writeIndex(const QString &corpusPath, const QString &indexPath, QString *error)
+{
+    QFile corpusFile(corpusPath);
+    if (!corpusFile.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = corpusFile.errorString();
+        return false;
     }
-    return fromText(bytes);
+    const quint64 fingerprint = fileFingerprint(corpusFile);
+    const quint64 size = quint64(corpusFile.size());
+    corpusFile.close();
+    const QByteArray text = readCorpusText(corpusPath, error);
+    if (text.isEmpty())
+        return false;
+    ImageWriter writer(true);
+    writer.parse(text);
+    QByteArray image;
+    if (!writer.finish(image, size, fingerprint, error))
+        return false;
+    QSaveFile out(indexPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<const PoetryCorpus> PoetryCorpus::openIndex(const QString &indexPath, const QString &corpusPath,
+                                                            QString *error)
+{
+    std::shared_ptr<PoetryCorpus> corpus(new PoetryCorpus);
+    Image &image = *corpus->m_image;
+    image.file.setFileName(indexPath);
+    if (!image.file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = image.file.errorString();
+        return nullptr;
+    }
+    const uchar *data = image.file.map(0, image.file.size());
+    if (!data || !image.attach(data, quint64(image.file.size()), error))
+        return nullptr;
+    if (!corpusPath.isEmpty()) {
+        QFile corpusFile(corpusPath);
+        if (!corpusFile.open(QIODevice::ReadOnly) || quint64(corpusFile.size()) != image.header.corpusSize ||
+            fileFingerprint(corpusFile) != image.header.fingerprint) {
+            if (error)
+                *error = QStringLiteral("the poetry index belongs to another corpus");
+            return nullptr;
+        }
+    }
+    return corpus;
+}
+
+std::shared_ptr<const PoetryCorpus> PoetryCorpus::load(const QString &path, QString *error)
+{
+    QStringList indexes{QFileInfo(path).absolutePath() + QStringLiteral("/poems.idx")};
+#ifdef LUMIO_BUILT_POETRY_INDEX
+    indexes.append(QStringLiteral(LUMIO_BUILT_POETRY_INDEX));
+#endif
+    for (const QString &index : indexes) {
+        if (QFileInfo::exists(index)) {
+            if (auto corpus = openIndex(index, path))
+                return corpus;
+        }
+    }
+    const QByteArray text = readCorpusText(path, error);
+    return text.isEmpty() ? nullptr : fromText(text);
+}
+
+int PoetryCorpus::size() const
+{
+    return int(m_image->entries().size());
 }
 
 int PoetryCorpus::indexOf(int id) const
 {
+    const auto entries = m_image->entries();
     const auto it =
-        std::lower_bound(m_entries.begin(), m_entries.end(), id, [](const Entry &e, int v) { return e.id < v; });
-    return it != m_entries.end() && it->id == id ? int(it - m_entries.begin()) : -1;
+        std::lower_bound(entries.begin(), entries.end(), id, [](const EntryRecord &e, int v) { return int(e.id) < v; });
+    return it != entries.end() && int(it->id) == id ? int(it - entries.begin()) : -1;
 }
 
 std::optional<Poem> PoetryCorpus::poem(int id) const
@@ -242,33 +782,56 @@ std::optional<Poem> PoetryCorpus::poem(int id) const
     const int i = indexOf(id);
     if (i < 0)
         return std::nullopt;
-    const Entry &e = m_entries[size_t(i)];
+    const Image &image = *m_image;
+    const EntryRecord &e = image.entries()[size_t(i)];
     Poem p;
-    p.id = e.id;
-    p.collection = m_collections.at(e.collection);
-    p.dynasty = m_dynasties.at(e.dynasty);
-    p.poet = m_poets.at(e.poet);
-    p.title = titleOf(e);
-    p.famous = e.famous;
-    p.ref = m_refFiles.at(e.refFile) + QLatin1Char('#') + m_text.mid(e.ref, e.body - e.ref - 1);
-    p.lines = body(e).toString().split(QLatin1Char('|'));
+    p.id = int(e.id);
+    p.collection = image.tableString(Collections, (e.meta >> 16) & 0xFF).toString();
+    p.dynasty = image.tableString(Dynasties, e.meta >> 24).toString();
+    p.poet = image.poetName(e.poet).toString();
+    p.title = image.string(e.title).toString();
+    p.famous = isFamous(e);
+    p.ref = image.tableString(RefFiles, e.meta & 0xFFFF) + QLatin1Char('#') + image.string(e.refTail);
+    p.lines = threadBlockReader().body(image, e).toString().split(QLatin1Char('|'));
     return p;
+}
+
+const QStringList &PoetryCorpus::poets() const
+{
+    std::call_once(m_poetsOnce, [this] {
+        const size_t n = m_image->section<quint32>(Poets).size();
+        m_poets.reserve(qsizetype(n));
+        for (size_t i = 0; i < n; ++i)
+            m_poets.append(m_image->poetName(quint32(i)).toString());
+    });
+    return m_poets;
+}
+
+std::vector<int> PoetryCorpus::poetEntries(const QString &poet) const
+{
+    const int p = m_image->poetIndex(poet);
+    if (p < 0)
+        return {};
+    const auto list = m_image->range<quint32>(PoetPostingOffsets, PoetPostings, size_t(p));
+    std::vector<int> out;
+    out.reserve(list.size());
+    for (const quint32 i : list) {
+        if (i < m_image->entries().size())
+            out.push_back(int(i));
+    }
+    return out;
 }
 
 int PoetryCorpus::poemCount(const QString &poet) const
 {
-    const auto it = m_poetIndex.constFind(poet);
-    return it == m_poetIndex.constEnd() ? 0 : int(m_poemsByPoet[size_t(*it)].size());
+    return int(poetEntries(poet).size());
 }
 
 QList<int> PoetryCorpus::poemsOf(const QString &poet) const
 {
     QList<int> ids;
-    const auto it = m_poetIndex.constFind(poet);
-    if (it != m_poetIndex.constEnd()) {
-        for (const int i : m_poemsByPoet[size_t(*it)])
-            ids.append(m_entries[size_t(i)].id);
-    }
+    for (const int i : poetEntries(poet))
+        ids.append(int(m_image->entries()[size_t(i)].id));
     return ids;
 }
 
@@ -277,18 +840,18 @@ QStringList PoetryCorpus::titleList(const QString &name) const
     QStringList out;
     if (name.isEmpty())
         return out;
-    std::vector<int> own;
-    const auto it = m_poetIndex.constFind(name);
-    if (it != m_poetIndex.constEnd())
-        own = m_poemsByPoet[size_t(*it)];
+    const Image &image = *m_image;
+    const auto entries = image.entries();
+    std::vector<int> own = poetEntries(name);
     // Titles holding the name: from the title index when every character of the name is in it.
     std::vector<int> candidates;
     bool indexed = true;
     for (const QChar ch : name)
         indexed = indexed && isHanCharacter(ch.unicode());
     if (indexed) {
+        std::vector<int> list;
         for (qsizetype k = 0; k < name.size(); ++k) {
-            const std::vector<int> &list = m_titleIndex[name.at(k).unicode()];
+            image.postings(TitleKeys, TitleOffsets, TitleData, name.at(k).unicode(), list);
             if (k == 0) {
                 candidates = list;
             } else {
@@ -299,34 +862,28 @@ QStringList PoetryCorpus::titleList(const QString &name) const
             }
         }
     } else {
-        candidates.resize(m_entries.size());
+        candidates.resize(entries.size());
         std::iota(candidates.begin(), candidates.end(), 0);
     }
     std::vector<int> other;
     for (const int i : candidates) {
-        const Entry &e = m_entries[size_t(i)];
-        if (m_poets.at(e.poet) != name && QStringView(m_text).mid(e.start, e.ref - e.start - 1).contains(name))
+        const EntryRecord &e = entries[size_t(i)];
+        if (image.poetName(e.poet) != name && image.string(e.title).contains(name))
             other.push_back(i);
     }
-    const auto famousFirst = [this](int a, int b) { return m_entries[size_t(a)].famous > m_entries[size_t(b)].famous; };
+    const auto famousFirst = [&entries](int a, int b) {
+        return isFamous(entries[size_t(a)]) > isFamous(entries[size_t(b)]);
+    };
     std::stable_sort(own.begin(), own.end(), famousFirst);
     std::stable_sort(other.begin(), other.end(), famousFirst);
     for (const auto *part : {&own, &other}) {
         for (const int i : *part) {
-            const Entry &e = m_entries[size_t(i)];
-            out.append(m_poets.at(e.poet) + QStringLiteral(": ") + titleOf(e) + QStringLiteral(" /") +
+            const EntryRecord &e = entries[size_t(i)];
+            out.append(image.poetName(e.poet) + QStringLiteral(": ") + image.string(e.title) + QStringLiteral(" /") +
                        QString::number(e.id));
         }
     }
     return out;
-}
-
-const std::vector<int> *PoetryCorpus::postings(char32_t c) const
-{
-    if (c < 0x10000)
-        return &m_bmpIndex[c];
-    const auto it = m_otherIndex.constFind(c);
-    return it == m_otherIndex.constEnd() ? nullptr : &*it;
 }
 
 PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max, bool countLines) const
@@ -335,19 +892,19 @@ PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max, b
     const QList<uint> chars = text.toUcs4();
     if (!isHanText(text) || chars.size() > 10 || (pair && chars.size() != 2))
         return result;
+    const Image &image = *m_image;
     // Candidates: the poems holding every character, from the shortest list.
-    std::vector<const std::vector<int> *> lists;
-    for (const uint c : chars) {
-        const std::vector<int> *p = postings(c);
-        if (!p || p->empty())
+    std::vector<std::vector<int>> lists(size_t(chars.size()));
+    for (qsizetype k = 0; k < chars.size(); ++k) {
+        image.postings(BodyKeys, BodyOffsets, BodyData, chars[k], lists[size_t(k)]);
+        if (lists[size_t(k)].empty())
             return result;
-        lists.push_back(p);
     }
-    std::sort(lists.begin(), lists.end(), [](auto *a, auto *b) { return a->size() < b->size(); });
-    std::vector<int> candidates = *lists.front();
+    std::sort(lists.begin(), lists.end(), [](const auto &a, const auto &b) { return a.size() < b.size(); });
+    std::vector<int> candidates = std::move(lists.front());
     for (size_t k = 1; k < lists.size() && !candidates.empty(); ++k) {
         std::vector<int> next;
-        std::set_intersection(candidates.begin(), candidates.end(), lists[k]->begin(), lists[k]->end(),
+        std::set_intersection(candidates.begin(), candidates.end(), lists[k].begin(), lists[k].end(),
                               std::back_inserter(next));
         candidates.swap(next);
     }
@@ -356,18 +913,20 @@ PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max, b
     const QString b = pair ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&chars[1]), 1) : QString();
     // Every poem holding a single character has a line holding it.
     const bool everyCandidate = !pair && chars.size() == 1 && !countLines;
+    const auto entries = image.entries();
+    BlockReader &reader = threadBlockReader();
     std::vector<PoemHit> famous, plain;
     for (const int i : candidates) {
-        const Entry &e = m_entries[size_t(i)];
-        auto &bucket = e.famous ? famous : plain;
+        const EntryRecord &e = entries[size_t(i)];
+        auto &bucket = isFamous(e) ? famous : plain;
         const bool keep = int(bucket.size()) < max;
         if (everyCandidate && !keep) {
             ++result.poems;
             continue;
         }
-        const QStringView poemText = body(e);
+        const QStringView poemText = reader.body(image, e);
         PoemHit hit;
-        hit.id = e.id;
+        hit.id = int(e.id);
         // The text holds only Chinese characters, so an occurrence never crosses a line.
         qsizetype from = 0;
         while (true) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -46,21 +46,33 @@ struct PoemSearchResult
 };
 
 /// The classical poetry corpus: every poem in id order and an index of the poems holding each character.
-/// Built once; after that every reader may use it from any thread.
+/// The corpus is held as an index image (see PoetryIndex in the source): mapped from the file written at build time
+/// when one matches the corpus, else built in memory from the text. Immutable; any thread may read it.
 class PoetryCorpus final
 {
 public:
+    ~PoetryCorpus();
+    PoetryCorpus(const PoetryCorpus &) = delete;
+    PoetryCorpus &operator=(const PoetryCorpus &) = delete;
+
     /// Parses the corpus text (GB18030, one poem per line: id, collection, dynasty, poet, title, famous, ref,
     /// lines joined by "|", separated by TAB).
     static std::shared_ptr<const PoetryCorpus> fromText(const QByteArray &gbk);
-    /// Loads a corpus file: zstd-compressed when its name ends with ".zst", else plain; nullptr on failure.
+    /// Loads a corpus file (zstd-compressed when its name ends with ".zst", else plain): through its index file
+    /// ("poems.idx" beside it, or the one the build wrote) when that matches the file, else by parsing the text;
+    /// nullptr on failure.
     static std::shared_ptr<const PoetryCorpus> load(const QString &path, QString *error = nullptr);
+    /// Maps an index file; nullptr when it is not one or (with a corpus path) was written from another corpus.
+    static std::shared_ptr<const PoetryCorpus> openIndex(const QString &indexPath, const QString &corpusPath = {},
+                                                         QString *error = nullptr);
+    /// Writes the index file of a corpus file (the build does this once); false with `error` on failure.
+    static bool writeIndex(const QString &corpusPath, const QString &indexPath, QString *error = nullptr);
 
-    int size() const { return int(m_entries.size()); }
+    int size() const;
     std::optional<Poem> poem(int id) const;
     bool contains(int id) const { return indexOf(id) >= 0; }
     /// Poets in order of first appearance, each once.
-    const QStringList &poets() const { return m_poets; }
+    const QStringList &poets() const;
     /// Poem count of a poet.
     int poemCount(const QString &poet) const;
     /// Ids of the poems of a poet, in id order.
@@ -75,37 +87,17 @@ public:
     /// Every line of a poem cut into runs of Chinese characters.
     static QStringList hanLines(const QStringList &lines);
 
+    struct Image; // the parsed view of the index bytes
+
 private:
-    struct Entry
-    {
-        int id = 0;
-        qsizetype start = 0; // title, TAB, ref, TAB, lines joined by "|" in m_text
-        qsizetype ref = 0;
-        qsizetype body = 0;
-        qsizetype end = 0;
-        int poet = 0;
-        quint8 collection = 0;
-        quint8 dynasty = 0;
-        quint16 refFile = 0;
-        bool famous = false;
-    };
+    PoetryCorpus();
 
     int indexOf(int id) const;
-    const std::vector<int> *postings(char32_t c) const;
-    QStringView body(const Entry &e) const { return QStringView(m_text).mid(e.body, e.end - e.body); }
-    QString titleOf(const Entry &e) const { return m_text.mid(e.start, e.ref - e.start - 1); }
+    std::vector<int> poetEntries(const QString &poet) const;
 
-    QString m_text;
-    std::vector<Entry> m_entries;
-    QStringList m_poets;
-    QHash<QString, int> m_poetIndex;
-    std::vector<std::vector<int>> m_poemsByPoet;
-    QStringList m_collections;
-    QStringList m_dynasties;
-    QStringList m_refFiles;                     // the file part of the refs, before "#"
-    std::vector<std::vector<int>> m_bmpIndex;   // by UTF-16 code unit, entry indexes
-    std::vector<std::vector<int>> m_titleIndex; // the same for the titles
-    QHash<char32_t, std::vector<int>> m_otherIndex;
+    std::unique_ptr<Image> m_image;
+    mutable std::once_flag m_poetsOnce;
+    mutable QStringList m_poets;
 };
 
 /// The corpus of the content tree `root` (root + "/poetry/poems.txt.zst", else ".txt"), loaded once per path

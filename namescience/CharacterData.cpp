@@ -198,111 +198,163 @@ const QHash<char32_t, SurnameForm> &surnameForms()
 
 } // namespace
 
-CharacterTables::CharacterTables(const CharacterTableTexts &texts)
+struct CharacterTables::Parts
 {
-    // Simplified strokes: every GB2312 level 1 and 2 code, keyed by the character it decodes to.
-    QStringDecoder decoder("GB18030");
-    for (qsizetype i = 0; i < texts.simplifiedStrokes.size() && i < 6768; ++i) {
-        const char bytes[2] = {char(0xB0 + i / 94), char(0xA1 + i % 94)};
-        const QString c = decoder.decode(QByteArrayView(bytes, 2));
-        if (codePoint(c) && c != QChar(QChar::ReplacementCharacter) && toGbk(c) == QByteArray(bytes, 2))
-            m_simplified.insert(c, texts.simplifiedStrokes.at(i));
-    }
-    for (const auto line : QStringView(texts.simplifiedExtra).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        bool ok = false;
-        const int n = space > 0 ? line.mid(space + 1).trimmed().toInt(&ok) : 0;
-        const QString c = line.left(space).toString();
-        if (ok && n > 0 && !m_simplified.contains(c))
-            m_simplified.insert(c, n);
-    }
+    std::once_flag simplifiedOnce, kangxiOnce, elementsOnce, readingsOnce;
+    QHash<QString, int> m_simplified;
+    QHash<char32_t, int> m_kangxi;
+    ElementTable m_elements;
+    QHash<char32_t, QString> m_pinyin;
+    QHash<char32_t, QString> m_platformPinyin;
+};
 
-    // Kangxi sources in lookup order; within a source the first entry wins, and an earlier source wins.
-    const auto add = [this](char32_t cp, int n) {
-        if (!m_kangxi.contains(cp))
-            m_kangxi.insert(cp, n);
-    };
-    QHash<char32_t, int> source;
-    forEachKeyedEntry(texts.kangxiPlain, [&source](char32_t key, QStringView rest) {
-        if (!source.contains(key))
-            source.insert(key, leadingNumber(rest));
-    });
-    for (auto it = source.cbegin(); it != source.cend(); ++it)
-        add(it.key(), it.value());
-    source.clear();
-    forEachKeyedEntry(texts.kangxiVariant, [&source](char32_t key, QStringView rest) {
-        const qsizetype bar = rest.indexOf(QLatin1Char('|'));
-        if (!source.contains(key))
-            source.insert(key, bar < 0 ? 0 : leadingNumber(rest.mid(bar + 1)));
-    });
-    for (auto it = source.cbegin(); it != source.cend(); ++it)
-        add(it.key(), it.value());
-    source.clear();
-    forEachCodePoint(texts.strokeList, [&](char32_t cp, qsizetype i) {
-        if (isStructural(cp) || source.contains(cp))
-            return;
-        const qsizetype after = i + (cp > 0xFFFF ? 2 : 1);
-        QString count = texts.strokeList.mid(after, 2);
-        count.remove(QLatin1Char(' '));
-        source.insert(cp, leadingNumber(count));
-    });
-    for (auto it = source.cbegin(); it != source.cend(); ++it)
-        add(it.key(), it.value());
+CharacterTables::CharacterTables(CharacterTableTexts texts)
+    : m_texts(std::move(texts))
+    , m_parts(std::make_unique<Parts>())
+{
+}
 
-    // Element table: the group of a character is the header before its first occurrence.
-    ElementTable::forEachEntry(texts.elementTable, [&add](char32_t cp, int group, QChar) { add(cp, group); });
-    m_elements = ElementTable(texts.elementTable);
+CharacterTables::~CharacterTables() = default;
 
-    // Pinyin: every line holding a character adds its syllable (empty for a line without a space).
-    QHash<char32_t, QStringList> readings;
-    for (const QString &rawLine : texts.pinyinTable.split(QLatin1Char('\n'))) {
-        QString line = rawLine;
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty())
-            continue;
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        const QString syllable = space < 0 ? QString() : line.left(space);
-        QSet<char32_t> seen;
-        forEachCodePoint(line, [&](char32_t cp, qsizetype) {
-            if (cp >= 0x80 && !seen.contains(cp)) {
-                seen.insert(cp);
-                readings[cp].append(syllable);
-            }
+const CharacterTables::Parts &CharacterTables::simplified() const
+{
+    Parts &p = *m_parts;
+    std::call_once(p.simplifiedOnce, [this, &p] {
+        const CharacterTableTexts &texts = m_texts;
+        auto &m_simplified = p.m_simplified;
+
+        // Simplified strokes: every GB2312 level 1 and 2 code, keyed by the character it decodes to.
+        QStringDecoder decoder("GB18030");
+        QStringEncoder encoder("GB18030");
+        for (qsizetype i = 0; i < texts.simplifiedStrokes.size() && i < 6768; ++i) {
+            const char bytes[2] = {char(0xB0 + i / 94), char(0xA1 + i % 94)};
+            const QString c = decoder.decode(QByteArrayView(bytes, 2));
+            if (codePoint(c) && c != QChar(QChar::ReplacementCharacter) &&
+                QByteArray(encoder.encode(c)) == QByteArray(bytes, 2))
+                m_simplified.insert(c, texts.simplifiedStrokes.at(i));
+        }
+        for (const auto line : QStringView(texts.simplifiedExtra).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype space = line.indexOf(QLatin1Char(' '));
+            bool ok = false;
+            const int n = space > 0 ? line.mid(space + 1).trimmed().toInt(&ok) : 0;
+            const QString c = line.left(space).toString();
+            if (ok && n > 0 && !m_simplified.contains(c))
+                m_simplified.insert(c, n);
+        }
+    });
+    return p;
+}
+
+const CharacterTables::Parts &CharacterTables::kangxi() const
+{
+    Parts &p = *m_parts;
+    std::call_once(p.kangxiOnce, [this, &p] {
+        const CharacterTableTexts &texts = m_texts;
+        auto &m_kangxi = p.m_kangxi;
+        // Kangxi sources in lookup order; within a source the first entry wins, and an earlier source wins.
+        const auto add = [&m_kangxi](char32_t cp, int n) {
+            if (!m_kangxi.contains(cp))
+                m_kangxi.insert(cp, n);
+        };
+        QHash<char32_t, int> source;
+        forEachKeyedEntry(texts.kangxiPlain, [&source](char32_t key, QStringView rest) {
+            if (!source.contains(key))
+                source.insert(key, leadingNumber(rest));
         });
-    }
-    for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
-        QStringList marked;
-        for (const QString &s : it.value())
-            marked.append(toneMarked(s));
-        m_pinyin.insert(it.key(), marked.join(QLatin1Char(',')));
-    }
-
-    for (const QString &line : texts.platformPinyin.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        if (space < 0)
-            continue;
-        const QString syllable = line.left(space);
-        forEachCodePoint(line.mid(space + 1), [&](char32_t cp, qsizetype) {
-            if (cp >= 0x80 && !m_platformPinyin.contains(cp))
-                m_platformPinyin.insert(cp, syllable);
+        for (auto it = source.cbegin(); it != source.cend(); ++it)
+            add(it.key(), it.value());
+        source.clear();
+        forEachKeyedEntry(texts.kangxiVariant, [&source](char32_t key, QStringView rest) {
+            const qsizetype bar = rest.indexOf(QLatin1Char('|'));
+            if (!source.contains(key))
+                source.insert(key, bar < 0 ? 0 : leadingNumber(rest.mid(bar + 1)));
         });
-    }
+        for (auto it = source.cbegin(); it != source.cend(); ++it)
+            add(it.key(), it.value());
+        source.clear();
+        forEachCodePoint(texts.strokeList, [&](char32_t cp, qsizetype i) {
+            if (isStructural(cp) || source.contains(cp))
+                return;
+            const qsizetype after = i + (cp > 0xFFFF ? 2 : 1);
+            QString count = texts.strokeList.mid(after, 2);
+            count.remove(QLatin1Char(' '));
+            source.insert(cp, leadingNumber(count));
+        });
+        for (auto it = source.cbegin(); it != source.cend(); ++it)
+            add(it.key(), it.value());
+
+        // Element table: the group of a character is the header before its first occurrence.
+        ElementTable::forEachEntry(texts.elementTable, [&add](char32_t cp, int group, QChar) { add(cp, group); });
+    });
+    return p;
+}
+
+const CharacterTables::Parts &CharacterTables::elements() const
+{
+    Parts &p = *m_parts;
+    std::call_once(p.elementsOnce, [this, &p] { p.m_elements = ElementTable(m_texts.elementTable); });
+    return p;
+}
+
+const CharacterTables::Parts &CharacterTables::readings() const
+{
+    Parts &p = *m_parts;
+    std::call_once(p.readingsOnce, [this, &p] {
+        const CharacterTableTexts &texts = m_texts;
+        auto &m_pinyin = p.m_pinyin;
+        auto &m_platformPinyin = p.m_platformPinyin;
+        // Pinyin: every line holding a character adds its syllable (empty for a line without a space).
+        QHash<char32_t, QStringList> readings;
+        for (const QString &rawLine : texts.pinyinTable.split(QLatin1Char('\n'))) {
+            QString line = rawLine;
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            const qsizetype space = line.indexOf(QLatin1Char(' '));
+            const QString syllable = space < 0 ? QString() : line.left(space);
+            QSet<char32_t> seen;
+            forEachCodePoint(line, [&](char32_t cp, qsizetype) {
+                if (cp >= 0x80 && !seen.contains(cp)) {
+                    seen.insert(cp);
+                    readings[cp].append(syllable);
+                }
+            });
+        }
+        for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+            QStringList marked;
+            for (const QString &s : it.value())
+                marked.append(toneMarked(s));
+            m_pinyin.insert(it.key(), marked.join(QLatin1Char(',')));
+        }
+
+        for (const QString &line : texts.platformPinyin.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const qsizetype space = line.indexOf(QLatin1Char(' '));
+            if (space < 0)
+                continue;
+            const QString syllable = line.left(space);
+            forEachCodePoint(line.mid(space + 1), [&](char32_t cp, qsizetype) {
+                if (cp >= 0x80 && !m_platformPinyin.contains(cp))
+                    m_platformPinyin.insert(cp, syllable);
+            });
+        }
+    });
+    return p;
 }
 
 int CharacterTables::simplifiedStrokes(const QString &c) const
 {
-    return m_simplified.value(c, -1);
+    return simplified().m_simplified.value(c, -1);
 }
 
 int CharacterTables::kangxiStrokes(const QString &c) const
 {
-    return m_kangxi.value(codePoint(c), 0);
+    return kangxi().m_kangxi.value(codePoint(c), 0);
 }
 
 QString CharacterTables::fiveElement(const QString &c) const
 {
-    return m_elements.fiveElement(c);
+    return elements().m_elements.fiveElement(c);
 }
 
 ElementTable::ElementTable(const QString &section)
@@ -354,20 +406,22 @@ QString CharacterTables::pinyin(const QString &c) const
     if (c.isEmpty())
         return {};
     const char32_t cp = codePoint(c);
-    if (const auto it = m_pinyin.constFind(cp); it != m_pinyin.cend())
+    const Parts &p = readings();
+    if (const auto it = p.m_pinyin.constFind(cp); it != p.m_pinyin.cend())
         return *it;
-    return m_platformPinyin.value(cp);
+    return p.m_platformPinyin.value(cp);
 }
 
 QString CharacterTables::plainPinyin(const QString &c) const
 {
-    return m_platformPinyin.value(codePoint(c));
+    return readings().m_platformPinyin.value(codePoint(c));
 }
 
 const CharacterTables &builtinCharacterTables()
 {
-    static const CharacterTables tables(builtinTexts());
-    return tables;
+    // Never destroyed: a short process would spend longer freeing the tables than using them.
+    static const CharacterTables *tables = new CharacterTables(builtinTexts());
+    return *tables;
 }
 
 int simplifiedStrokes(const QString &c)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -55,11 +57,15 @@ struct CharacterTableTexts
     QString platformPinyin;       // "zhang 张章..." lines: the first reading of every character, no tone
 };
 
-/// The character tables indexed once; lookups give what a search of the texts in their order would give.
+/// The character tables indexed once; lookups give what a search of the texts in their order would give. Each
+/// table is indexed at its first lookup (thread-safe), so a command that needs only strokes never reads the pinyin.
 class CharacterTables
 {
 public:
-    explicit CharacterTables(const CharacterTableTexts &texts);
+    explicit CharacterTables(CharacterTableTexts texts);
+    ~CharacterTables();
+    CharacterTables(const CharacterTables &) = delete;
+    CharacterTables &operator=(const CharacterTables &) = delete;
 
     /// Counts from the tables alone (no corrections).
     int simplifiedStrokes(const QString &c) const;
@@ -69,11 +75,14 @@ public:
     QString plainPinyin(const QString &c) const;
 
 private:
-    QHash<QString, int> m_simplified;
-    QHash<char32_t, int> m_kangxi;
-    ElementTable m_elements;
-    QHash<char32_t, QString> m_pinyin;
-    QHash<char32_t, QString> m_platformPinyin;
+    struct Parts;
+    const Parts &simplified() const;
+    const Parts &kangxi() const;
+    const Parts &elements() const;
+    const Parts &readings() const;
+
+    CharacterTableTexts m_texts;
+    std::unique_ptr<Parts> m_parts;
 };
 
 /// The tables carried in the program, loaded on first use (thread-safe).

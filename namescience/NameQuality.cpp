@@ -1,15 +1,18 @@
 #include "namescience/NameQuality.h"
 
 #include "base/GbkText.h"
+#include "base/KeyedTable.h"
 #include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
 #include <QFile>
 #include <QHash>
+#include <QResource>
 #include <QSet>
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -57,17 +60,16 @@ struct QuickChar
     int syllable = -1;
 };
 
+// The character tables and the homophone words. The words stay in their sorted binary form (the build writes it
+// from the committed table), so a check reads only the few lines it looks up.
 struct Tables
 {
     QSet<char32_t> standard;
     QHash<char32_t, QString> standardForm;
     QHash<char32_t, QStringList> readings;
     QHash<char32_t, QString> surnameReading;
-    std::vector<Word> words;
-    QHash<QString, QList<int>> byKey; // toneless syllables joined without spaces → words
-    QHash<QString, int> syllableIds;
-    QSet<quint64> flaggedKeys;
-    QHash<char32_t, QuickChar> quick;
+    QByteArray ownedWords; // only when the sorted form is missing
+    KeyedTable words;
 
     Tables()
     {
@@ -91,30 +93,97 @@ struct Tables
                 surnameReading.insert(codePointOf(f.at(1)), f.at(2));
         }
 
-        const QByteArray packed = resourceBytes(QStringLiteral(":/data/namescience/homophones.qz"));
-        const QString wordText = QString::fromUtf8(qUncompress(packed));
-        const auto lines = QStringView(wordText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        words.reserve(size_t(lines.size()));
-        for (const QStringView line : lines) {
-            const auto f = line.split(QLatin1Char('|'));
-            if (f.size() != 4)
-                continue;
-            Word w{f.at(0).toString(), f.at(1).toString(), f.at(2).toString(), f.at(3).toString()};
-            QString key;
-            QList<int> ids;
-            for (const QStringView s : QStringView(w.pinyin).split(QLatin1Char(' '))) {
-                const QString t = toneless(s.toString());
-                key += t;
-                ids.append(syllableId(t));
-            }
-            byKey[key].append(int(words.size()));
-            if (!w.category.isEmpty())
-                flaggedKeys.insert(packKey(ids));
-            words.push_back(std::move(w));
+        const QResource sorted(QStringLiteral(":/data/namescience/homophones.keys"));
+        if (sorted.isValid() && sorted.compressionAlgorithm() == QResource::NoCompression)
+            words = KeyedTable(QByteArrayView(sorted.data(), sorted.size()));
+        if (!words.isValid()) {
+            ownedWords = KeyedTable::build(
+                qUncompress(resourceBytes(QStringLiteral(":/data/namescience/homophones.qz"))), 1, true);
+            words = KeyedTable(ownedWords);
         }
+    }
 
-        for (auto it = readings.cbegin(); it != readings.cend(); ++it)
-            quick.insert(it.key(), quickOf(it.key(), it.value().value(0)));
+    static std::optional<Word> wordOf(QByteArrayView line)
+    {
+        const QStringList f = QString::fromUtf8(line).split(QLatin1Char('|'));
+        if (f.size() != 4)
+            return std::nullopt;
+        return Word{f.at(0), f.at(1), f.at(2), f.at(3)};
+    }
+
+    /// The words read as the toneless syllables `key`, in table order.
+    std::vector<Word> wordsRead(const QString &key) const
+    {
+        std::vector<Word> out;
+        for (const QByteArrayView line : words.lines(key.toUtf8())) {
+            if (auto w = wordOf(line))
+                out.push_back(std::move(*w));
+        }
+        return out;
+    }
+
+    bool isRare(char32_t cp) const
+    {
+        if (!standard.contains(cp))
+            return true;
+        // Outside GBK many systems cannot type or show it. GB18030 gives a few such characters two-byte codes at
+        // FE50..FEFE (䶮 is FE9F), which GBK leaves to private use.
+        const QByteArray bytes = toGbk(QString::fromUcs4(&cp, 1));
+        return bytes.size() != 2 || (uchar(bytes.at(0)) == 0xFE && uchar(bytes.at(1)) >= 0x50);
+    }
+
+    /// The numbered reading a character takes by default.
+    QString defaultReading(const QString &c, bool inSurname) const
+    {
+        const char32_t cp = codePointOf(c);
+        if (inSurname) {
+            if (const auto it = surnameReading.constFind(cp); it != surnameReading.cend())
+                return *it;
+        }
+        const QStringList r = readings.value(cp);
+        if (!r.isEmpty())
+            return r.first();
+        const QString plain = plainPinyin(c);
+        return plain.isEmpty() ? QString() : plain + QLatin1Char('0');
+    }
+};
+
+// Never destroyed: a short process (lumio-cli) would spend longer freeing the tables than using them.
+const Tables &tables()
+{
+    static const Tables *t = new Tables;
+    return *t;
+}
+
+// What the flag test of long runs needs: the syllables of the flagged words and each character's first reading.
+struct FlagTables
+{
+    QHash<QString, int> syllableIds;
+    QSet<quint64> flaggedKeys;
+    QHash<char32_t, QuickChar> quick;
+
+    explicit FlagTables(const Tables &t)
+    {
+        for (int i = 0; i < t.words.size(); ++i) {
+            // Only flagged words (a category after the last "|") are read further.
+            const QByteArrayView line = t.words.line(i);
+            if (line.isEmpty() || line.back() == '|')
+                continue;
+            const std::optional<Word> w = Tables::wordOf(line);
+            if (!w || w->category.isEmpty())
+                continue;
+            QList<int> ids;
+            for (const QStringView s : QStringView(w->pinyin).split(QLatin1Char(' ')))
+                ids.append(syllableId(toneless(s.toString())));
+            flaggedKeys.insert(packKey(ids));
+        }
+        for (auto it = t.readings.cbegin(); it != t.readings.cend(); ++it) {
+            QuickChar q;
+            q.rare = t.isRare(it.key());
+            // A syllable of no flagged word stays -1: no span holding it can be flagged.
+            q.syllable = syllableIds.value(toneless(it.value().value(0)), -1);
+            quick.insert(it.key(), q);
+        }
     }
 
     int syllableId(const QString &syllable)
@@ -134,48 +203,15 @@ struct Tables
             key = (key << 16) | quint64(id & 0xFFFF);
         return key;
     }
-
-    bool isRare(char32_t cp) const
-    {
-        if (!standard.contains(cp))
-            return true;
-        // Outside GBK many systems cannot type or show it. GB18030 gives a few such characters two-byte codes at
-        // FE50..FEFE (䶮 is FE9F), which GBK leaves to private use.
-        const QByteArray bytes = toGbk(QString::fromUcs4(&cp, 1));
-        return bytes.size() != 2 || (uchar(bytes.at(0)) == 0xFE && uchar(bytes.at(1)) >= 0x50);
-    }
-
-    QuickChar quickOf(char32_t cp, const QString &reading) const
-    {
-        QuickChar q;
-        q.rare = isRare(cp);
-        q.syllable = syllableIds.value(toneless(reading), -1);
-        return q;
-    }
-
-    /// The numbered reading a character takes by default.
-    QString defaultReading(const QString &c, bool inSurname) const
-    {
-        const char32_t cp = codePointOf(c);
-        if (inSurname) {
-            if (const auto it = surnameReading.constFind(cp); it != surnameReading.cend())
-                return *it;
-        }
-        const QStringList r = readings.value(cp);
-        if (!r.isEmpty())
-            return r.first();
-        const QString plain = plainPinyin(c);
-        return plain.isEmpty() ? QString() : plain + QLatin1Char('0');
-    }
 };
 
 std::atomic_bool g_tablesReady{false};
 
-const Tables &tables()
+const FlagTables &flagTables()
 {
-    static const Tables t;
+    static const FlagTables *f = new FlagTables(tables());
     g_tablesReady.store(true, std::memory_order_release);
-    return t;
+    return *f;
 }
 
 const QString kInitials[] = {QStringLiteral("zh"), QStringLiteral("ch"), QStringLiteral("sh"), QStringLiteral("b"),
@@ -230,7 +266,7 @@ bool nameQualityTablesReady()
 void loadNameQualityTablesInBackground()
 {
     static std::once_flag started;
-    std::call_once(started, [] { std::thread([] { tables(); }).detach(); });
+    std::call_once(started, [] { std::thread([] { flagTables(); }).detach(); });
 }
 
 QString homophoneCategoryText(const QString &category)
@@ -384,8 +420,7 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
     for (const Span &span : spans) {
         if (span.count < 2 || span.count > 3)
             continue;
-        for (const int i : t.byKey.value(keyOf(span.from, span.count))) {
-            const Word &w = t.words[size_t(i)];
+        for (const Word &w : t.wordsRead(keyOf(span.from, span.count))) {
             if (listed.contains(w.word))
                 continue;
             listed.insert(w.word);
@@ -408,6 +443,7 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
 NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenName)
 {
     const Tables &t = tables();
+    const FlagTables &flags = flagTables();
     NameQualityFlags f;
     int ids[4] = {-1, -1, -1, -1};
     int n = 0, surnameCount = 0;
@@ -418,11 +454,11 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
                 cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
                 ++i;
             }
-            const auto it = t.quick.constFind(cp);
-            QuickChar q = it != t.quick.cend() ? *it : QuickChar{t.isRare(cp), -1};
+            const auto it = flags.quick.constFind(cp);
+            QuickChar q = it != flags.quick.cend() ? *it : QuickChar{t.isRare(cp), -1};
             if (inSurname) {
                 if (const auto sr = t.surnameReading.constFind(cp); sr != t.surnameReading.cend())
-                    q.syllable = t.syllableIds.value(toneless(*sr), -1);
+                    q.syllable = flags.syllableIds.value(toneless(*sr), -1);
                 ++surnameCount;
             }
             f.rare = f.rare || q.rare;
@@ -442,7 +478,7 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
                 return false;
             span.append(ids[i]);
         }
-        return t.flaggedKeys.contains(Tables::packKey(span));
+        return flags.flaggedKeys.contains(FlagTables::packKey(span));
     };
     const int given = n - surnameCount;
     f.vulgarHomophone = flaggedSpan(0, n) || (given >= 2 && flaggedSpan(surnameCount, given)) ||

@@ -119,6 +119,71 @@ private slots:
         QCOMPARE(m_corpus->search(QStringLiteral("明月光"), true, 10).poems, 0);
     }
 
+    void indexFileAnswersAsTheTextAndBelongsToItsCorpus()
+    {
+        // Enough poems for several text blocks, so that answers cross block boundaries.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QDir(dir.path()).mkpath(QStringLiteral("poetry"));
+        const QString chars = QStringLiteral("明月春风花江山水云人不思远归夜秋");
+        QStringList lines;
+        for (int id = 1; id <= 3000; ++id) {
+            QString body;
+            for (int k = 0; k < 4; ++k) {
+                for (int j = 0; j < 5; ++j)
+                    body += chars.at((id * 7 + k * 3 + j * j) % chars.size());
+                body += k % 2 ? QStringLiteral("。|") : QStringLiteral("，");
+            }
+            lines.append(QString::number(id * 2) + QStringLiteral("\t全唐诗\t唐\t") +
+                         (id % 3 ? QStringLiteral("李白") : QStringLiteral("杜甫")) + QStringLiteral("\t") +
+                         chars.mid(id % 10, 2) + QStringLiteral("\t") + QString::number(id % 5 == 0) +
+                         QStringLiteral("\tquantangshi/poet.tang.0.json#") + QString::number(id) +
+                         QStringLiteral("\t") + body);
+        }
+        const QString text = dir.filePath(QStringLiteral("poetry/poems.txt"));
+        writeGbkFile(text, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        const QString index = dir.filePath(QStringLiteral("poetry/poems.idx"));
+        QString error;
+        QVERIFY2(PoetryCorpus::writeIndex(text, index, &error), qPrintable(error));
+
+        QFile textFile(text);
+        QVERIFY(textFile.open(QIODevice::ReadOnly));
+        const auto parsed = PoetryCorpus::fromText(textFile.readAll());
+        const auto mapped = PoetryCorpus::openIndex(index, text, &error);
+        QVERIFY2(mapped, qPrintable(error));
+        QCOMPARE(mapped->size(), 3000);
+        QCOMPARE(mapped->poets(), parsed->poets());
+        for (const int id : {2, 1000, 4444, 6000, 3})
+            QCOMPARE(mapped->poem(id).has_value() ? mapped->poem(id)->lines : QStringList(),
+                     parsed->poem(id).has_value() ? parsed->poem(id)->lines : QStringList());
+        QCOMPARE(mapped->poem(5998)->ref, QStringLiteral("quantangshi/poet.tang.0.json#2999"));
+        for (const QString &q : {QStringLiteral("明月"), QStringLiteral("春"), QStringLiteral("风花江"),
+                                 QStringLiteral("月明"), QStringLiteral("明远")}) {
+            for (const bool pair : {false, true}) {
+                const PoemSearchResult a = mapped->search(q, pair, 50), b = parsed->search(q, pair, 50);
+                QCOMPARE(a.poems, b.poems);
+                QCOMPARE(a.lines, b.lines);
+                QCOMPARE(a.hits.size(), b.hits.size());
+                for (qsizetype i = 0; i < a.hits.size(); ++i)
+                    QCOMPARE(a.hits[i].line, b.hits[i].line);
+            }
+        }
+        QVERIFY(mapped->search(QStringLiteral("明月"), false, 50).poems > 0);
+        QCOMPARE(mapped->titleList(QStringLiteral("杜甫")), parsed->titleList(QStringLiteral("杜甫")));
+        QCOMPARE(mapped->titleList(QStringLiteral("月春")), parsed->titleList(QStringLiteral("月春")));
+
+        // Found beside the corpus it was written from; ignored once the corpus changes; a damaged file is refused.
+        QCOMPARE(PoetryCorpus::load(text)->size(), 3000);
+        writeGbkFile(text, lines.mid(0, 10).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QVERIFY(!PoetryCorpus::openIndex(index, text));
+        QCOMPARE(PoetryCorpus::load(text)->size(), 10);
+        QFile f(index);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.resize(f.size() / 2));
+        f.close();
+        QVERIFY(!PoetryCorpus::openIndex(index));
+    }
+
     void endpointsAnswerAsTheDataServer()
     {
         ContentHandler h(m_dir.path());

@@ -1,0 +1,23 @@
+// Writes the poetry index the program maps at run time: run by the build on the committed corpus, so the index
+// always matches it. Usage: lumio-poetry-index <poems.txt.zst> <poems.idx>
+#include "modes/PoetryCorpus.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fputs("usage: lumio-poetry-index <corpus> <index>\n", stderr);
+        return 2;
+    }
+    QString error;
+    if (!lumio::PoetryCorpus::writeIndex(args.at(1), args.at(2), &error)) {
+        std::fprintf(stderr, "lumio-poetry-index: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
