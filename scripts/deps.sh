@@ -7,6 +7,7 @@ lumio_packages=(
   xvfb xauth fonts-noto-cjk libbenchmark-dev qt6-translations-l10n
   desktop-file-utils appstream curl file dpkg-dev
   libzstd-dev zstd
+  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
 )
 
 lumio_install_deps() {
