@@ -1,5 +1,6 @@
 #include "app/FeaturesGui.h"
 
+#include "app/FinalistsGui.h"
 #include "app/MainWindow.h"
 #include "base/DesktopGui.h"
 #include "base/PageViewer.h"
@@ -260,6 +261,8 @@ void installSuperFilter(MainWindow &w)
         SuperFilterSetup setup;
         setup.settings = &w.settings();
         setup.dataRoot = w.folders().dataRoot;
+        if (const auto *bazi = w.findChild<BaziPage *>())
+            setup.mustElements = bazi->chosenElements();
         setup.closed = [&w, quitting] {
             if (!*quitting)
                 w.showNormal();
@@ -346,6 +349,7 @@ void installFeatures(MainWindow &window)
     installReaders(window);
     installOnlineTools(window, *window.findChild<BaziPage *>());
     installDetails(window, *window.findChild<ClassicRunGui *>());
+    installFinalists(window);
 }
 
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic, ResultListView &list,

@@ -59,8 +59,8 @@ void MainWindow::buildMenus()
     };
 
     addMenu(QStringLiteral("[&C]快速菜单"),
-            texts({u"自选列表", u"-", u"取名知识", u"生辰八字", u"名字评分", u"新华字典", u"育儿知识", u"趣味工具",
-                   u"-", u"超吉筛选", u"-", u"退出程序"}));
+            texts({u"自选列表", u"名字对比", u"-", u"取名知识", u"生辰八字", u"名字评分", u"新华字典", u"育儿知识",
+                   u"趣味工具", u"-", u"超吉筛选", u"-", u"退出程序"}));
 
     addMenu(QStringLiteral("[&H]育儿知识"), texts({u"育儿知识天天读",
                                                    u"育儿知识月月读",
@@ -205,7 +205,8 @@ void MainWindow::buildMenus()
     // Not in the menu bar: the results list shows it.
     m_tableMenu = new QMenu(QStringLiteral("表格菜单"), this);
     m_tableMenu->setObjectName(QStringLiteral("表格菜单"));
-    for (const QString &item : texts({u"名字评分", u"-", u"复制此名", u"-", u"加入自选", u"查看自选"})) {
+    for (const QString &item :
+         texts({u"名字评分", u"-", u"复制此名", u"-", u"加入自选", u"查看自选", u"-", u"对比所选名字"})) {
         if (item == kSeparator) {
             m_tableMenu->addSeparator();
             continue;

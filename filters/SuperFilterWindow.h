@@ -36,6 +36,8 @@ struct SuperFilterSetup
     std::function<void(const QString &path)> openFile;
     /// Called once when the window closes (the main window is restored).
     std::function<void()> closed;
+    /// Elements the names must contain, switched on at opening ("按八字选字"); empty for none.
+    QString mustElements;
 };
 
 /// "五行、五格、三才超吉筛选": every name surname + c1 + c2 over the downloaded pool, kept when its elements, grids

@@ -39,16 +39,39 @@ double rms(const QByteArray &pcm)
     return n > 0 ? std::sqrt(sum / double(n)) : 0;
 }
 
-// Mean absolute difference of two sample runs over their common length.
-double difference(const QByteArray &x, const QByteArray &y)
+// The mean pitch (Hz, by autocorrelation) of the voiced 600-sample frames starting in the first `ms` milliseconds.
+double openingPitch(const SpeechAudio &audio, int ms)
 {
-    const auto *a = reinterpret_cast<const qint16 *>(x.constData());
-    const auto *b = reinterpret_cast<const qint16 *>(y.constData());
-    const qsizetype n = qMin(x.size(), y.size()) / 2;
+    const auto *x = reinterpret_cast<const qint16 *>(audio.pcm.constData());
+    const qsizetype total = audio.pcm.size() / 2;
+    const int rate = audio.sampleRate, n = 600;
     double sum = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        sum += std::abs(int(a[i]) - int(b[i]));
-    return n > 0 ? sum / double(n) : 0;
+    int frames = 0;
+    for (qsizetype start = 0; start < qsizetype(rate) * ms / 1000; start += rate / 50) {
+        if (start + n + rate / 70 >= total)
+            break;
+        double energy = 0;
+        for (int i = 0; i < n; ++i)
+            energy += double(x[start + i]) * x[start + i];
+        if (energy < double(n) * 300 * 300)
+            continue; // silence or breath
+        double best = 0;
+        int bestLag = 0;
+        for (int lag = rate / 400; lag < rate / 70; ++lag) {
+            double c = 0;
+            for (int i = 0; i < n; ++i)
+                c += double(x[start + i]) * x[start + i + lag];
+            if (c > best) {
+                best = c;
+                bestLag = lag;
+            }
+        }
+        if (bestLag > 0) {
+            sum += double(rate) / bestLag;
+            ++frames;
+        }
+    }
+    return frames > 0 ? sum / frames : 0;
 }
 
 } // namespace
@@ -246,12 +269,10 @@ private slots:
 
         const auto b = synthesizeName(QStringLiteral("汪"), QStringLiteral("明轩"));
         QVERIFY(b);
-        // Spoken again, the same text differs only slightly (the synthesiser carries a little state); another tone
-        // changes the sound throughout.
-        const auto again = synthesizeName(QStringLiteral("王"), QStringLiteral("明轩"));
-        QVERIFY(again);
-        const double same = difference(a->pcm, again->pcm), other = difference(a->pcm, b->pcm);
-        QVERIFY2(other > 1000 && other > 5 * same, qPrintable(QStringLiteral("%1 %2").arg(same).arg(other)));
+        QVERIFY(b->pcm != a->pcm);
+        // The difference is the tone: 汪 (first tone, high and level) starts well above 王 (second tone, rising).
+        const double rising = openingPitch(*a, 100), level = openingPitch(*b, 100);
+        QVERIFY2(rising > 50 && level > rising + 4, qPrintable(QStringLiteral("%1 %2").arg(rising).arg(level)));
 
         QVERIFY(!synthesizePinyin(QStringLiteral("rm -rf /"), &error));
         QVERIFY(!error.isEmpty());
