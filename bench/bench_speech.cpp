@@ -31,7 +31,11 @@ int main(int argc, char **argv)
     for (int round = 0; round < 4; ++round) {
         for (const QString &g : given) {
             t.restart();
-            synthesizeName(QStringLiteral("欧阳"), g);
+            const auto audio = synthesizeName(QStringLiteral("欧阳"), g);
+            if (!audio || audio->durationMs() < 500) {
+                out << "no audio for 欧阳" << g << "\n";
+                return 1;
+            }
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }

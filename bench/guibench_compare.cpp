@@ -25,7 +25,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     // Data loaded: the tables are read on first use.
     compareNames(names.mid(0, 2), QStringLiteral("木火"));
-    std::vector<double> ms;
+    std::vector<double> ms, table;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer c;
+        c.start();
+        compareNames(names, QStringLiteral("木火"));
+        table.push_back(double(c.nsecsElapsed()) / 1e6);
+    }
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer t;
         t.start();
@@ -37,6 +43,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(table.begin(), table.end());
+    out << "the comparison alone: median " << table[table.size() / 2] << " ms\n";
     out << "compare window, 6 names: median " << ms[ms.size() / 2] << " ms, worst " << ms.back()
         << " ms (target < 150 ms)\n";
     return 0;

@@ -90,15 +90,15 @@ CompareWindow::CompareWindow(const QList<ComparedName> &names, const QString &fa
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     m_speakers = new QHBoxLayout;
-    m_strokes = new StrokeOrderView(this);
-    m_strokes->setObjectName(QStringLiteral("对比笔顺"));
-    m_strokes->setMinimumHeight(220); // one row of characters drawn at 150 px and the replay button
 
     auto *lower = new QWidget(this);
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->addLayout(m_speakers);
-    lowerLayout->addWidget(m_strokes, 1);
+    // The stroke view starts the web engine: it is made once the table is on screen (showStrokes).
+    m_strokeHolder = new QVBoxLayout;
+    lowerLayout->addLayout(m_strokeHolder, 1);
+    lower->setMinimumHeight(260); // one row of characters drawn at 150 px, the replay button and the speakers
     auto *split = new QSplitter(Qt::Vertical, this);
     split->addWidget(m_table);
     split->addWidget(lower);
@@ -169,7 +169,7 @@ bool CompareWindow::setNames(const QList<ComparedName> &names)
     fillTable();
     rebuildSpeakers();
     m_strokeColumn = -1;
-    // The drawing starts the web engine: after the table is on screen, so the window opens at once.
+    // After the table is on screen, so the window opens at once.
     QTimer::singleShot(0, this, [this] {
         if (m_strokeColumn < 0)
             showStrokes(0);
@@ -242,6 +242,11 @@ void CompareWindow::showStrokes(int index)
     if (index < 0 || index >= m_comparison.names.size())
         return;
     m_strokeColumn = index;
+    if (!m_strokes) {
+        m_strokes = new StrokeOrderView(this);
+        m_strokes->setObjectName(QStringLiteral("对比笔顺"));
+        m_strokeHolder->addWidget(m_strokes);
+    }
     m_strokes->showCharacters(m_comparison.names.at(index).full());
 }
 

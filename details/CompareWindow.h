@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QHBoxLayout;
+class QVBoxLayout;
 class QTableWidget;
 
 namespace lumio {
@@ -58,7 +59,8 @@ private:
     QLineEdit *m_input = nullptr;
     QTableWidget *m_table = nullptr;
     QHBoxLayout *m_speakers = nullptr;
-    StrokeOrderView *m_strokes = nullptr;
+    QVBoxLayout *m_strokeHolder = nullptr;
+    StrokeOrderView *m_strokes = nullptr; // made on first use
     QLabel *m_status = nullptr;
     int m_strokeColumn = -1;
 };

@@ -79,8 +79,9 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::newRow("one name") << QStringList{u"compare"_s, u"王"_s, u"明"_s};
         QTest::newRow("odd") << QStringList{u"compare"_s, u"王"_s, u"明"_s, u"王"_s};
-        QTest::newRow("seven names") << QStringList{u"compare"_s, u"王"_s, u"一"_s, u"王"_s, u"二"_s, u"王"_s, u"三"_s, u"王"_s,
-                                                    u"四"_s,      u"王"_s, u"五"_s, u"王"_s, u"六"_s, u"王"_s, u"七"_s};
+        QTest::newRow("seven names") << QStringList{u"compare"_s, u"王"_s, u"一"_s, u"王"_s, u"二"_s,
+                                                    u"王"_s,      u"三"_s, u"王"_s, u"四"_s, u"王"_s,
+                                                    u"五"_s,      u"王"_s, u"六"_s, u"王"_s, u"七"_s};
         QTest::newRow("latin") << QStringList{u"compare"_s, u"王"_s, u"明"_s, u"王"_s, u"Tom"_s};
         QTest::newRow("bad element") << QStringList{u"compare"_s, u"王"_s,           u"明"_s, u"王"_s,
                                                     u"华"_s,      u"--favourable"_s, u"木X"_s};

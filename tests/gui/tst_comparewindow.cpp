@@ -80,6 +80,7 @@ private slots:
         QVERIFY(w.comparison().row(u"favourable"_s));
         for (int i = 1; i <= 5; ++i)
             QVERIFY(w.findChild<SpeakButton *>(u"朗读按钮%1"_s.arg(i)));
+        QTRY_VERIFY(w.findChild<StrokeOrderView *>(u"对比笔顺"_s));
         auto *strokes = w.findChild<StrokeOrderView *>(u"对比笔顺"_s);
         QTRY_COMPARE(strokes->characters(), u"王明轩"_s);
         table->horizontalHeader()->sectionClicked(2);
