@@ -173,6 +173,8 @@ bool CompareWindow::setNames(const QList<ComparedName> &names)
     QTimer::singleShot(0, this, [this] {
         if (m_strokeColumn < 0)
             showStrokes(0);
+        // Row heights measured before the columns had their final widths would stay too tall.
+        m_table->resizeRowsToContents();
     });
     return true;
 }
