@@ -16,6 +16,7 @@ const CommandRow kCommandRows[] = {
     {C::Bazi, u"生辰八字"},
     {C::Scoring, u"名字评分"},
     {C::Favourites, u"自选列表"},
+    {C::Compare, u"名字对比"},
     {C::Dictionary, u"新华字典"},
     {C::FunTools, u"趣味工具"},
     {C::Quit, u"退出程序"},
@@ -43,6 +44,7 @@ const CommandRow kCommandRows[] = {
     {C::ResultCopy, u"复制此名"},
     {C::ResultAddFavourite, u"加入自选"},
     {C::ResultShowFavourites, u"查看自选"},
+    {C::ResultCompare, u"对比所选名字"},
     {C::ClassicMode, u"经典模式"},
     {C::PoetryMode, u"诗词模式"},
     {C::CombinationMode, u"组合模式"},
@@ -87,11 +89,11 @@ QList<MenuEntry> items(Command family, std::initializer_list<const char16_t *> c
 QList<MenuLayout> buildLayout()
 {
     QList<MenuLayout> menus;
-    menus.append(MenuLayout{Menu::Quick, QStringLiteral("[&C]快速菜单"), false,
-                            QList<MenuEntry>{cmd(C::Favourites), separator()} + items(C::ArticleList, {u"取名知识"}) +
-                                QList<MenuEntry>{cmd(C::Bazi), cmd(C::Scoring), cmd(C::Dictionary),
-                                                 cmd(C::DailyReaderQuick), cmd(C::FunTools), separator(),
-                                                 cmd(C::SuperFilter), separator(), cmd(C::Quit)}});
+    menus.append(MenuLayout{
+        Menu::Quick, QStringLiteral("[&C]快速菜单"), false,
+        QList<MenuEntry>{cmd(C::Favourites), cmd(C::Compare), separator()} + items(C::ArticleList, {u"取名知识"}) +
+            QList<MenuEntry>{cmd(C::Bazi), cmd(C::Scoring), cmd(C::Dictionary), cmd(C::DailyReaderQuick),
+                             cmd(C::FunTools), separator(), cmd(C::SuperFilter), separator(), cmd(C::Quit)}});
     menus.append(MenuLayout{Menu::Parenting, QStringLiteral("[&H]育儿知识"), false,
                             QList<MenuEntry>{cmd(C::DailyReader)} + items(C::ArticleList, {u"育儿知识月月读",
                                                                                            u"-",
@@ -218,11 +220,12 @@ QList<MenuLayout> buildLayout()
                             {cmd(C::ModeSelect), cmd(C::Bazi), cmd(C::Scoring), cmd(C::Favourites), cmd(C::Dictionary),
                              cmd(C::FunTools), cmd(C::Quit)}});
     // Not in the menu bar: the results list shows it.
-    menus.append(MenuLayout{Menu::ResultsPopup,
-                            QStringLiteral("表格菜单"),
-                            false,
-                            {cmd(C::ResultScore), separator(), cmd(C::ResultCopy), separator(),
-                             cmd(C::ResultAddFavourite), cmd(C::ResultShowFavourites)}});
+    menus.append(
+        MenuLayout{Menu::ResultsPopup,
+                   QStringLiteral("表格菜单"),
+                   false,
+                   {cmd(C::ResultScore), separator(), cmd(C::ResultCopy), separator(), cmd(C::ResultAddFavourite),
+                    cmd(C::ResultShowFavourites), separator(), cmd(C::ResultCompare)}});
     return menus;
 }
 

@@ -14,6 +14,7 @@ enum class Command {
     Bazi,
     Scoring,
     Favourites,
+    Compare,
     Dictionary,
     FunTools,
     Quit,
@@ -45,6 +46,7 @@ enum class Command {
     ResultCopy,
     ResultAddFavourite,
     ResultShowFavourites,
+    ResultCompare,
     // Not in a menu: the start button's modes and the generation-character marker.
     ClassicMode,
     PoetryMode,

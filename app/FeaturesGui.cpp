@@ -1,5 +1,6 @@
 #include "app/FeaturesGui.h"
 
+#include "app/FinalistsGui.h"
 #include "app/MainWindow.h"
 #include "base/DesktopGui.h"
 #include "base/PageViewer.h"
@@ -274,6 +275,8 @@ void installSuperFilter(MainWindow &w)
         setup.settings = &w.settings();
         setup.dataRoot = w.folders().dataRoot;
         setup.boy = w.isBoy();
+        if (const auto *bazi = w.findChild<BaziPage *>())
+            setup.mustElements = bazi->chosenElements();
         setup.closed = [&w, quitting] {
             if (!*quitting)
                 w.showNormal();
@@ -361,6 +364,7 @@ void installFeatures(MainWindow &window)
     installReaders(window);
     installOnlineTools(window, *bazi);
     installDetails(window, *classic);
+    installFinalists(window);
 }
 
 ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic, ResultListView &list,

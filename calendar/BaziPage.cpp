@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace lumio {
@@ -83,13 +85,26 @@ BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTim
     m_text = new QPlainTextEdit(m_frame);
     m_text->setObjectName(QStringLiteral("八字编辑框"));
     m_text->setReadOnly(true);
-    frameLayout->addWidget(m_text);
+    m_needsText = new QTextBrowser(m_frame);
+    m_needsText->setObjectName(QStringLiteral("喜用五行说明框"));
+    auto *split = new QSplitter(Qt::Horizontal, m_frame);
+    split->addWidget(m_text);
+    split->addWidget(m_needsText);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    frameLayout->addWidget(split);
     layout->addWidget(m_frame, 1);
 
     auto *buttons = new QHBoxLayout;
     m_nayinButton = new QPushButton(QStringLiteral("甲子纳音"), this);
     m_nayinButton->setObjectName(QStringLiteral("按钮26"));
     buttons->addWidget(m_nayinButton);
+    m_chooseButton = new QPushButton(QStringLiteral("按八字选字"), this);
+    m_chooseButton->setObjectName(QStringLiteral("按八字选字"));
+    m_chooseButton->setToolTip(
+        QStringLiteral("把结果筛选和超级筛选的“必须包含”五行设为八字喜用五行（传统说法，仅供娱乐）"));
+    m_chooseButton->setEnabled(false);
+    buttons->addWidget(m_chooseButton);
     const QStringList onlineTools{QStringLiteral("生日密码"), QStringLiteral("星座密码"), QStringLiteral("属相密码"),
                                   QStringLiteral("万年历"), QStringLiteral("历史上的今天")};
     for (const QString &caption : onlineTools) {
@@ -111,6 +126,15 @@ BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTim
     connect(m_namingTimeSource, &QRadioButton::clicked, this, &BaziPage::analyse);
     connect(m_manualSource, &QRadioButton::clicked, this, &BaziPage::analyse);
     connect(m_nayinButton, &QPushButton::clicked, this, &BaziPage::openNayinPage);
+    connect(m_chooseButton, &QPushButton::clicked, this, &BaziPage::chooseByChart);
+}
+
+void BaziPage::chooseByChart()
+{
+    if (!m_needs.valid)
+        return;
+    m_chosen = m_needs.favourable;
+    emit elementsChosen(m_chosen);
 }
 
 QComboBox *BaziPage::addSelector(const QString &name, int first, int last)
@@ -179,6 +203,28 @@ void BaziPage::analyse()
     // A failed write is not reported: the print window then shows whatever file is there.
     if (m_analysis.lastRunSucceeded())
         m_analysis.writePrintablePage(pageFolder());
+    showElementNeeds();
+}
+
+void BaziPage::showElementNeeds()
+{
+    const BaziProfile &p = m_analysis.profile();
+    m_needs = m_analysis.hasResult() ? analyseElementNeeds({p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar})
+                                     : ElementNeeds{};
+    m_chooseButton->setEnabled(m_needs.valid);
+    if (!m_needs.valid) {
+        m_needsText->clear();
+        return;
+    }
+    QString html = QStringLiteral("<h3>八字喜用五行</h3><p style=\"color:#c00000\"><b>") +
+                   ElementNeeds::disclaimer().toHtmlEscaped() +
+                   QStringLiteral("</b>：这是起名网站常用的民间说法，"
+                                  "没有科学依据。</p><ol>");
+    for (const QString &step : m_needs.steps)
+        html += QStringLiteral("<li>") + step.toHtmlEscaped() + QStringLiteral("</li>");
+    html += QStringLiteral("</ol><p>按“按八字选字”把结果筛选和超级筛选的“必须包含”五行设为：<b>") +
+            m_needs.favourable.toHtmlEscaped() + QStringLiteral("</b></p>");
+    m_needsText->setHtml(html);
 }
 
 void BaziPage::openNayinPage()

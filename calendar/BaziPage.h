@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calendar/BaziAnalysis.h"
+#include "calendar/BaziElementNeeds.h"
 #include "calendar/BirthInfo.h"
 
 #include <QWidget>
@@ -13,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTextBrowser;
 
 namespace lumio {
 
@@ -43,6 +45,12 @@ public:
     /// The profile and NaYin results of the last successful analysis (fields 1-4 of the last run).
     const BaziProfile &profile() const { return m_analysis.profile(); }
     const BaziAnalysis &analysis() const { return m_analysis; }
+    /// The favourable elements of the last successful analysis, with the reasoning.
+    const ElementNeeds &elementNeeds() const { return m_needs; }
+    /// The elements "按八字选字" last chose (empty until it is pressed).
+    const QString &chosenElements() const { return m_chosen; }
+    /// "按八字选字": chooses the favourable elements of the shown chart for the filters.
+    void chooseByChart();
     /// The folder "生辰八字.htm" and "jzny.htm" are written to.
     const QString &pageFolder() const { return m_folder; }
 
@@ -51,9 +59,12 @@ signals:
     void openPage(const QString &title, const QString &address);
     /// One of the online tools of the tab was pressed ("生日密码", "星座密码", "属相密码", "万年历", "历史上的今天").
     void onlineToolRequested(const QString &caption);
+    /// "按八字选字" chose `elements` ("木火") for the result filter and the super filter.
+    void elementsChosen(const QString &elements);
 
 private:
     QComboBox *addSelector(const QString &name, int first, int last);
+    void showElementNeeds();
     void restoreSettings();
 
     SettingsStore &m_settings;
@@ -71,6 +82,10 @@ private:
     QFrame *m_frame = nullptr;                  // 外形框2
     QPlainTextEdit *m_text = nullptr;           // 八字编辑框
     QPushButton *m_nayinButton = nullptr;       // 按钮26
+    QTextBrowser *m_needsText = nullptr;        // the favourable-element reasoning
+    QPushButton *m_chooseButton = nullptr;      // 按八字选字
+    ElementNeeds m_needs;
+    QString m_chosen;
 };
 
 } // namespace lumio

@@ -1,4 +1,5 @@
 #include "calendar/BaziAnalysis.h"
+#include "calendar/BaziElementNeeds.h"
 #include "calendar/CalendarService.h"
 #include "cli/CliCommand.h"
 
@@ -21,6 +22,24 @@ std::optional<QDate> isoDate(const QString &text)
         return std::nullopt;
     const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+// The folk reasoning on which elements the chart favours, step by step.
+QJsonObject elementNeedsJson(const lumio::BaziProfile &p)
+{
+    const lumio::ElementNeeds n = lumio::analyseElementNeeds({p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar});
+    return {{QStringLiteral("method"), lumio::ElementNeeds::methodName()},
+            {QStringLiteral("label"), lumio::ElementNeeds::disclaimer()},
+            {QStringLiteral("dayMaster"), n.dayMaster},
+            {QStringLiteral("dayElement"), n.dayElement},
+            {QStringLiteral("monthBranch"), n.monthBranch},
+            {QStringLiteral("inSeason"), n.inSeason},
+            {QStringLiteral("support"), n.support},
+            {QStringLiteral("weaken"), n.weaken},
+            {QStringLiteral("strong"), n.strong},
+            {QStringLiteral("favourable"), n.favourable},
+            {QStringLiteral("unfavourable"), n.unfavourable},
+            {QStringLiteral("steps"), QJsonArray::fromStringList(n.steps)}};
 }
 
 int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -63,6 +82,7 @@ int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
         {QStringLiteral("missing"), analysis.missing()},
         {QStringLiteral("animal"), p.animal},
         {QStringLiteral("text"), text},
+        {QStringLiteral("elementNeeds"), elementNeedsJson(p)},
     };
     out << jsonObjectText(o) << '\n';
     return 0;

@@ -4,10 +4,13 @@
 #include "base/DesktopGui.h"
 #include "base/GbkText.h"
 #include "base/Prompts.h"
+#include "details/CompareWindow.h"
 #include "details/DetailsGui.h"
 #include "details/NameAttributes.h"
 #include "generation/FavouritesFile.h"
+#include "scoring/SpeakButtonGui.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -62,9 +65,26 @@ FavouritesView::FavouritesView(QString dataDirectory, QString favouritesPath, bo
                                   QStringLiteral("无法导出PDF文件：") + QDir::toNativeSeparators(path));
     });
 
+    m_nameBox = new QComboBox(this);
+    m_nameBox->setObjectName(QStringLiteral("自选名字框"));
+    m_nameBox->setMinimumContentsLength(6);
+    auto *speak = new SpeakButton(
+        [this] {
+            const ComparedName n = splitFullName(m_nameBox->currentText(), surname());
+            return std::pair{n.surname, n.given};
+        },
+        this);
+    speak->setObjectName(QStringLiteral("朗读按钮"));
+    QPushButton *compare = button(QStringLiteral("对比按钮"), QStringLiteral("对比"));
+    compare->setToolTip(QStringLiteral("把前6个名字并排对比"));
+    connect(compare, &QPushButton::clicked, this, &FavouritesView::compareNames);
+
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(hint);
     buttons->addStretch(1);
+    buttons->addWidget(m_nameBox);
+    buttons->addWidget(speak);
+    buttons->addWidget(compare);
     for (QPushButton *b : {print, pdf, clear, exportButton})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
@@ -102,11 +122,32 @@ void FavouritesView::rebuild()
     }
     showNotice(notice);
     m_count = int(content.names.size());
+    m_names = content.names;
+    m_nameBox->clear();
+    m_nameBox->addItems(m_names);
     const QString page = m_dataDirectory + QStringLiteral("namelist2.htm");
     writeFileAtomically(page, nameAttributePageBytes(content.names, AttributeTableKind::Favourites));
     m_browser->navigate(page);
     m_caption = favouritesCaption(m_count, m_emptyNotice);
     emit captionChanged(m_caption);
+}
+
+QString FavouritesView::surname() const
+{
+    // The file is "<surname>_男_真_Name.txt" or "<surname>_女_…".
+    return QFileInfo(m_path).fileName().section(QLatin1Char('_'), 0, 0);
+}
+
+void FavouritesView::compareNames()
+{
+    QList<ComparedName> names;
+    for (const QString &n : m_names.mid(0, kMaxComparedNames))
+        names.append(splitFullName(n, surname()));
+    if (names.size() < kMinComparedNames) {
+        prompts().information(this, QStringLiteral("提示"), QStringLiteral("自选列表中至少要有2个名字才能对比"));
+        return;
+    }
+    openCompareWindow(window(), names, m_dataDirectory);
 }
 
 bool FavouritesView::handleLink(const QUrl &url)

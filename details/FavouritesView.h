@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -39,6 +40,12 @@ public:
 
     /// Opening the export folder (the desktop's file manager unless a test replaces it).
     void setOpenFile(std::function<void(const QString &)> open) { m_openFile = std::move(open); }
+    /// The surname of the list (the favourites file is named after it).
+    QString surname() const;
+    /// The listed names, in file order.
+    const QStringList &names() const { return m_names; }
+    /// "对比": the compare window on the first six names.
+    void compareNames();
     /// Opening the dictionary on a character.
     void setDictionary(std::function<void(const QString &)> open) { m_dictionary = std::move(open); }
 
@@ -58,6 +65,8 @@ private:
     int m_count = 0;
     BrowserView *m_browser = nullptr;
     QLabel *m_notice = nullptr;
+    QComboBox *m_nameBox = nullptr;
+    QStringList m_names;
     std::function<void(const QString &)> m_openFile;
     std::function<void(const QString &)> m_dictionary;
 };

@@ -304,6 +304,22 @@ void FilterWindowControls::applyOpeningState()
     (simplified ? m_simplified : m_kangxi)->setChecked(true);
 }
 
+void FilterWindowControls::presetMustHave(const QString &elements)
+{
+    m_checks.at(19)->setChecked(true);
+    enableElementRow(kMustHaveFirst, true);
+    const QStringList captions = elementCaptions();
+    int checked = m_fixedMustHave ? 1 : 0;
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox *box = m_checks.at(kMustHaveFirst + i);
+        if (box == m_fixedMustHave)
+            continue;
+        const bool on = elements.contains(captions.at(i)) && checked < 3;
+        box->setChecked(on);
+        checked += on ? 1 : 0;
+    }
+}
+
 void FilterWindowControls::focusOk()
 {
     m_ok->setFocus();

@@ -76,6 +76,9 @@ public:
     void updateTitle();
     /// Focus to "确定" (the last step of opening).
     void focusOk();
+    /// Switches on the must-have row ("选择框19") with exactly `elements` checked (a fixed surname box stays),
+    /// at most three in all.
+    void presetMustHave(const QString &elements);
 
     /// A check box with an objectName, added to the form's table; also used for the last tabs.
     QCheckBox *makeCheckBox(int number, const QString &caption);

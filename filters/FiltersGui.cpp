@@ -107,7 +107,16 @@ void ResultFiltersGui::openListFilter()
     m_listWindow->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_listWindow, &ListFilterWindow::filterRequested, this, &ResultFiltersGui::startFilterPass);
     connect(m_listWindow, &ListFilterWindow::restoreRequested, this, &ResultFiltersGui::startRestore);
+    if (!m_presetElements.isEmpty())
+        m_listWindow->controls()->presetMustHave(m_presetElements);
     bringUp(m_listWindow.data());
+}
+
+void ResultFiltersGui::presetElements(const QString &elements)
+{
+    m_presetElements = elements;
+    if (m_listWindow && !elements.isEmpty())
+        m_listWindow->controls()->presetMustHave(elements);
 }
 
 void ResultFiltersGui::openTextFilter()

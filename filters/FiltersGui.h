@@ -76,6 +76,9 @@ public:
     void openTextFilter();
     /// "▼": the window "设置辈份字".
     void openGenerationCharacterWindow();
+    /// The list filter's must-have elements from now on (the open window too); empty for none.
+    void presetElements(const QString &elements);
+    const QString &presetElementsText() const { return m_presetElements; }
 
     /// Filters "超级列表框1" on a worker thread.
     void startFilterPass(const FilterConditions &conditions);
@@ -114,6 +117,7 @@ private:
     std::optional<QHash<QString, int>> m_strokeCache;
     QHash<QString, int> m_surnameStrokeCache;
     std::optional<ResultRows> m_keptCopy; // the list before the first filter of a run whose names are not stored
+    QString m_presetElements;
     bool m_restoringCopy = false;
     bool m_generateWasEnabled = true;
     bool m_filterWasEnabled = true;

@@ -88,6 +88,16 @@ SuperFilterWindow::SuperFilterWindow(SuperFilterSetup setup, QWidget *parent)
     if (m_setup.boy)
         m_gender->setCurrentIndex(*m_setup.boy ? 0 : 1);
     m_surname->setFocus();
+    if (!m_setup.mustElements.isEmpty()) {
+        m_checks[19]->setChecked(true);
+        enableElementRow(kMustHaveFirst, true);
+        const QStringList captions = FilterWindowControls::elementCaptions();
+        for (int i = 0; i < 5; ++i) {
+            QCheckBox *box = m_checks[kMustHaveFirst + i];
+            if (!m_fixed.contains(box))
+                box->setChecked(m_setup.mustElements.contains(captions.at(i)));
+        }
+    }
     fetchElementTableInBackground();
 }
 

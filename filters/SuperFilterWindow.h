@@ -39,6 +39,8 @@ struct SuperFilterSetup
     std::function<void()> closed;
     /// The main window's gender when it opens the filter; the stored one otherwise.
     std::optional<bool> boy;
+    /// Elements the names must contain, switched on at opening ("按八字选字"); empty for none.
+    QString mustElements;
 };
 
 /// "五行、五格、三才超吉筛选": every name surname + c1 + c2 over the downloaded pool, kept when its elements, grids

@@ -5,6 +5,8 @@
 #include "namescience/CharacterData.h"
 #include "namescience/NameQuality.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -103,7 +105,8 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
     setModel(m_model);
     loadNameQualityTablesInBackground();
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // Several rows can be selected to compare them; the row commands act on the first.
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setAlternatingRowColors(true);
@@ -150,6 +153,16 @@ int ResultListView::selectedRow() const
 {
     const QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QStringList ResultListView::selectedNames() const
+{
+    QModelIndexList rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList names;
+    for (const QModelIndex &index : rows)
+        names.append(m_model->cell(index.row(), 1));
+    return names;
 }
 
 void ResultListView::contextMenuEvent(QContextMenuEvent *event)

@@ -23,6 +23,8 @@ public:
     ResultListModel *resultModel() const { return m_model; }
     /// The selected row, or -1.
     int selectedRow() const;
+    /// The names (column 1) of the selected rows, top to bottom.
+    QStringList selectedNames() const;
     /// Shows "表格菜单" on a right click over a selected row (the combination list has none).
     void setPopupMenuEnabled(bool enabled) { m_popupEnabled = enabled; }
     /// Shows `menu` (for example the main window's "表格菜单") instead of the list's own; its actions are the

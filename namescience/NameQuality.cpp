@@ -373,6 +373,7 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         readings.append(pick.isEmpty() ? t.defaultReading(c, inSurname) : pick);
     }
 
+    q.readings = readings;
     QStringList tones;
     for (const QString &r : readings)
         tones.append(QString::number(toneOf(r)));

@@ -38,7 +38,8 @@ struct NameQuality
     QString name;
     QList<RareCharacter> rare;
     QList<PolyphonicCharacter> polyphonic;
-    QString tones; // "2-1-4"; 5 is the light tone
+    QStringList readings; // the numbered reading chosen for each character ("wang2")
+    QString tones;        // "2-1-4"; 5 is the light tone
     QStringList toneNotes;
     QList<Homophone> homophones;
     int strokes = 0;    // simplified strokes of the whole name

@@ -10,6 +10,8 @@
 #include "namescience/NameQuality.h"
 #include "namescience/NameScore.h"
 #include "scoring/ScoringIndex.h"
+#include "scoring/SpeakButtonGui.h"
+#include "scoring/StrokeOrderView.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -52,6 +54,9 @@ NameScoringWindow::NameScoringWindow(const ScoreRequest &request, QWidget *owner
     m_quality = new QTextBrowser(m_tabs);
     m_quality->setObjectName(QStringLiteral("用字检查框"));
     m_tabs->addTab(m_quality, QStringLiteral("名字用字检查"));
+    m_strokes = new StrokeOrderView(m_tabs);
+    m_strokes->setObjectName(QStringLiteral("笔顺页"));
+    m_tabs->addTab(m_strokes, QStringLiteral("笔顺"));
     const QStringList runNames = characterTabNames(m_request.surname, m_request.givenName);
     for (int i = 0; i < runNames.size(); ++i) {
         m_tabs->setTabText(i + 1, runNames[i]);
@@ -65,7 +70,16 @@ NameScoringWindow::NameScoringWindow(const ScoreRequest &request, QWidget *owner
     auto *closeButton = new QPushButton(QStringLiteral("关闭(&E)"), this);
     closeButton->setObjectName(QStringLiteral("按钮1"));
 
+    auto *speak = new SpeakButton(
+        [this] {
+            return std::pair{gbkLeft(cleanNamePart(m_request.surname), 4),
+                             gbkLeft(cleanNamePart(m_request.givenName), 4)};
+        },
+        this);
+    speak->setObjectName(QStringLiteral("朗读按钮"));
+
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(speak);
     buttons->addStretch(1);
     buttons->addWidget(textButton);
     buttons->addWidget(printButton);
@@ -142,6 +156,11 @@ void NameScoringWindow::onTabChanged(int index)
         return;
     }
     m_shownTab = index;
+    if (m_tabs->widget(index) == m_strokes && m_strokes->characters().isEmpty()) {
+        m_strokes->showCharacters(gbkLeft(cleanNamePart(m_request.surname), 4) +
+                                  gbkLeft(cleanNamePart(m_request.givenName), 4));
+        return;
+    }
     if (index == 0 || index >= kTabCount || !m_addresses[index].isEmpty())
         return;
     if (index <= 4)

@@ -14,6 +14,7 @@ class QTextBrowser;
 namespace lumio {
 
 class BrowserView;
+class StrokeOrderView;
 
 /// "姓名评分": the score report of one name and the content-server pages of its characters and surname.
 class NameScoringWindow final : public QWidget
@@ -46,7 +47,8 @@ private:
 
     ScoreRequest m_request;
     QTabWidget *m_tabs = nullptr;
-    QTextBrowser *m_quality = nullptr; // the last tab, "名字用字检查"
+    QTextBrowser *m_quality = nullptr;    // the tab "名字用字检查"
+    StrokeOrderView *m_strokes = nullptr; // the last tab, "笔顺", drawn when first shown
     std::array<BrowserView *, kTabCount> m_boxes{};
     std::array<QUrl, kTabCount> m_addresses{};
     int m_shownTab = 0;

@@ -8,6 +8,7 @@ lumio_packages=(
   desktop-file-utils appstream curl file dpkg-dev
   libzstd-dev zstd systemd
   clang libclang-rt-14-dev lld ccache
+  libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
 )
 
 lumio_install_deps() {

@@ -487,10 +487,11 @@ private slots:
         QVERIFY(songs->menuAction()->isVisible());
         QCOMPARE(menuItems(songs).size(), 15);
         QCOMPARE(menuItems(w->findChild<QMenu *>(QStringLiteral("[&C]快速菜单"))),
-                 QStringList({QStringLiteral("自选列表"), QStringLiteral("-"), QStringLiteral("取名知识"),
-                              QStringLiteral("生辰八字"), QStringLiteral("名字评分"), QStringLiteral("新华字典"),
-                              QStringLiteral("育儿知识"), QStringLiteral("趣味工具"), QStringLiteral("-"),
-                              QStringLiteral("超吉筛选"), QStringLiteral("-"), QStringLiteral("退出程序")}));
+                 QStringList({QStringLiteral("自选列表"), QStringLiteral("名字对比"), QStringLiteral("-"),
+                              QStringLiteral("取名知识"), QStringLiteral("生辰八字"), QStringLiteral("名字评分"),
+                              QStringLiteral("新华字典"), QStringLiteral("育儿知识"), QStringLiteral("趣味工具"),
+                              QStringLiteral("-"), QStringLiteral("超吉筛选"), QStringLiteral("-"),
+                              QStringLiteral("退出程序")}));
         const QStringList folk = menuItems(w->findChild<QMenu *>(QStringLiteral("[&M]民俗知识")));
         QCOMPARE(folk.size(), 25);
         QCOMPARE(folk.first(), QStringLiteral("姓氏起源"));
@@ -509,7 +510,8 @@ private slots:
                               QStringLiteral("-"), QStringLiteral("计算器"), QStringLiteral("记事本")}));
         QCOMPARE(menuItems(w->tableMenu()),
                  QStringList({QStringLiteral("名字评分"), QStringLiteral("-"), QStringLiteral("复制此名"),
-                              QStringLiteral("-"), QStringLiteral("加入自选"), QStringLiteral("查看自选")}));
+                              QStringLiteral("-"), QStringLiteral("加入自选"), QStringLiteral("查看自选"),
+                              QStringLiteral("-"), QStringLiteral("对比所选名字")}));
         QVERIFY(!w->menuBar()->actions().contains(w->tableMenu()->menuAction()));
 
         auto *toolbar = w->findChild<QToolBar *>(QStringLiteral("工具条1"));
@@ -560,7 +562,7 @@ private slots:
             rollUp->item(5)->setText(QStringLiteral("y"));
             w->showPage(MainPage::Start);
             if (source == 0)
-                w->findChild<QMenu *>(QStringLiteral("[&C]快速菜单"))->actions().at(7)->trigger();
+                w->findChild<QMenu *>(QStringLiteral("[&C]快速菜单"))->actions().at(8)->trigger();
             else
                 toolbar->actions().at(5)->trigger();
             QCOMPARE(w->currentPage(), MainPage::FunTools);

@@ -156,7 +156,7 @@ private slots:
         QVERIFY(tabs);
         QCOMPARE(tabTexts(tabs), (QStringList{QStringLiteral("姓名评分"), QStringLiteral("王"), QStringLiteral("-"),
                                               QStringLiteral("小"), QStringLiteral("明"), QStringLiteral("姓氏起源"),
-                                              QStringLiteral("名字用字检查")}));
+                                              QStringLiteral("名字用字检查"), QStringLiteral("笔顺")}));
 
         // The report is written shortly after the window opens, not at once.
         QSignalSpy shown(w, &NameScoringWindow::reportShown);

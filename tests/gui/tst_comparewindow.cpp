@@ -1,0 +1,170 @@
+#include "RecordingPrompts.h"
+#include "base/Prompts.h"
+#include "base/SettingsStore.h"
+#include "calendar/BaziPage.h"
+#include "details/CompareWindow.h"
+#include "filters/FilterWindowControls.h"
+#include "scoring/SpeakButtonGui.h"
+#include "scoring/StrokeOrderView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace lumio;
+using namespace Qt::StringLiterals;
+
+// The compare window, the speaker button, "按八字选字" and the filter preset, driven through their controls.
+class TestCompareWindow : public QObject
+{
+    Q_OBJECT
+
+    test::RecordingPrompts m_prompts;
+    QTemporaryDir m_dir;
+
+    static QList<ComparedName> five()
+    {
+        return {{u"王"_s, u"明轩"_s},
+                {u"王"_s, u"浩然"_s},
+                {u"王"_s, u"一诺"_s},
+                {u"王"_s, u"子涵"_s},
+                {u"王"_s, u"梓萱"_s}};
+    }
+
+    // Screenshots for a person to look at, when LUMIO_SCREENSHOTS names a folder.
+    static void screenshot(QWidget *w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("LUMIO_SCREENSHOTS");
+        if (!dir.isEmpty())
+            w->grab().save(dir + u'/' + name);
+    }
+
+private slots:
+    void init()
+    {
+        setPrompts(&m_prompts);
+        m_prompts.shown.clear();
+    }
+
+    void showsFiveNamesWithBestMarked()
+    {
+        CompareWindow w(five(), u"木火"_s, m_dir.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *table = w.findChild<QTableWidget *>(u"对比表格"_s);
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), 6); // five names and the explanation
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), u"王浩然"_s);
+        QCOMPARE(table->rowCount(), w.comparison().rows.size());
+        // Every marked cell shows the star and every star is a marked cell.
+        int stars = 0;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            for (int c = 0; c < 5; ++c) {
+                const bool star = table->item(r, c)->text().startsWith(u"★"_s);
+                QCOMPARE(star, w.comparison().rows.at(r).best.at(c));
+                stars += star ? 1 : 0;
+            }
+            QVERIFY(!table->item(r, 5)->text().isEmpty());
+        }
+        QVERIFY(stars > 0);
+        QVERIFY(w.comparison().row(u"favourable"_s));
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(w.findChild<SpeakButton *>(u"朗读按钮%1"_s.arg(i)));
+        QTRY_VERIFY(w.findChild<StrokeOrderView *>(u"对比笔顺"_s));
+        auto *strokes = w.findChild<StrokeOrderView *>(u"对比笔顺"_s);
+        QTRY_COMPARE(strokes->characters(), u"王明轩"_s);
+        table->horizontalHeader()->sectionClicked(2);
+        QCOMPARE(strokes->characters(), u"王一诺"_s);
+        QTest::qWait(2500); // the drawing is half-way through the name
+        screenshot(&w, u"compare-five.png"_s);
+    }
+
+    void exportsCsvAndPdf()
+    {
+        CompareWindow w(five().mid(0, 3), {}, m_dir.path());
+        const QString csv = m_dir.filePath(u"对比.csv"_s);
+        QVERIFY(w.exportCsv(csv));
+        QVERIFY(w.statusText().contains(csv));
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), comparisonCsv(w.comparison()));
+        const QString pdf = m_dir.filePath(u"对比.pdf"_s);
+        QVERIFY(w.exportPdf(pdf));
+        QFile p(pdf);
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QVERIFY(p.read(5) == "%PDF-");
+        QVERIFY(!w.exportCsv(m_dir.filePath(u"no/such/folder/x.csv"_s)));
+        QCOMPARE(m_prompts.shown.size(), 1);
+    }
+
+    void typedNames()
+    {
+        CompareWindow w({}, {}, m_dir.path());
+        auto *input = w.findChild<QLineEdit *>(u"名字输入框"_s);
+        input->setText(u"李 华，欧阳 修，张三"_s);
+        QTest::mouseClick(w.findChild<QPushButton *>(u"对比按钮"_s), Qt::LeftButton);
+        QCOMPARE(w.comparison().names.size(), 3);
+        QCOMPARE(w.comparison().names.at(1).surname, u"欧阳"_s);
+        input->setText(u"李华"_s);
+        QVERIFY(!w.compareTyped());
+        QCOMPARE(m_prompts.shown.last().text, u"请输入2到6个名字"_s);
+        QCOMPARE(w.comparison().names.size(), 3); // the table keeps the last good comparison
+    }
+
+    void speakerSpeaksTheName()
+    {
+        SpeakButton b([] { return std::pair{u"王"_s, u"明轩"_s}; });
+        QSignalSpy spoken(&b, &SpeakButton::spoken);
+        QTest::mouseClick(&b, Qt::LeftButton);
+        QCOMPARE(spoken.size(), 1);
+        QCOMPARE(spoken.first().at(0).toString(), u"wang2 ming2 xuan1"_s);
+        QVERIFY(spoken.first().at(1).toInt() > 500);
+    }
+
+    void chartChoosesTheFilterElements()
+    {
+        SettingsStore settings(m_dir.filePath(u"Namorasoft.p"_s));
+        BaziPage page(settings, [] { return BirthInfo{}; });
+        page.resize(1000, 600);
+        page.findChild<QRadioButton *>(u"单选框2"_s)->setChecked(true);
+        page.findChild<QComboBox *>(u"组合框18"_s)->setCurrentText(u"2008"_s);
+        page.findChild<QComboBox *>(u"组合框21"_s)->setCurrentText(u"9"_s);
+        page.findChild<QComboBox *>(u"组合框22"_s)->setCurrentText(u"10"_s);
+        page.findChild<QComboBox *>(u"组合框23"_s)->setCurrentText(u"15"_s);
+        page.analyse();
+        const QString reasoning = page.findChild<QTextBrowser *>(u"喜用五行说明框"_s)->toPlainText();
+        QVERIFY(reasoning.contains(u"传统说法，仅供娱乐"_s));
+        QVERIFY(reasoning.contains(ElementNeeds::methodName()));
+        QVERIFY(reasoning.contains(u"日主偏强"_s));
+        QSignalSpy chosen(&page, &BaziPage::elementsChosen);
+        QTest::mouseClick(page.findChild<QPushButton *>(u"按八字选字"_s), Qt::LeftButton);
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first().at(0).toString(), u"木火"_s);
+        QCOMPARE(page.chosenElements(), u"木火"_s);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        screenshot(&page, u"bazi-reasoning.png"_s);
+
+        // The list filter's must-have row takes them; the surname's fixed element stays (王 is 土).
+        QWidget filterWindow;
+        FilterWindowControls controls(&filterWindow, FilterWindowControls::Variant::List,
+                                      FilterWindowSetup{[] { return u"王"_s; }, [] { return true; }, nullptr});
+        controls.presetMustHave(u"木火"_s);
+        const FilterConditions c = controls.conditions(FilterWindowControls::ElementsTab);
+        QCOMPARE(c.mustHave, (QStringList{u"木"_s, u"火"_s, u"土"_s}));
+        QVERIFY(controls.checkBox(19)->isChecked());
+    }
+};
+
+QTEST_MAIN(TestCompareWindow)
+#include "tst_comparewindow.moc"
