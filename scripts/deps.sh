@@ -6,7 +6,7 @@ lumio_packages=(
   libcurl4-openssl-dev libmicrohttpd-dev libopencc-dev opencc
   xvfb xauth fonts-noto-cjk libbenchmark-dev qt6-translations-l10n
   desktop-file-utils appstream curl file dpkg-dev
-  libzstd-dev zstd
+  libzstd-dev zstd lintian
 )
 
 lumio_install_deps() {

@@ -197,7 +197,8 @@ private slots:
     {
         const Run r = run({QStringLiteral("report"), QStringLiteral("周"), QStringLiteral("怡死")});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out.split(QLatin1Char('\n')).at(1), QStringLiteral("『周怡死』姓名五格评分：0 分（传统说法，仅供娱乐）"));
+        QCOMPARE(r.out.split(QLatin1Char('\n')).at(1),
+                 QStringLiteral("『周怡死』姓名五格评分：0 分（传统说法，仅供娱乐）"));
         QVERIFY(r.out.contains(QStringLiteral("含有“死”字")));
     }
 
