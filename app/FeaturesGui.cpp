@@ -1,6 +1,7 @@
 #include "app/FeaturesGui.h"
 
 #include "app/MainWindow.h"
+#include "base/Clock.h"
 #include "base/DesktopGui.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
@@ -41,6 +42,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
 
 namespace lumio {
 namespace {
@@ -195,7 +198,12 @@ void installTables(MainWindow &window)
     };
     hooks.dataDirectory = window.folders().dataDirectory;
     installTableTools(window, std::move(hooks));
-    window.setAuspiciousDaysText(auspiciousDaysText(2012));
+    // The auspicious days of the chosen year, the current year first.
+    auto *year = control<QSpinBox>(window, QStringLiteral("黄道吉日年份"));
+    year->setValue(std::clamp(clock::now().date().year(), year->minimum(), year->maximum()));
+    window.setAuspiciousDaysText(auspiciousDaysText(year->value()));
+    QObject::connect(year, &QSpinBox::valueChanged, &window,
+                     [&window](int y) { window.setAuspiciousDaysText(auspiciousDaysText(y)); });
     window.setCommand(QStringLiteral("生日对应星座"), [&window] {
         prompts().information(&window, QStringLiteral("生日对应星座"), constellationDatesText());
     });

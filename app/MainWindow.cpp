@@ -606,7 +606,8 @@ void MainWindow::prepareFunTools()
     findChild<QPlainTextEdit *>(QStringLiteral("编辑框6"))->setPlainText(m_auspiciousDays);
     m_rollUp->item(5)->setText(QStringLiteral("2012年十二生肖运程"));
     findChild<QLabel *>(QStringLiteral("透明标签26"))
-        ->setText(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
+        ->setText(QStringLiteral("介绍：下面是2012年（壬辰龙年）的十二生肖运程，按民间生肖冲合之说编写，"
+                                 "说的是2012年，不是今年；仅供娱乐。"));
     showPage(MainPage::FunTools);
 }
 

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -402,8 +403,16 @@ QWidget *MainWindow::buildFunToolsPage()
     m_funPages = named(new QStackedWidget, QStringLiteral("高级选择夹2"));
 
     // 0 黄道吉日, 1 节日大全
-    m_funPages->addWidget(pageWith(new QVBoxLayout));
-    m_funPages->widget(0)->layout()->addWidget(textBox(QStringLiteral("编辑框6")));
+    {
+        // The rule works for every year of the calendar tables: the user picks the year.
+        auto *year = named(new QSpinBox, QStringLiteral("黄道吉日年份"));
+        year->setRange(1902, 2048);
+        year->setSuffix(QStringLiteral("年"));
+        auto *layout = new QVBoxLayout;
+        layout->addLayout(row({label(QStringLiteral("年份")), year}));
+        layout->addWidget(textBox(QStringLiteral("编辑框6")), 1);
+        m_funPages->addWidget(pageWith(layout));
+    }
     m_funPages->addWidget(pageWith(new QVBoxLayout));
     m_funPages->widget(1)->layout()->addWidget(textBox(QStringLiteral("编辑框7")));
 
@@ -449,8 +458,9 @@ QWidget *MainWindow::buildFunToolsPage()
     // 5 2012年十二生肖运程
     {
         auto *layout = new QVBoxLayout;
-        layout->addWidget(
-            label(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"), QStringLiteral("透明标签26")));
+        layout->addWidget(label(QStringLiteral("介绍：下面是2012年（壬辰龙年）的十二生肖运程，按民间生肖冲合之说编写，"
+                                               "说的是2012年，不是今年；仅供娱乐。"),
+                                QStringLiteral("透明标签26")));
         layout->addLayout(row({named(new QComboBox, QStringLiteral("组合框12"))}));
         layout->addWidget(textBox(QStringLiteral("编辑框12")), 1);
         m_funPages->addWidget(pageWith(layout));

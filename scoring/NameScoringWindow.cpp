@@ -75,7 +75,8 @@ NameScoringWindow::NameScoringWindow(const ScoreRequest &request, QWidget *owner
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
     // Numerology is folk tradition: say so above everything the window shows.
-    auto *folk = new QLabel(QStringLiteral("传统说法，仅供娱乐：姓名评分与五格、三才的评语来自民间姓名学，没有科学依据。"), this);
+    auto *folk = new QLabel(
+        QStringLiteral("传统说法，仅供娱乐：姓名评分与五格、三才的评语来自民间姓名学，没有科学依据。"), this);
     folk->setObjectName(QStringLiteral("传统说法标签"));
     folk->setWordWrap(true);
     folk->setStyleSheet(QStringLiteral("color: #804000; padding: 2px;"));
