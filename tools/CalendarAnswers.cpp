@@ -100,11 +100,11 @@ ContentResponse todayAnswer(const ContentRequest &request)
                     termToday = name;
                 term = moment->date() == date
                            ? QString(QStringLiteral("今天交") + name + QStringLiteral("节气（北京时间") +
-                                 moment->time().toString(QStringLiteral("HH:mm")) + QStringLiteral("）。"))
+                                     moment->time().toString(QStringLiteral("HH:mm")) + QStringLiteral("）。"))
                            : QString(QStringLiteral("今天处在") + name + QStringLiteral("节气（") +
-                                 QString::number(moment->date().month()) + QStringLiteral("月") +
-                                 QString::number(moment->date().day()) + QStringLiteral("日交节）之后第") +
-                                 QString::number(moment->date().daysTo(date) + 1) + QStringLiteral("天。"));
+                                     QString::number(moment->date().month()) + QStringLiteral("月") +
+                                     QString::number(moment->date().day()) + QStringLiteral("日交节）之后第") +
+                                     QString::number(moment->date().daysTo(date) + 1) + QStringLiteral("天。"));
                 break;
             }
         }
@@ -117,7 +117,8 @@ ContentResponse todayAnswer(const ContentRequest &request)
             festivals += data.festivals.value(QStringLiteral("lunar|") + QString::number(lunar->month) + u'-' +
                                               QString::number(lunar->day));
         if (const auto next = CalendarService::solarToLunar(date.addDays(1));
-            lunar && next && next->month == 1 && next->day == 1 && !next->leap && !festivals.contains(QStringLiteral("除夕")))
+            lunar && next && next->month == 1 && next->day == 1 && !next->leap &&
+            !festivals.contains(QStringLiteral("除夕")))
             festivals << QStringLiteral("除夕");
         if (termToday == QStringLiteral("清明") || termToday == QStringLiteral("冬至"))
             festivals << termToday + QStringLiteral("节");
@@ -131,12 +132,12 @@ ContentResponse todayAnswer(const ContentRequest &request)
             body += QStringLiteral("<h2>节日、纪念日与传统节俗</h2>\r\n<ul>\r\n") + items + QStringLiteral("</ul>\r\n");
         }
     }
-    body += note(QStringLiteral("本页按软件自带的历法表推算这一天的公历、农历、干支、节气和节日（节气、农历来自天文计算，"
-                                "节日来自开放的历法资料，技术来源见“版权声明”页），只列节气、节日和传统节俗，"
-                                "不是完整的历史大事记。"));
+    body +=
+        note(QStringLiteral("本页按软件自带的历法表推算这一天的公历、农历、干支、节气和节日（节气、农历来自天文计算，"
+                            "节日来自开放的历法资料，技术来源见“版权声明”页），只列节气、节日和传统节俗，"
+                            "不是完整的历史大事记。"));
     return htmlResponse(pageText(QStringLiteral("历史上的今天 ") + escaped(key.value()), body));
 }
-
 
 // --- perpetual calendar ---
 

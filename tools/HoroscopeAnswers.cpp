@@ -27,8 +27,9 @@ int aspectOf(int a, int b)
 
 QString horoscopeNote()
 {
-    return note(QStringLiteral("星座运势是占星传统的说法，仅供娱乐，不是预言。月亮与太阳的位置来自天文计算（黄道十二宫，北京时间，"
-                               "技术来源见“版权声明”页），运势文字为 Lumio 编写。"));
+    return note(QStringLiteral(
+        "星座运势是占星传统的说法，仅供娱乐，不是预言。月亮与太阳的位置来自天文计算（黄道十二宫，北京时间，"
+        "技术来源见“版权声明”页），运势文字为 Lumio 编写。"));
 }
 
 QString horoscopePage(int n, int k)
@@ -124,8 +125,9 @@ QString signPage(int n, const QString &title)
         }
     }
     body += para(QStringLiteral("传统说法：") + row.section(u'|', 1));
-    body += note(QStringLiteral("星座性格是占星传统的说法，仅供娱乐。太阳所在星座来自天文计算（国际天文学联合会的星座边界，"
-                                "技术来源见“版权声明”页）。"));
+    body +=
+        note(QStringLiteral("星座性格是占星传统的说法，仅供娱乐。太阳所在星座来自天文计算（国际天文学联合会的星座边界，"
+                            "技术来源见“版权声明”页）。"));
     return pageText(title, body);
 }
 

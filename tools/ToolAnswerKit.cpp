@@ -184,5 +184,4 @@ std::optional<int> strictInt(const std::optional<QString> &value, int low, int h
     return v >= low && v <= high ? std::optional(v) : std::nullopt;
 }
 
-
 } // namespace lumio::toolanswers

@@ -34,7 +34,6 @@ struct SunSpan
     QString first, last; // "M-D"
 };
 
-
 /// Every table of the tools, read once from the carried data.
 struct ToolData
 {
