@@ -2,6 +2,7 @@
 
 #include "app/FinalistsGui.h"
 #include "app/MainWindow.h"
+#include "base/Clock.h"
 #include "base/DesktopGui.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
@@ -43,6 +44,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
 
 namespace lumio {
 namespace {
@@ -192,7 +195,12 @@ void installTables(MainWindow &window)
     };
     hooks.dataDirectory = window.folders().dataDirectory;
     installTableTools(*window.funToolsPage(), std::move(hooks));
-    window.setAuspiciousDaysText(auspiciousDaysText(2012));
+    // The auspicious days of the chosen year, the current year first.
+    QSpinBox *year = window.funToolsPage()->auspiciousYear();
+    year->setValue(std::clamp(clock::now().date().year(), year->minimum(), year->maximum()));
+    window.setAuspiciousDaysText(auspiciousDaysText(year->value()));
+    QObject::connect(year, &QSpinBox::valueChanged, &window,
+                     [&window](int y) { window.setAuspiciousDaysText(auspiciousDaysText(y)); });
     window.bind(Command::ConstellationDates, [&window] {
         prompts().information(&window, QStringLiteral("生日对应星座"), constellationDatesText());
     });

@@ -593,7 +593,9 @@ void MainWindow::prepareFunTools()
     fortunes->setCurrentIndex(0);
     m_funTools->auspiciousDays()->setPlainText(m_auspiciousDays);
     m_funTools->rollUp()->item(FunToolsPage::ZodiacFortunes)->setText(QStringLiteral("2012年十二生肖运程"));
-    m_funTools->zodiac().intro->setText(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
+    m_funTools->zodiac().intro->setText(
+        QStringLiteral("介绍：下面是2012年（壬辰龙年）的十二生肖运程，按民间生肖冲合之说编写，"
+                       "说的是2012年，不是今年；仅供娱乐。"));
     showPage(MainPage::FunTools);
 }
 

@@ -224,6 +224,35 @@ const bool poemNamesRegistered = cli::registerCommand({
         }
         PoemGrid grid = gridOf(*p);
         if (hasChars) {
+            // The window only lets a user tick characters of the poem's grid; the command refuses what it could
+            // not tick, rather than quietly dropping it.
+            QStringList notHan, notInPoem, notScorable;
+            for (const char32_t c : chars.toUcs4()) {
+                const QString ch = QString::fromUcs4(&c, 1);
+                if (!isHanCharacter(c)) {
+                    notHan << ch;
+                    continue;
+                }
+                const auto cell = std::find_if(grid.cells.cbegin(), grid.cells.cend(),
+                                               [&](const PoemGridCell &g) { return g.character == ch; });
+                if (cell == grid.cells.cend())
+                    notInPoem << ch;
+                else if (!cell->enabled)
+                    notScorable << ch;
+            }
+            if (chars.isEmpty() || !notHan.isEmpty() || !notInPoem.isEmpty() || !notScorable.isEmpty()) {
+                err << "lumio-cli poem-names: ";
+                if (chars.isEmpty())
+                    err << "请给出诗中允许用于取名的字 (--chars)";
+                if (!notHan.isEmpty())
+                    err << "不是汉字: " << notHan.join(QStringLiteral(" ")) << "  ";
+                if (!notInPoem.isEmpty())
+                    err << "这首诗里没有: " << notInPoem.join(QString()) << "  ";
+                if (!notScorable.isEmpty())
+                    err << "没有康熙笔画数据，无法评分: " << notScorable.join(QString());
+                err << '\n';
+                return 2;
+            }
             for (PoemGridCell &cell : grid.cells)
                 cell.ticked = cell.enabled && chars.contains(cell.character);
         }

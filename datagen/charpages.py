@@ -170,7 +170,28 @@ table.list a, p.names a { text-decoration: none; color: #124; margin-right: 4px;
 '''
 
 
+def famous_lines(chars, per_char=2):
+    """Character -> up to two lines of famous poems holding it, "line——poet《title》", from the poetry corpus."""
+    wanted = set(chars)
+    found = {}
+    text = subprocess.run(['zstd', '-dc', os.path.join(ROOT, 'content', 'poetry', 'poems.txt.zst')],
+                          capture_output=True, check=True).stdout.decode('gb18030')
+    for record in text.splitlines():
+        f = record.split('\t')
+        if len(f) < 8 or f[5] != '1':
+            continue
+        for line in f[7].split('|'):
+            if len(line) > 24:
+                continue
+            for c in set(line) & wanted:
+                lines = found.setdefault(c, [])
+                if len(lines) < per_char:
+                    lines.append(f'{line}——{f[3]}《{f[4]}》')
+    return found
+
+
 def build_character_pages(chars, rows, unihan, radicals):
+    poem_lines = famous_lines(chars)
     html3 = os.path.join(FOLDER, 'html3')
     if os.path.isdir(html3):
         for name in os.listdir(html3):
@@ -188,12 +209,16 @@ def build_character_pages(chars, rows, unihan, radicals):
                  ('繁体', row['traditional']),
                  ('康熙笔画', kangxi_text(row, radical_of(c, row['traditional'], unihan, radicals))),
                  ('五行', element_text(row['element']))]
+        for line in poem_lines.get(c, []):
+            cells.append(('诗句', line))
         definition = unihan.get(c, {}).get('kDefinition') or unihan.get(row['traditional'], {}).get('kDefinition')
         if definition:
-            cells.append(('英文释义', definition))
+            cells.append(('英文释义（仅供参考）', definition))
         table = ''.join(f'<tr><th>{k}</th><td>{html.escape(v)}</td></tr>\n' for k, v in cells)
         body = (f'<div class="zi">{html.escape(c)}</div>\n<table class="attr">\n{table}</table>\n'
-                f'<p class="note"><a href="../html2/index.htm#{anchor or "other"}">按拼音查看全部汉字</a></p>\n')
+                f'<p class="note">英文释义是 Unicode 汉字库里的简短英文说明，仅供参考，本软件暂时没有中文释义；'
+                f'诗句取自开源古诗词库里的名篇。'
+                f'<a href="../html2/index.htm#{anchor or "other"}">按拼音查看全部汉字</a></p>\n')
         write_page(os.path.join(html3, f'{n}.html'), page(f'“{c}”字的属性', body))
     write_index(os.path.join(ROOT, 'data', 'char_index.txt'), index)
     return pages
@@ -222,7 +247,7 @@ def build_pinyin_index(chars, rows, pages):
                                                    else rows[c]['kangxi'], ord(c)))
         links = ''.join(f'<a href="../html3/{pages[c]}">{c}</a>' for c in ordered)
         out.append(f'<tr><th id="{ids[-1]}">{anchors}{s or "其他"}</th><td>{links}</td></tr>\n')
-    out.append('</table>\n<p class="note">每个汉字按第一个读音排列，常用字在前，按笔画排序；点击汉字查看它的读音、笔画、康熙笔画、五行和英文释义。</p>\n')
+    out.append('</table>\n<p class="note">每个汉字按第一个读音排列，常用字在前，按笔画排序；点击汉字查看它的读音、笔画、康熙笔画、五行、含这个字的名句和英文释义（本软件暂无中文释义）。</p>\n')
     write_page(os.path.join(FOLDER, 'html2', 'index.htm'), page('汉字拼音索引', ''.join(out)))
 
 

@@ -536,9 +536,6 @@ QString bundledContentDirectory()
         const QString bin = QCoreApplication::applicationDirPath();
         candidates << bin + QStringLiteral("/../content") << bin + QStringLiteral("/../share/lumio/content");
     }
-#ifdef LUMIO_BUNDLED_CONTENT_DIR
-    candidates << QStringLiteral(LUMIO_BUNDLED_CONTENT_DIR);
-#endif
     for (const QString &c : candidates) {
         if (QFileInfo(c + QStringLiteral("/ver/ver.txt")).isFile())
             return QDir::cleanPath(c);

@@ -46,7 +46,8 @@ private:
 };
 
 /// Where the bundled content tree is: $LUMIO_CONTENT_DIR, else <program folder>/../content (a build links it
-/// there), <program folder>/../share/lumio/content, else the source tree's content/; empty when none exists.
+/// there), else <program folder>/../share/lumio/content; empty when none exists. No build path is compiled in, so an
+/// installed program never looks into the machine it was built on.
 QString bundledContentDirectory();
 
 /// Reads the four addresses from the settings; when any is unset, starts `server` on the bundled content

@@ -65,7 +65,7 @@ void SongWindow::play(int number)
         return;
     const QString caption = m_buttons[number - 1]->text();
     m_status->setText(QStringLiteral("正在播放:") + caption + QStringLiteral(",编号:") + QString::number(number) +
-                      QStringLiteral(",来源:Lumio网络歌曲库,提示:电脑需要上网才能播放,播放方式:单曲循环"));
+                      QStringLiteral(",来源:Lumio歌曲库(随软件安装,无需上网),播放方式:单曲循环"));
     // The click on the button is the user's gesture: the page may start the song by itself.
     m_browser->engine()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     m_browser->navigate(contentAddress(songPlayPath(m_list, caption)));

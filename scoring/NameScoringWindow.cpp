@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -87,6 +88,13 @@ NameScoringWindow::NameScoringWindow(const ScoreRequest &request, QWidget *owner
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
+    // Numerology is folk tradition: say so above everything the window shows.
+    auto *folk = new QLabel(
+        QStringLiteral("传统说法，仅供娱乐：姓名评分与五格、三才的评语来自民间姓名学，没有科学依据。"), this);
+    folk->setObjectName(QStringLiteral("传统说法标签"));
+    folk->setWordWrap(true);
+    folk->setStyleSheet(QStringLiteral("color: #804000; padding: 2px;"));
+    layout->insertWidget(0, folk);
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &NameScoringWindow::onTabChanged);
     connect(textButton, &QPushButton::clicked, this, &NameScoringWindow::openText);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -135,9 +136,17 @@ FunToolsPage::FunToolsPage(QWidget *parent)
     m_pages = named(new QStackedWidget, QStringLiteral("高级选择夹2"));
 
     // 0 黄道吉日, 1 节日大全
-    m_auspiciousDays = textBox(QStringLiteral("编辑框6"));
-    m_pages->addWidget(pageWith(new QVBoxLayout));
-    m_pages->widget(AuspiciousDays)->layout()->addWidget(m_auspiciousDays);
+    {
+        // The rule works for every year of the calendar tables: the user picks the year.
+        m_auspiciousYear = named(new QSpinBox, QStringLiteral("黄道吉日年份"));
+        m_auspiciousYear->setRange(1902, 2048);
+        m_auspiciousYear->setSuffix(QStringLiteral("年"));
+        m_auspiciousDays = textBox(QStringLiteral("编辑框6"));
+        auto *layout = new QVBoxLayout;
+        layout->addLayout(row({label(QStringLiteral("年份")), m_auspiciousYear}));
+        layout->addWidget(m_auspiciousDays, 1);
+        m_pages->addWidget(pageWith(layout));
+    }
     m_festivals = textBox(QStringLiteral("编辑框7"));
     m_pages->addWidget(pageWith(new QVBoxLayout));
     m_pages->widget(Festivals)->layout()->addWidget(m_festivals);
@@ -191,8 +200,9 @@ FunToolsPage::FunToolsPage(QWidget *parent)
     }
     // 5 2012年十二生肖运程
     {
-        m_zodiac.intro =
-            label(QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"), QStringLiteral("透明标签26"));
+        m_zodiac.intro = label(QStringLiteral("介绍：下面是2012年（壬辰龙年）的十二生肖运程，按民间生肖冲合之说编写，"
+                                              "说的是2012年，不是今年；仅供娱乐。"),
+                               QStringLiteral("透明标签26"));
         m_zodiac.animals = named(new QComboBox, QStringLiteral("组合框12"));
         m_zodiac.fortune = textBox(QStringLiteral("编辑框12"));
         auto *layout = new QVBoxLayout;

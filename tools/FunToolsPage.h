@@ -11,6 +11,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QStackedWidget;
 class QTableView;
 
@@ -94,6 +95,8 @@ public:
     QListWidget *rollUp() const { return m_rollUp; }
     QStackedWidget *pages() const { return m_pages; }
     QPlainTextEdit *auspiciousDays() const { return m_auspiciousDays; }
+    /// The year whose auspicious days are shown ("黄道吉日年份").
+    QSpinBox *auspiciousYear() const { return m_auspiciousYear; }
     QPlainTextEdit *festivals() const { return m_festivals; }
     const GenderTool &gender() const { return m_gender; }
     const BloodTool &blood() const { return m_blood; }
@@ -117,6 +120,7 @@ private:
     QListWidget *m_rollUp = nullptr;
     QStackedWidget *m_pages = nullptr;
     QPlainTextEdit *m_auspiciousDays = nullptr;
+    QSpinBox *m_auspiciousYear = nullptr;
     QPlainTextEdit *m_festivals = nullptr;
     GenderTool m_gender{};
     BloodTool m_blood{};

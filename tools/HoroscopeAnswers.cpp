@@ -27,8 +27,9 @@ int aspectOf(int a, int b)
 
 QString horoscopeNote()
 {
-    return note(QStringLiteral("星座运势是占星传统的说法，仅供娱乐，不是预言。月亮与太阳的位置由 Debian 软件包 "
-                               "python3-ephem 计算（黄道十二宫，北京时间），运势文字为 Lumio 编写。"));
+    return note(QStringLiteral(
+        "星座运势是占星传统的说法，仅供娱乐，不是预言。月亮与太阳的位置来自天文计算（黄道十二宫，北京时间，"
+        "技术来源见“版权声明”页），运势文字为 Lumio 编写。"));
 }
 
 QString horoscopePage(int n, int k)
@@ -112,8 +113,8 @@ QString signPage(int n, const QString &title)
     }
     body +=
         para(QStringLiteral("天文：对应的星座是") + iauChineseName(iau) +
-             QStringLiteral("（国际天文学联合会划定的星座）。") + QString::number(data.sunSpanYear) +
-             QStringLiteral("年太阳实际位于") + iauChineseName(iau) + QStringLiteral("的日子是") + days.join(u'、') +
+             QStringLiteral("（国际天文学联合会划定的星座）。按天文计算，太阳每年大约在") + days.join(u'、') +
+             QStringLiteral("位于") + iauChineseName(iau) + QStringLiteral("（各年前后相差一天左右）") +
              QStringLiteral(
                  "。由于岁差（两千多年来春分点西移了近30度）和各星座大小不一，太阳实际所在的星座与传统日期并不一致。"));
     if (n == 8 || n == 9) {
@@ -124,8 +125,9 @@ QString signPage(int n, const QString &title)
         }
     }
     body += para(QStringLiteral("传统说法：") + row.section(u'|', 1));
-    body += note(QStringLiteral("星座性格是占星传统的说法，仅供娱乐。太阳所在星座由 Debian 软件包 python3-ephem "
-                                "计算（IAU 星座边界）。"));
+    body +=
+        note(QStringLiteral("星座性格是占星传统的说法，仅供娱乐。太阳所在星座来自天文计算（国际天文学联合会的星座边界，"
+                            "技术来源见“版权声明”页）。"));
     return pageText(title, body);
 }
 
@@ -173,8 +175,8 @@ QString birthdayPage(int month, int day)
                  data.text(QStringLiteral("number"), QString::number(number)));
     body +=
         para(QStringLiteral("星座传统说法：") + data.text(QStringLiteral("sign"), QString::number(n)).section(u'|', 1));
-    body += note(QStringLiteral("生日数字与星座性格是民间和占星传统的说法，仅供娱乐。节日与纪念日来自 npm 包 "
-                                "lunar-javascript。"));
+    body += note(QStringLiteral("生日数字与星座性格是民间和占星传统的说法，仅供娱乐。节日与纪念日来自开放的历法资料"
+                                "（技术来源见“版权声明”页）。"));
     return pageText(title, body);
 }
 

@@ -110,12 +110,6 @@ const ToolData &toolData()
                 parts[0].startsWith(QStringLiteral("lunar")) ? QStringLiteral("lunar") : QStringLiteral("solar");
             d.festivals[kind + u'|' + parts[1]] << parts[2].split(u',');
         }
-        for (const QString &line : dataLines(QStringLiteral("today.txt"))) {
-            const auto parts = line.split(u'|');
-            const auto md = parts.value(0).split(u'/');
-            if (parts.size() == 3 && md.size() == 2)
-                d.today[md[0].toInt() * 100 + md[1].toInt()] << TodayEntry{parts[1], parts[2]};
-        }
         QString section;
         for (const QString &line : dataLines(QStringLiteral("fortune_texts.txt"))) {
             if (line.startsWith(u'[')) {

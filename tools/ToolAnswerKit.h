@@ -34,11 +34,6 @@ struct SunSpan
     QString first, last; // "M-D"
 };
 
-struct TodayEntry
-{
-    QString kind, text;
-};
-
 /// Every table of the tools, read once from the carried data.
 struct ToolData
 {
@@ -46,7 +41,6 @@ struct ToolData
     QHash<int, MonthSky> months;                   // year * 100 + month
     QList<SunSpan> sunSpans;                       // reference year
     QHash<QString, QStringList> festivals;         // "solar|M-D", "lunar|M-D"
-    QHash<int, QList<TodayEntry>> today;           // month * 100 + day
     QHash<QString, QHash<QString, QString>> texts; // section -> key -> text
     int sunSpanYear = 0;
     int dictionaryCharacters = 0;

@@ -25,7 +25,11 @@ OUT_DATA = REPO / 'data' / 'poetry'
 FIRST_POETS = ['李白', '白居易', '李清照', '马致远', '王昌龄', '王安石', '孟浩然', '辛弃疾', '范仲淹', '李商隐']
 FAMOUS_TAGS = {'唐诗三百首', '古诗三百首', '宋词三百首', '小学古诗', '初中古诗', '高中古诗'}
 GRADE = re.compile(r'.+年级.*')
-NOTES = re.compile(r'（[^（）]*）|\([^()]*\)|〖[^〖〗]*〗|［[^［］]*］')
+NOTES = re.compile(r'（[^（）]*）|\([^()]*\)|〖[^〖〗]*〗')
+# Square brackets mark characters the editors restored ("[心]隨明月到胡天"): the text keeps them. A bracket that
+# holds only a numeral is a footnote mark ("猗[一]梧"), not text.
+BRACKETS = re.compile(r'[\[［]([^\[\]［］]*)[\]］]')
+FOOTNOTE_MARK = re.compile(r'[一二三四五六七八九十○〇]+')
 DESCRIPTION = re.compile(r'\{[^{}]*\}')
 NUMERALS = '零一二三四五六七八九'
 
@@ -114,7 +118,13 @@ def to_simplified(texts):
     return result
 
 
+def unbracket(match):
+    inner = match.group(1)
+    return '' if FOOTNOTE_MARK.fullmatch(inner) else inner
+
+
 def clean_line(text):
+    text = BRACKETS.sub(unbracket, text)
     prev = None
     while prev != text:
         prev, text = text, NOTES.sub('', text)
@@ -123,11 +133,13 @@ def clean_line(text):
 
 
 def clean_author(text):
+    text = BRACKETS.sub(unbracket, text)
     text = (text.split() or [''])[0]  # any blank: one poet's name carries tabs
     return re.sub(r'[0-9]', '', text)
 
 
 def clean_title(text):
+    text = BRACKETS.sub(unbracket, text)
     text = re.sub(r'\s+', ' ', NOTES.sub('', text)).strip().replace('/', '／').replace('\t', ' ')
     return text or '无题'
 

@@ -117,7 +117,33 @@ def cedict_index(entries):
     return readings, people
 
 
+# Famous namesakes: only people a parent would be glad to name a child after. The rule: scientists, physicians,
+# mathematicians, inventors, explorers, writers, poets, philosophers, artists, musicians, athletes and
+# humanitarians known for their work; never a politician, head of state, soldier or revolutionary (whatever one
+# thinks of them, a name is not a political statement), never anyone known for crimes, persecution or scandal
+# (so no Stalin, no Goebbels), no living entertainers and business people, and no CC-CEDICT entry that is not a
+# person. A name whose CC-CEDICT people are all outside the list shows no famous namesake.
+NAMESAKES = {
+    'Abraham Maslow', 'Adam Smith', 'Alan Turing', 'Albert Camus', 'Albert Einstein', 'Alfred Wegener',
+    'Anton Pavlovich Chekhov', 'Antoine Lavoisier', 'Antonio Vivaldi', 'Benjamin Franklin', 'Bernard Shaw',
+    'Carl Friedrich Gauss', 'Carl Gustav Jung', 'Charles Dickens', 'Charlie Chaplin', 'Charlotte Bronte',
+    'Daniel C. Tsui', 'Dante Alighieri', 'David Attenborough', 'David Hume', 'Edwin Hubble', 'Eileen Chang',
+    'Emmy Noether', 'Ernest Hemingway', 'Ernest Rutherford', 'Felix Klein', 'Francis Bacon', 'Geoffrey Chaucer',
+    'George Boole', 'George Orwell', 'Giovanni Boccaccio', 'Hector Berlioz', 'Helen Keller', 'Henry Cavendish',
+    'Henry Hudson', 'Isaac Asimov', 'Ivan Petrovich Pavlov', 'Ivan Sergeevich Turgenev', 'Jack London',
+    'James Joyce', 'Jane Austen', 'Jesse Owens', 'Joan Miró', 'Joanne Kathleen Rowling', 'John Rabe',
+    'Khalil Gibran', 'Leo Tolstoy', 'Leonardo Fibonacci', 'Louis Braille', 'Louis Pasteur', 'Luciano Pavarotti',
+    'Marcel Proust', 'Marco Polo', 'Mark Twain', 'Martin Mersenne', 'Matteo Ricci', 'Max Planck', 'Michael Jordan',
+    'Michelle Kwan', 'Nathaniel Hawthorne', 'Norman Bethune', 'Pearl S. Buck', 'Peter Higgs',
+    'Pierre Simon Laplace', 'Ralph Waldo Emerson', 'Richard Strauss', 'Robert Boyle', 'Robert Burns', 'Robert Frost',
+    'Roger Federer', 'Roger Yonchien Tsien', 'Samuel C. C. Ting', 'Samuel Johnson', 'Simon Stevin', 'Teresa Teng',
+    'Theodore Dreiser', 'Thomas Hardy', 'Victor Hugo', 'William Faulkner', 'William Shakespeare', 'Rafael Nadal',
+    'Jeremy Lin', 'Lionel Messi', 'Edgar Allen Poe',
+}
+
+
 def people_text(found):
+    found = [p for p in found if p[1] in NAMESAKES]
     # Full transcriptions (爱玛·沃特森) before bare surnames (基辛格).
     ordered = [p for p in found if '·' in p[0]] + [p for p in found if '·' not in p[0]]
     seen, parts = set(), []

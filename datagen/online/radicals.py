@@ -51,7 +51,7 @@ def main():
         radical, _, rest = value.split()[0].partition('.')
         groups.setdefault(int(radical.rstrip("'")), []).append((int(rest or 0), c, page))
 
-    body = ['<h1>按部首查字</h1>\n<p class="note">部首按《康熙字典》214部排列(Unihan kRSKangXi)，'
+    body = ['<h1>按部首查字</h1>\n<p class="note">部首按《康熙字典》214部排列，'
             '同一部首内按部首外笔画数排列。</p>\n<p class="letters">']
     body += [f'<a href="#r{n}">{radicals.get(n, n)}</a> ' for n in sorted(groups)]
     body.append('</p>\n<table class="list">\n')

@@ -107,18 +107,37 @@ def daily_file(n):
     return f'2009_05_09_{365 - n if n <= 210 else 366 - n}.htm'
 
 
+MONTH_DAYS = 365.25 / 12  # the average calendar month: no birth date is known here
+
+
+def daily_age(n):
+    """Age wording of day n (day 1 is the day of birth) and the index of the month whose text the page shows.
+
+    The month is counted in full calendar months (a baby 360 days old has not yet had its first birthday,
+    which comes on day 366), so the twelve pages of the first year show months 1 to 12 only."""
+    d = n - 1
+    full = int(d // MONTH_DAYS)
+    weeks, rest = divmod(d, 7)
+    week_text = (f'即{weeks}周' + (f'{rest}天' if rest else '') + '，') if weeks else ''
+    full_text = f'约满{full}个月，' if full else ''
+    if d == 0:
+        return '今天是宝宝出生后的第1天（出生当天，处在第1个月）。', 0
+    age = f'今天是宝宝出生后的第{n}天（出生满{d}天，{week_text}{full_text}处在第{full + 1}个月）。'
+    return age, full
+
+
 def build_daily():
-    months = texts_parenting.MONTHS  # 13 entries: month 0 (the first month) to month 12
+    months = texts_parenting.MONTHS  # 13 entries: month 0 (the first month) to month 12 (the first birthday)
     rows = []
     for n in list(range(1, 211)) + list(range(212, 366)):
         title = f'育儿知识天天读_第{n}天'
-        d = n - 1
-        month = min(d // 30, 12)
+        age, month = daily_age(n)
         m = months[month]
-        weeks, rest = divmod(d, 7)
-        age = (f'<p class="age">今天是宝宝出生后的第{n}天（出生满{d}天，约{weeks}周{rest}天，'
-               f'第{month + 1}个月）。</p>')
-        body = (age + f'<h2>本月要点：{html.escape(m["title"])}</h2>' + paragraphs(m['text'])
+        shown = f'第{month + 1}个月'
+        body = (f'<p class="age">{age}</p>'
+                f'<p class="note">天天读每天显示宝宝所在月份的月读文章，同一个月里每天的文章相同。'
+                f'本页是{shown}的文章（与“育儿知识月月读”的{shown}一篇相同）。</p>'
+                + f'<h2>本月要点：{html.escape(m["title"])}</h2>' + paragraphs(m['text'])
                 + source_note(m.get('sources')) + DOCTOR)
         write(CONTENT / 'page1' / daily_file(n), page(title, body))
         rows.append((title, daily_file(n)))

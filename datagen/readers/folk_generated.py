@@ -25,9 +25,24 @@ def baijiaxing():
                      f'末尾另加几个常见姓氏，共{len(names)}个；点击姓氏可查看它的读音、笔画和五行。</p>')
 
 
-def classic_text(corpus, to_simplified, name):
+# Misprints of the package's text, each checked against the common printed editions, fixed before conversion:
+# 茍 (ji4, "to be careful") is a frequent typo for 苟 in the opening lines and in 茍不学.
+SANZIJING_ERRATA = [('茍', '苟'), ('祥訓詁', '詳訓詁'), ('三易祥', '三易詳'), ('周撤東', '周轍東')]
+# OpenCC turns 徵 (the note zhǐ of the pentatonic scale) into 征; keep the note.
+KEEP_TRADITIONAL = {'徵'}
+
+
+def classic_text(corpus, to_simplified, name, errata=()):
     d = json.loads((corpus / 'mengxue' / name).read_text(encoding='utf-8'))
-    simp = to_simplified([d['title'], d.get('author', '')] + d['paragraphs'])
+    paras = list(d['paragraphs'])
+    for wrong, right in errata:
+        assert any(wrong in p for p in paras), (name, wrong)
+        paras = [p.replace(wrong, right) for p in paras]
+    simp = to_simplified([d['title'], d.get('author', '')] + paras)
+    src = [d['title'], d.get('author', '')] + paras
+    for i, (s, t) in enumerate(zip(src, simp)):
+        if len(s) == len(t):
+            simp[i] = ''.join(a if a in KEEP_TRADITIONAL else b for a, b in zip(s, t))
     title, author, paras = simp[0], simp[1], simp[2:]
     body = ''.join(f'<p>{esc(x)}</p>' for x in paras)
     return author, body
@@ -61,9 +76,11 @@ def readings_table(unihan_dir):
 
 def generated_pages(corpus, unihan_dir, to_simplified):
     pages = {'bjx.htm': baijiaxing()}
-    author, body = classic_text(corpus, to_simplified, 'sanzijing-new.json')
-    pages['szj.htm'] = ('三字经', f'<p>（宋）{esc(author)}　撰（一说）</p>{body}<p class="note">原文来自 npm 包 '
-                                  'chinese-poetry 的“蒙学”部分（新版），已由繁体转为简体。</p>')
+    author, body = classic_text(corpus, to_simplified, 'sanzijing-traditional.json', SANZIJING_ERRATA)
+    errata = '、'.join(f'{w}→{r}' for w, r in SANZIJING_ERRATA)
+    pages['szj.htm'] = ('三字经', f'<p>（宋）{esc(author)}　撰（一说）</p>{body}<p class="note">原文为 npm 包 '
+                                  'chinese-poetry 的“蒙学”部分所收的传统版，'
+                                  f'已由繁体转为简体；按通行印本改正了其中几处错字（{errata}）。</p>')
     rows = readings_table(unihan_dir)
     trs = ''.join(f'<tr><td>{c}</td><td>{esc("、".join(r))}</td></tr>' for _, c, r in rows)
     pages['cydyzb.htm'] = ('常用多音字表', f'<table class="attr"><tr><th>字</th><th>读音</th></tr>{trs}</table>'

@@ -5,6 +5,7 @@ Record: |N|short verdict|class|hint|long verdict|
 The prose below is our own; the classes come from the table in CLASSES.
 """
 import os
+import re
 import sys
 
 CLASSES = {
@@ -34,11 +35,11 @@ KINDS = {
     "学识运": "聪颖好学，以学问立身",
     "官禄运": "宜于仕途，易得名位",
     "智谋运": "思虑周密，善于筹划",
-    "福寿运": "身心康健，福泽绵长",
+    "福寿运": "传统上指福泽绵长之数",
     "女德运": "女性温良贤淑，持家有方",
     "晚成运": "早年辛苦，中年以后渐入佳境",
     "孤独运": "亲缘淡薄，易感寂寞",
-    "病弱运": "体质虚弱，宜重养生",
+    "病弱运": "传统上指多劳少养之数",
     "破灭运": "事多中断，易遭挫败",
     "遭难运": "易逢意外，宜防灾厄",
     "离乱运": "家宅不宁，聚少离多",
@@ -58,7 +59,7 @@ RECORDS = [
         "二为阴阳初分之数，气势未定，动摇不安，难以独立成事。",
         "做事常半途而废，纵有努力也多被他人左右，难见成果。",
         "家庭缘分浅薄，亲人之间易生隔阂，甚至各自分散。",
-        "体质偏弱，须防慢性病缠身，宜安分守己，谨慎度日。"]),
+        "体质偏弱，易为病弱所扰，宜安分守己，谨慎度日。"]),
     (3, "三才之数", "天地人和，进取如意，名利双收", ["首领运", "吉祥运", "学识运"], [
         "三合天、地、人三才，阴阳调和，象征万物成形、繁荣昌盛。",
         "头脑清晰，富有进取心，凡事谋定而后动，易成大业。",
@@ -457,6 +458,16 @@ RECORDS = [
 ]
 
 
+# Sentences about health say that they are the tradition's, never a prediction of ours.
+HEALTH = re.compile(r"病|健康|康健|体质|身体|体弱|长寿|伤害|刑伤|损伤|神经衰弱")
+
+
+def as_tradition(sentence):
+    if not HEALTH.search(sentence):
+        return sentence
+    return f"传统说法：{sentence.rstrip('。')}（名字不能预示健康，身体状况以医生的诊断为准）。"
+
+
 def build():
     lines = []
     for index, (n, name, rest, kinds, sentences) in enumerate(RECORDS, start=1):
@@ -464,7 +475,7 @@ def build():
             sys.exit(f"record {index} carries number {n}")
         short = f"（{name}）{name}，{rest}。"
         hint = "<BR>".join(f"{kind}（{KINDS[kind]}）" for kind in kinds)
-        lines.append(f"|{n}|{short}|{luck_class(n)}|{hint}|{'<BR>'.join(sentences)}|")
+        lines.append(f"|{n}|{short}|{luck_class(n)}|{hint}|{'<BR>'.join(as_tradition(x) for x in sentences)}|")
     if len(lines) != 81:
         sys.exit(f"{len(lines)} records, expected 81")
     return lines

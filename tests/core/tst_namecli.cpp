@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         const QStringList lines = r.out.split(QLatin1Char('\n'));
         QCOMPARE(lines.at(0), QString(33, QChar(0x2508)));
-        QCOMPARE(lines.at(1), QStringLiteral("『王小明』姓名五格评分：91 分"));
+        QCOMPARE(lines.at(1), QStringLiteral("『王小明』姓名五格评分：91 分（传统说法，仅供娱乐）"));
         const QString dir = m_home.filePath(QStringLiteral("Namora/Lumio/"));
         QFile txt(dir + QStringLiteral("NamePf.txt"));
         QVERIFY(txt.open(QIODevice::ReadOnly));
@@ -217,7 +217,8 @@ private slots:
     {
         const Run r = run({QStringLiteral("report"), QStringLiteral("周"), QStringLiteral("怡死")});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out.split(QLatin1Char('\n')).at(1), QStringLiteral("『周怡死』姓名五格评分：0 分"));
+        QCOMPARE(r.out.split(QLatin1Char('\n')).at(1),
+                 QStringLiteral("『周怡死』姓名五格评分：0 分（传统说法，仅供娱乐）"));
         QVERIFY(r.out.contains(QStringLiteral("含有“死”字")));
     }
 

@@ -812,7 +812,7 @@ private slots:
         QCOMPARE(bytes.count('\n'), 60);
         const QStringList lines = r.text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.at(0), separator());
-        QCOMPARE(lines.at(1), QStringLiteral("『王小明』姓名五格评分：91 分"));
+        QCOMPARE(lines.at(1), QStringLiteral("『王小明』姓名五格评分：91 分（传统说法，仅供娱乐）"));
         QCOMPARE(lines.at(59), separator());
         QCOMPARE(lines.at(3), QStringLiteral("姓名：王小明"));
         QVERIFY(lines.at(4).startsWith(QStringLiteral("繁体：王小明 拼音：")));

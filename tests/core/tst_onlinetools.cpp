@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -243,17 +244,49 @@ private slots:
         QVERIFY(dragon.contains(QStringLiteral("六冲：狗（戌）")));
     }
 
+    // The day's almanac in the server's year, in Chinese, from the program's own calendar.
+    void todayInHistory_data()
+    {
+        QTest::addColumn<QDate>("now");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("spring festival 2026")
+            << QDate(2026, 12, 13) << QStringLiteral("2月17日")
+            << QStringList{QStringLiteral("2026年2月17日，星期二"), QStringLiteral("农历正月初一"),
+                           QStringLiteral("春节：农历新年"), QStringLiteral("丙午年（属马")};
+        QTest::newRow("eve 2026") << QDate(2026, 1, 1) << QStringLiteral("2月16日")
+                                  << QStringList{QStringLiteral("除夕：")};
+        QTest::newRow("qingming 2024") << QDate(2024, 7, 1) << QStringLiteral("4月4日")
+                                       << QStringList{QStringLiteral("今天交清明节气"), QStringLiteral("清明节：")};
+        QTest::newRow("inside a term") << QDate(2024, 7, 1) << QStringLiteral("7月20日")
+                                       << QStringList{QStringLiteral("今天处在小暑节气（7月6日交节）之后第15天")};
+        QTest::newRow("no leap day") << QDate(2025, 3, 1) << QStringLiteral("2月29日")
+                                     << QStringList{QStringLiteral("2025年不是闰年"), QStringLiteral("2028年")};
+    }
     void todayInHistory()
     {
-        const QByteArray utf8 = "/today/index.asp?key=" + QUrl::toPercentEncoding(QStringLiteral("7月20日"));
-        const QByteArray gbk = "/today/index.asp?key=" + toGbk(QStringLiteral("7月20日")).toPercentEncoding();
+        QFETCH(QDate, now);
+        QFETCH(QString, key);
+        QFETCH(QStringList, expected);
+        clock::setNow([now] { return QDateTime(now, QTime(9, 0)); });
+        const QByteArray utf8 = "/today/index.asp?key=" + QUrl::toPercentEncoding(key);
+        const QByteArray gbk = "/today/index.asp?key=" + toGbk(key).toPercentEncoding();
         for (const QByteArray &target : {utf8, gbk}) {
             const ContentResponse r = get(target);
             QCOMPARE(r.status, 200);
             const QString text = fromGbk(r.body);
-            QVERIFY(text.contains(QStringLiteral("Armstrong and Aldrin land on moon, 1969")));
-            QVERIFY(text.contains(QStringLiteral("calendar")));
+            for (const QString &e : expected)
+                QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in ") + text));
+            QVERIFY(text.contains(QStringLiteral("不是完整的历史大事记")));
+            // Chinese for a Chinese parent: no English sentence anywhere on the page.
+            const QString visible = QString(text).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+            QVERIFY2(!visible.contains(QRegularExpression(QStringLiteral("[A-Za-z]{3,} [A-Za-z]{3,}"))),
+                     qPrintable(visible));
         }
+    }
+
+    void todayBadKeys()
+    {
         const ContentResponse bad = get("/today/index.asp?key=" + QUrl::toPercentEncoding(u"<b>13月1日"_qs));
         QCOMPARE(bad.status, 404);
         QVERIFY(fromGbk(bad.body).contains(QStringLiteral("&lt;b&gt;13月1日")));

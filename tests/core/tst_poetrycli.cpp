@@ -182,6 +182,12 @@ private slots:
         QTest::newRow("poem 0") << QStringList{QStringLiteral("poem"), QStringLiteral("0")};
         QTest::newRow("unknown poem") << QStringList{QStringLiteral("poem"), QStringLiteral("3")};
         QTest::newRow("no surname") << QStringList{QStringLiteral("poem-names"), QStringLiteral("1")};
+        const QStringList names1{QStringLiteral("poem-names"), QStringLiteral("1"), QStringLiteral("--surname"),
+                                 QStringLiteral("孙"), QStringLiteral("--chars")};
+        QTest::newRow("chars latin") << names1 + QStringList{QStringLiteral("xyz")};
+        QTest::newRow("chars emoji") << names1 + QStringList{QStringLiteral("月😀")};
+        QTest::newRow("chars not in poem") << names1 + QStringList{QStringLiteral("月花")};
+        QTest::newRow("chars empty") << names1 + QStringList{QString()};
         QTest::newRow("pick gender") << QStringList{QStringLiteral("poem-pick"), QStringLiteral("list"),
                                                     QStringLiteral("--surname"), QStringLiteral("孙"),
                                                     QStringLiteral("--gender"),  QStringLiteral("x")};

@@ -160,6 +160,35 @@ private slots:
         QCOMPARE(rows.last().file, QStringLiteral("2009_05_09_1.htm"));
     }
 
+    // Every day page states the baby's age for that day and names the month whose text it shows: a baby of
+    // 360 days is in its twelfth month, not its thirteenth, and has not had its first birthday.
+    void dailyPagesStateTheAge()
+    {
+        static const QRegularExpression title(QStringLiteral("_第(\\d+)天$"));
+        static const QRegularExpression age(QStringLiteral("<p class=\"age\">([^<]+)</p>"));
+        QStringList failures;
+        const QList<ReaderRow> rows = readerRows(dailyListName());
+        for (const ReaderRow &row : rows) {
+            const int n = title.match(row.title).captured(1).toInt();
+            const QString page = fromGbk(get(readerPagePath(QStringLiteral("page1"), row.file)).body);
+            const QString sentence = age.match(page).captured(1);
+            const int days = n - 1;
+            const int month = int(days / (365.25 / 12)) + 1; // the month of life, by the average calendar month
+            const QString inMonth = QStringLiteral("第%1个月").arg(month);
+            const bool ok = !sentence.isEmpty() && sentence.contains(QStringLiteral("第%1天").arg(n)) &&
+                            (n == 1 ? sentence.contains(QStringLiteral("出生当天"))
+                                    : sentence.contains(QStringLiteral("出生满%1天").arg(days))) &&
+                            sentence.contains(QStringLiteral("处在") + inMonth) &&
+                            page.contains(QStringLiteral("本页是") + inMonth + QStringLiteral("的文章")) &&
+                            !page.contains(QStringLiteral("第13个月")) && !sentence.contains(QStringLiteral("周岁")) &&
+                            !sentence.contains(QStringLiteral("满12个月"));
+            if (!ok)
+                failures << row.title + QStringLiteral(": ") + sentence;
+        }
+        QCOMPARE(rows.size(), 364);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 5).join(QLatin1Char('\n'))));
+    }
+
     void dailyPickByBabyDay_data()
     {
         QTest::addColumn<int>("d");

@@ -97,9 +97,9 @@ private slots:
         const QString page = readPage(kFolder + QStringLiteral("/html3/") + characterPageName(character));
         QTEST(cell(page, QStringLiteral("康熙笔画")), "kangxi");
         if (!gloss.isEmpty())
-            QCOMPARE(cell(page, QStringLiteral("英文释义")), gloss);
+            QCOMPARE(cell(page, QStringLiteral("英文释义（仅供参考）")), gloss);
         else
-            QVERIFY(!cell(page, QStringLiteral("英文释义")).isEmpty());
+            QVERIFY(!cell(page, QStringLiteral("英文释义（仅供参考）")).isEmpty());
     }
 
     // Every character a generation run can produce has a page.

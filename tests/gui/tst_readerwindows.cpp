@@ -153,8 +153,8 @@ private slots:
 
         QSignalSpy loaded(w->browser(), &BrowserView::loadFinished);
         QTest::mouseClick(buttons[1], Qt::LeftButton);
-        QCOMPARE(w->statusText(), QStringLiteral("正在播放:London Bridge Is Falling Down,编号:2,来源:Lumio网络歌曲库,"
-                                                 "提示:电脑需要上网才能播放,播放方式:单曲循环"));
+        QCOMPARE(w->statusText(), QStringLiteral("正在播放:London Bridge Is Falling Down,编号:2,来源:Lumio歌曲库"
+                                                 "(随软件安装,无需上网),播放方式:单曲循环"));
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
         QVERIFY(loaded.last().first().toBool());
         QCOMPARE(w->browser()->url().path(), QStringLiteral("/P20111229/music2/play.asp"));

@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,8 +170,15 @@ private slots:
         QVERIFY(report.contains(QStringLiteral("『王小明』")));
         QVERIFY2(report.contains(QRegularExpression(QStringLiteral("姓名五格评分：\\D{0,40}91\\D"))),
                  qPrintable(report.left(600)));
+        // Numerology is folk tradition: the report and the window say so at the top.
+        QVERIFY(report.indexOf(QStringLiteral("传统说法，仅供娱乐")) < report.indexOf(QStringLiteral("天格")));
+        auto *folk = w->findChild<QLabel *>(QStringLiteral("传统说法标签"));
+        QVERIFY(folk && folk->isVisible() && folk->text().startsWith(QStringLiteral("传统说法，仅供娱乐")));
+        QVERIFY(folk->mapTo(w, QPoint(0, 0)).y() < tabs->mapTo(w, QPoint(0, 0)).y());
         QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("NamePf2011.htm")));
         QVERIFY(QFile::exists(dataDirectory() + QStringLiteral("NamePf.txt")));
+        QVERIFY(
+            readGbk(dataDirectory() + QStringLiteral("NamePf.txt")).contains(QStringLiteral("（传统说法，仅供娱乐）")));
         QVERIFY(m_prompts.shown.isEmpty());
 
         shot(w, QStringLiteral("scoring-report.png"));

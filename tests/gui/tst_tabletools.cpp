@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -85,9 +86,19 @@ private slots:
                     ->toPlainText()
                     .startsWith(QStringLiteral("属鼠的人2012年龙年总体运势")));
 
-        QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框6"))
-                    ->toPlainText()
-                    .contains(QStringLiteral("2012年01月05日 农历12月(小)12日 星期四 冲羊(己未)煞东")));
+        // The auspicious days: the current year first, any year of the calendar through the year box.
+        auto *days = child<QPlainTextEdit>(w, QStringLiteral("编辑框6"));
+        auto *year = child<QSpinBox>(w, QStringLiteral("黄道吉日年份"));
+        const int thisYear = lumio::clock::now().date().year();
+        QCOMPARE(year->value(), thisYear);
+        QVERIFY(days->toPlainText().startsWith(QString::number(thisYear) + QStringLiteral("年黄道吉日表")));
+        year->setValue(2012);
+        QVERIFY(days->toPlainText().startsWith(QStringLiteral("2012年黄道吉日表")));
+        QVERIFY(days->toPlainText().contains(QStringLiteral("2012年01月05日 农历12月(小)12日 星期四 冲羊(己未)煞东")));
+        year->setValue(2040);
+        QVERIFY(days->toPlainText().startsWith(QStringLiteral("2040年黄道吉日表")));
+        QVERIFY(days->toPlainText().count(QStringLiteral("\n2040年")) > 100);
+        QVERIFY(child<QLabel>(w, QStringLiteral("透明标签26"))->text().contains(QStringLiteral("不是今年")));
         QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框7"))
                     ->toPlainText()
                     .startsWith(QStringLiteral("新年元旦[01/01]")));

@@ -13,7 +13,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 # Run with a private data folder and without the build tree's content link.
 export XDG_DATA_HOME="$prefix/xdg" XDG_CONFIG_HOME="$prefix/xdg-config"
 unset LUMIO_CONTENT_DIR
@@ -46,6 +46,31 @@ share=$prefix/share
 [ -f "$share/icons/hicolor/256x256/apps/org.lumio.Lumio.png" ] || fail "no 256 px icon"
 desktop-file-validate "$share/applications/org.lumio.Lumio.desktop"
 appstreamcli validate --no-net "$share/metainfo/org.lumio.Lumio.metainfo.xml" >/dev/null
+# Licences: COPYING, the third-party notice and every licence file it names, the Debian copyright file, and the
+# readable text of the table adapted under CC BY-SA 4.0.
+doc=$share/doc/lumio
+for f in COPYING THIRD_PARTY.md copyright changelog.gz data/homophones.txt; do
+  [ -s "$doc/$f" ] || fail "no $doc/$f"
+done
+cmp -s "$doc/COPYING" "$source_dir/COPYING" || fail "COPYING differs"
+grep -q '^# Adapted from CC-CEDICT' "$doc/data/homophones.txt" || fail "homophones.txt has no attribution line"
+[ "$(wc -l <"$doc/data/homophones.txt")" -gt 60000 ] || fail "homophones.txt is short"
+named=0
+while IFS= read -r file; do
+  named=$((named + 1))
+  [ -s "$doc/$file" ] || fail "licence file named by the notice not installed: $file"
+  grep -qF "$file" "$share/lumio/content/notice/index.htm" || fail "$file is not named on the notice page"
+done < <(sed -n 's/^- License file: //p' "$doc/THIRD_PARTY.md")
+[ "$named" -gt 0 ] || fail "the notice names no licence file"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/org.lumio.Lumio.metainfo.xml" ||
+  fail "metainfo licence"
+# No path of the build machine inside the installed programs.
+for p in "$prefix"/bin/*; do
+  for dir in "$source_dir" "$(cd "$build" && pwd)"; do
+    ! strings "$p" | grep -qF "$dir" || fail "$p holds the build path $dir"
+  done
+done
+
 if [ -f "$build/bin/lumio" ]; then
   [ -x "$prefix/bin/lumio" ] || fail "lumio not installed"
 fi
