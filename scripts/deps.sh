@@ -7,6 +7,7 @@ lumio_packages=(
   xvfb xauth fonts-noto-cjk libbenchmark-dev qt6-translations-l10n
   desktop-file-utils appstream curl file dpkg-dev
   libzstd-dev zstd
+  unicode-data python3-jieba
 )
 
 lumio_install_deps() {
