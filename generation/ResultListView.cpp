@@ -70,8 +70,10 @@ public:
                            q.findings().join(QLatin1Char('\n')));
         }
         // The score never stands alone when the checks flag the name; sorting and export read the cell itself.
-        if (role == Qt::DisplayRole && index.isValid() && index.column() == Score && isFlagged(index.row()))
-            return QString(ResultListModel::data(index, role).toString() + QStringLiteral("  用字提醒"));
+        if (role == Qt::DisplayRole && index.isValid() && index.column() == Score && isFlagged(index.row())) {
+            const QString score = ResultListModel::data(index, role).toString();
+            return QString(score.isEmpty() ? QStringLiteral("用字提醒") : score + QStringLiteral("  用字提醒"));
+        }
         return ResultListModel::data(index, role);
     }
 
