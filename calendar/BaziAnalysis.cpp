@@ -106,6 +106,12 @@ QString missingElementNote(const QStringList &pairs)
     return missing.isEmpty() ? QString() : QStringLiteral(" (五行缺") + missing + u')';
 }
 
+QString BaziAnalysis::outOfRangeText()
+{
+    return QStringLiteral("超出可计算的日期范围：八字和农历只能计算") + CalendarService::rangeText() +
+           QStringLiteral("之间的日期");
+}
+
 QString BaziAnalysis::run(const QString &year, const QString &month, const QString &day, const QString &hour,
                           const QString &minute)
 {
@@ -123,10 +129,10 @@ QString BaziAnalysis::run(const QString &year, const QString &month, const QStri
     const QDateTime moment = CalendarService::parseDateText(dateText);
     if (CalendarService::textForm(moment) == CalendarService::parseFailureText())
         return failureText();
-    // Dates the tables do not cover fail like impossible ones rather than giving half a chart.
+    // A real date the tables do not cover says so, rather than giving half a chart.
     const auto pillars = CalendarService::fourPillars(moment);
     if (!pillars || !CalendarService::solarToLunar(moment.date()))
-        return failureText();
+        return outOfRangeText();
 
     std::array<NayinResult, 4> nayin;
     const QStringList pillarList{pillars->year, pillars->month, pillars->day, pillars->hour};

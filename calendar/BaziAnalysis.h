@@ -51,6 +51,8 @@ class BaziAnalysis final
 {
 public:
     static QString failureText() { return QStringLiteral("所选时间不存在"); }
+    /// For a real date the calendar tables do not reach.
+    static QString outOfRangeText();
     static QString printableFileName() { return QStringLiteral("生辰八字.htm"); }
     static QString nayinFileName() { return QStringLiteral("jzny.htm"); }
 

@@ -37,8 +37,11 @@ const QStringList kTermNames = QStringLiteral("小寒 大寒 立春 雨水 惊�
 
 constexpr int kFirstTermYear = 1880;
 constexpr int kLastTermYear = 2079;
-constexpr int kFirstLunarYear = 1901;
-constexpr int kLastLunarYear = 2049;
+constexpr int kFirstLunarYear = 1879;
+constexpr int kLastLunarYear = 2079;
+// The Gregorian years both tables cover: lunar 1879 holds January 1880, lunar 2079 all of December 2079.
+const QDate kFirstDate(kFirstTermYear, 1, 1);
+const QDate kLastDate(kLastTermYear, 12, 31);
 
 struct TermMoment
 {
@@ -59,7 +62,7 @@ struct Tables
 {
     std::vector<std::array<TermMoment, 24>> terms; // index = year - 1880
     std::vector<LunarMonthRow> months;
-    std::vector<int> firstMonthOfYear; // index into months, per lunar year - 1901
+    std::vector<int> firstMonthOfYear; // index into months, per lunar year - kFirstLunarYear
     std::vector<int> leapOfYear;
 };
 
@@ -126,7 +129,7 @@ const Tables &tables()
     return t;
 }
 
-// The lunar date of any day the table covers (19 February 1901 to the end of lunar 2049).
+// The lunar date of any day the table covers.
 std::optional<LunarDate> lunarOf(const QDate &date)
 {
     const auto &months = tables().months;
@@ -158,7 +161,13 @@ int currentTerm(const QDateTime &moment)
 
 bool inPillarRange(const QDate &date)
 {
-    return date.isValid() && date.year() > 1900 && date >= QDate(1901, 2, 19) && date.year() <= 2048;
+    return date.isValid() && date >= kFirstDate && date <= kLastDate;
+}
+
+int positiveModulo(qint64 value, int divisor)
+{
+    const int r = int(value % divisor);
+    return r < 0 ? r + divisor : r;
 }
 
 int stemOf(int index)
@@ -182,7 +191,7 @@ int indexOf(int stem, int branch) // 0-based stem and branch of the same parity
 // Year index by the 立春 rule: before the moment of 立春 the previous year's pillar holds.
 int yearIndexAt(const QDateTime &moment, int term)
 {
-    const int g = (moment.date().year() - 1901) % 60;
+    const int g = positiveModulo(moment.date().year() - 1901, 60);
     int index = g > 22 ? g - 22 : g + 38;
     if (term <= 2)
         index = index == 1 ? 60 : index - 1;
@@ -287,6 +296,21 @@ int CalendarService::weekday(const QDate &date)
     return date.dayOfWeek() % 7 + 1;
 }
 
+QDate CalendarService::firstDate()
+{
+    return kFirstDate;
+}
+
+QDate CalendarService::lastDate()
+{
+    return kLastDate;
+}
+
+QString CalendarService::rangeText()
+{
+    return QStringLiteral("%1年1月1日至%2年12月31日").arg(kFirstTermYear).arg(kLastTermYear);
+}
+
 QString CalendarService::weekdayName(const QDate &date)
 {
     static const QString names = QStringLiteral("日一二三四五六");
@@ -295,7 +319,7 @@ QString CalendarService::weekdayName(const QDate &date)
 
 std::optional<LunarDate> CalendarService::solarToLunar(const QDate &date)
 {
-    if (!date.isValid() || date < QDate(1901, 2, 19) || date > QDate(2048, 12, 31))
+    if (!inPillarRange(date))
         return std::nullopt;
     return lunarOf(date);
 }
@@ -359,7 +383,7 @@ std::optional<FourPillars> CalendarService::fourPillars(const QDateTime &moment)
     const QChar monthStem = kMonthStems[size_t(stemOf(yearIndex) % 5)][monthBranch];
     const int monthIndex = indexOf(int(kStems.indexOf(monthStem)), monthBranch);
 
-    const qint64 n = QDate(1901, 1, 1).daysTo(date) % 60;
+    const qint64 n = positiveModulo(QDate(1901, 1, 1).daysTo(date), 60);
     int dayIndex = int(n > 44 ? n - 44 : n + 16);
     // From 23:00 the hour belongs to the next day.
     if (hour == 23)

@@ -50,11 +50,16 @@ public:
     /// "星期日" .. "星期六".
     static QString weekdayName(const QDate &date);
 
-    /// The lunar date of a Gregorian date from 19 February 1901 to the end of 2048.
+    /// First and last Gregorian day of the lunar calendar and the four pillars (the tables' common years).
+    static QDate firstDate();
+    static QDate lastDate();
+    /// "1880年1月1日至2079年12月31日", for messages about dates outside the range.
+    static QString rangeText();
+    /// The lunar date of a Gregorian date from firstDate() to lastDate().
     static std::optional<LunarDate> solarToLunar(const QDate &date);
-    /// The Gregorian date of a lunar date of the years 1901..2049; a leap flag on a month that is not leap is ignored.
+    /// The Gregorian date of a lunar date of the years 1879..2079; a leap flag on a month that is not leap is ignored.
     static std::optional<QDate> lunarToSolar(int year, int month, int day, bool leap);
-    /// The leap month of a lunar year 1901..2049, 0 when it has none.
+    /// The leap month of a lunar year 1879..2079, 0 when it has none.
     static int leapMonth(int lunarYear);
 
     /// The moment of solar term `number` (1 = 小寒 .. 24 = 冬至) of a Gregorian year 1880..2079, China Standard Time.
@@ -62,7 +67,7 @@ public:
     /// The name of solar term `number` (1 = 小寒 .. 24 = 冬至).
     static QString solarTermName(int number);
 
-    /// The four pillars of a moment from 19 February 1901 to the end of 2048 by the solar-term rules.
+    /// The four pillars of a moment from firstDate() to lastDate() by the solar-term rules.
     static std::optional<FourPillars> fourPillars(const QDateTime &moment);
     /// The text of sexagenary index 1 (甲子) .. 60 (癸亥).
     static QString pillarText(int index);

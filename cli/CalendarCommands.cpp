@@ -97,7 +97,8 @@ int lunar(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     const auto l = CalendarService::solarToLunar(*date);
     if (!l) {
-        err << "lumio-cli lunar: dates from 1901-02-19 to 2048-12-31 only\n";
+        err << "lumio-cli lunar: dates from " << CalendarService::firstDate().toString(Qt::ISODate) << " to "
+            << CalendarService::lastDate().toString(Qt::ISODate) << " only\n";
         return 1;
     }
     out << jsonObjectText({{QStringLiteral("year"), l->year},

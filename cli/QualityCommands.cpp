@@ -36,9 +36,16 @@ const bool registered = cli::registerCommand({
             return 2;
         }
         const NameQuality q = checkNameQuality(surname, given);
-        QJsonArray rare, polyphonic;
+        QJsonArray rare, outsideGbk, polyphonic, readings, initials;
         for (const RareCharacter &r : q.rare)
-            rare.append(r.character);
+            (r.serious ? rare : outsideGbk).append(r.character);
+        for (const QString &r : q.readings)
+            readings.append(r);
+        for (const InitialsFinding &f : q.initialsFindings)
+            initials.append(QJsonObject{{QStringLiteral("part"), f.part},
+                                        {QStringLiteral("initials"), f.initials},
+                                        {QStringLiteral("category"), f.category},
+                                        {QStringLiteral("categoryName"), qualityCategoryName(f.category)}});
         for (const PolyphonicCharacter &p : q.polyphonic) {
             polyphonic.append(QJsonObject{{QStringLiteral("char"), p.character},
                                           {QStringLiteral("readings"), QJsonArray::fromStringList(p.readings)}});
@@ -47,19 +54,29 @@ const bool registered = cli::registerCommand({
         for (const Homophone &h : q.homophones) {
             homophoneTexts.append(objectText({{QStringLiteral("word"), h.word},
                                               {QStringLiteral("pinyin"), h.pinyin},
-                                              {QStringLiteral("gloss"), h.gloss},
+                                              {QStringLiteral("part"), h.part},
                                               {QStringLiteral("flagged"), h.flagged()},
-                                              {QStringLiteral("category"), h.category}}));
+                                              {QStringLiteral("category"), h.category},
+                                              {QStringLiteral("categoryName"), qualityCategoryName(h.category)},
+                                              {QStringLiteral("sameTones"), h.sameTones},
+                                              {QStringLiteral("count"), h.count},
+                                              {QStringLiteral("englishGloss"), h.gloss}}));
         }
         // The homophone objects keep their key order too, so they are spliced in as text.
         const QString marker = QStringLiteral("@homophones@");
         QString line = objectText({{QStringLiteral("name"), q.name},
                                    {QStringLiteral("rare"), rare},
+                                   {QStringLiteral("outsideGbk"), outsideGbk},
                                    {QStringLiteral("polyphonic"), polyphonic},
+                                   {QStringLiteral("readings"), readings},
                                    {QStringLiteral("tones"), q.tones},
                                    {QStringLiteral("toneNotes"), QJsonArray::fromStringList(q.toneNotes)},
                                    {QStringLiteral("homophones"), marker},
+                                   {QStringLiteral("initials"), q.initials},
+                                   {QStringLiteral("givenInitials"), q.givenInitials},
+                                   {QStringLiteral("initialsFindings"), initials},
                                    {QStringLiteral("strokes"), q.strokes},
+                                   {QStringLiteral("reminder"), qualityReminder(q)},
                                    {QStringLiteral("findings"), QJsonArray::fromStringList(q.findings())}});
         line.replace(QLatin1Char('"') + marker + QLatin1Char('"'),
                      QLatin1Char('[') + homophoneTexts.join(QLatin1Char(',')) + QLatin1Char(']'));

@@ -1,6 +1,7 @@
 // Writes the calendar tables Lumio carries:
 //   data/calendar/solar_terms.txt  the 24 solar-term moments of each Gregorian year 1880-2079 (China Standard Time)
-//   data/calendar/lunar_months.txt the lunar months of each lunar year 1901-2049
+//   data/calendar/lunar_months.txt the lunar months of each lunar year 1879-2079 (lunar 1879 holds January 1880,
+//                                  so the two tables cover the same Gregorian years)
 // Source: the npm package lunar-javascript (sxwnl algorithm). Run: cd datagen && npm ci && node calendar.js
 'use strict';
 const fs = require('fs');
@@ -46,7 +47,7 @@ const lunarLines = [
     '# (0 for none) and the lengths of its months in order, the leap month after the month of the same number:',
     '# 1 for 30 days, 0 for 29 days.',
 ];
-for (let y = 1901; y <= 2049; ++y) {
+for (let y = 1879; y <= 2079; ++y) {
     const ly = LunarYear.fromYear(y);
     const months = ly.getMonthsInYear();
     const first = Solar.fromJulianDay(months[0].getFirstJulianDay());

@@ -108,5 +108,8 @@ READINGS = {
     "句": "gōu", "勾": "gōu", "沈": "shěn", "石": "shí", "和": "hé", "藏": "zāng", "臧": "zāng",
     "员": "yùn", "区": "ōu", "朴": "piáo", "洗": "xiǎn", "冼": "xiǎn", "翟": "zhái",
     "种": "chóng", "祭": "zhài", "过": "guō", "繁": "pó", "秘": "bì", "朝": "cháo", "重": "chóng",
-    "长": "cháng", "尉": "yù", "参": "shēn",
+    "长": "cháng", "尉": "wèi", "参": "shēn",
+    # Surnames a reader tends to misread with the character's common reading.
+    "召": "shào", "折": "shé", "葛": "gě", "卜": "bǔ", "薄": "bó", "殷": "yīn", "粘": "nián", "乐": "yuè",
+    "盛": "shèng",
 }

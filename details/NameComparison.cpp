@@ -304,19 +304,22 @@ NameComparison compareNames(const QList<ComparedName> &names, const QString &fav
                                          [](const Homophone &h) { return h.flagged(); }));
         });
 
-    add(QStringLiteral("initials"), QStringLiteral("拼音首字母"),
+    add(
+        QStringLiteral("initials"), QStringLiteral("拼音首字母"),
         QStringLiteral("全名和名的拼音首字母，同学之间常用来起外号，留意是否组成不雅缩写"),
         [](const NameFacts &f) -> QString {
-            QString all, given;
-            const qsizetype surnameCount = f.surnameChars.size();
-            for (qsizetype i = 0; i < f.quality.readings.size(); ++i) {
-                const QString letter = f.quality.readings.at(i).left(1).toUpper();
-                all += letter;
-                if (i >= surnameCount)
-                    given += letter;
-            }
-            return all + QStringLiteral(" / ") + given;
-        });
+            QString text = f.quality.initials;
+            if (!f.quality.givenInitials.isEmpty())
+                text += QStringLiteral(" / ") + f.quality.givenInitials;
+            QStringList warnings;
+            for (const InitialsFinding &i : f.quality.initialsFindings)
+                warnings.append(i.part + QStringLiteral("缩写") + i.initials + QStringLiteral("（") +
+                                qualityCategoryName(i.category) + QStringLiteral("）"));
+            if (!warnings.isEmpty())
+                text += QStringLiteral("：") + warnings.join(QStringLiteral("；"));
+            return text;
+        },
+        [](const NameFacts &f) -> double { return -double(f.quality.initialsFindings.size()); });
 
     add(
         QStringLiteral("rare"), QStringLiteral("生僻字"),

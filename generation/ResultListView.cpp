@@ -67,8 +67,14 @@ public:
             return isFlagged(index.row()) ? flaggedRowIcon() : rowIcon();
         if (role == Qt::ToolTipRole && index.isValid() && isFlagged(index.row())) {
             const auto [s, g] = split(index.row());
-            return QString(QStringLiteral("名字用字检查：\n") +
-                           checkNameQuality(s, g).findings().join(QLatin1Char('\n')));
+            const NameQuality q = checkNameQuality(s, g);
+            return QString(qualityReminder(q) + QStringLiteral("\n名字用字检查：\n") +
+                           q.findings().join(QLatin1Char('\n')));
+        }
+        // The score never stands alone when the checks flag the name; sorting and export read the cell itself.
+        if (role == Qt::DisplayRole && index.isValid() && index.column() == Score && isFlagged(index.row())) {
+            const QString score = ResultListModel::data(index, role).toString();
+            return QString(score.isEmpty() ? QStringLiteral("用字提醒") : score + QStringLiteral("  用字提醒"));
         }
         return ResultListModel::data(index, role);
     }
@@ -90,8 +96,7 @@ private:
         if (row < 0 || row >= rowCount() || !nameQualityTablesReady())
             return false;
         const auto [s, g] = split(row);
-        const NameQualityFlags f = nameQualityFlags(s, g);
-        return f.rare || f.vulgarHomophone;
+        return nameQualityFlags(s, g).any();
     }
 };
 

@@ -1,18 +1,15 @@
 #include "namescience/NameQuality.h"
 
 #include "base/GbkText.h"
-#include "base/KeyedTable.h"
 #include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
 #include <QFile>
 #include <QHash>
-#include <QResource>
 #include <QSet>
 
 #include <atomic>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -48,28 +45,39 @@ QByteArray resourceBytes(const QString &path)
 struct Word
 {
     QString word;
-    QString pinyin; // numbered syllables separated by spaces
+    QStringList syllables; // numbered
     QString gloss;
     QString category;
+    int count = 0;
+    bool anyTone = false; // common enough to be heard through one tone difference
 };
 
 // Per character, what the fast flag test needs.
 struct QuickChar
 {
     bool rare = false;
-    int syllable = -1;
+    int toned = -1;    // id of the numbered syllable
+    int toneless = -1; // id of the syllable without its tone
+    QChar letter;      // initial of the reading, upper case
 };
 
-// The character tables and the homophone words. The words stay in their sorted binary form (the build writes it
-// from the committed table), so a check reads only the few lines it looks up.
+constexpr int kMaxSpan = 3;
+
 struct Tables
 {
     QSet<char32_t> standard;
     QHash<char32_t, QString> standardForm;
     QHash<char32_t, QStringList> readings;
-    QHash<char32_t, QString> surnameReading;
-    QByteArray ownedWords; // only when the sorted form is missing
-    KeyedTable words;
+    QHash<QString, QStringList> surnameReading; // surname → numbered syllables
+    std::vector<Word> words;
+    QHash<QString, QList<int>> byKey; // toneless syllables joined without spaces → words
+    QHash<QString, int> syllableIds;  // numbered and toneless syllables share the id space
+    QSet<quint64> flaggedPatterns;    // a toneless id stands for "any tone" at its place
+    QSet<quint64> flaggedExact;       // every syllable with its own tone, the neutral one too
+    QSet<quint64> flaggedToneless;    // every syllable without its tone: the quick first test
+    QHash<QString, QString> initials; // "SB" → category
+    QSet<quint32> initialCodes;       // the same, packed five bits a letter
+    QHash<char32_t, QuickChar> quick;
 
     Tables()
     {
@@ -90,100 +98,58 @@ struct Tables
             if (f.size() == 2)
                 readings.insert(codePointOf(f.at(0)), f.at(1).split(QLatin1Char(',')));
             else if (f.size() == 3 && f.at(0) == QStringLiteral("姓"))
-                surnameReading.insert(codePointOf(f.at(1)), f.at(2));
+                surnameReading.insert(f.at(1), f.at(2).split(QLatin1Char(' ')));
         }
 
-        const QResource sorted(QStringLiteral(":/data/namescience/homophones.keys"));
-        if (sorted.isValid() && sorted.compressionAlgorithm() == QResource::NoCompression)
-            words = KeyedTable(QByteArrayView(sorted.data(), sorted.size()));
-        if (!words.isValid()) {
-            ownedWords = KeyedTable::build(
-                qUncompress(resourceBytes(QStringLiteral(":/data/namescience/homophones.qz"))), 1, true);
-            words = KeyedTable(ownedWords);
+        const QString initialText = resourceText(QStringLiteral(":/data/namescience/embarrassing_initials.txt"));
+        for (const QString &line : initialText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList f = line.trimmed().split(QLatin1Char('|'));
+            if (f.size() == 2 && !line.startsWith(QLatin1Char('#'))) {
+                initials.insert(f.at(0), f.at(1));
+                quint32 code = 0;
+                for (const QChar c : f.at(0))
+                    code = code << 5 | letterCode(c);
+                initialCodes.insert(code);
+            }
         }
-    }
 
-    static std::optional<Word> wordOf(QByteArrayView line)
-    {
-        const QStringList f = QString::fromUtf8(line).split(QLatin1Char('|'));
-        if (f.size() != 4)
-            return std::nullopt;
-        return Word{f.at(0), f.at(1), f.at(2), f.at(3)};
-    }
-
-    /// The words read as the toneless syllables `key`, in table order.
-    std::vector<Word> wordsRead(const QString &key) const
-    {
-        std::vector<Word> out;
-        for (const QByteArrayView line : words.lines(key.toUtf8())) {
-            if (auto w = wordOf(line))
-                out.push_back(std::move(*w));
-        }
-        return out;
-    }
-
-    bool isRare(char32_t cp) const
-    {
-        if (!standard.contains(cp))
-            return true;
-        // Outside GBK many systems cannot type or show it. GB18030 gives a few such characters two-byte codes at
-        // FE50..FEFE (䶮 is FE9F), which GBK leaves to private use.
-        const QByteArray bytes = toGbk(QString::fromUcs4(&cp, 1));
-        return bytes.size() != 2 || (uchar(bytes.at(0)) == 0xFE && uchar(bytes.at(1)) >= 0x50);
-    }
-
-    /// The numbered reading a character takes by default.
-    QString defaultReading(const QString &c, bool inSurname) const
-    {
-        const char32_t cp = codePointOf(c);
-        if (inSurname) {
-            if (const auto it = surnameReading.constFind(cp); it != surnameReading.cend())
-                return *it;
-        }
-        const QStringList r = readings.value(cp);
-        if (!r.isEmpty())
-            return r.first();
-        const QString plain = plainPinyin(c);
-        return plain.isEmpty() ? QString() : plain + QLatin1Char('0');
-    }
-};
-
-// Never destroyed: a short process (lumio-cli) would spend longer freeing the tables than using them.
-const Tables &tables()
-{
-    static const Tables *t = new Tables;
-    return *t;
-}
-
-// What the flag test of long runs needs: the syllables of the flagged words and each character's first reading.
-struct FlagTables
-{
-    QHash<QString, int> syllableIds;
-    QSet<quint64> flaggedKeys;
-    QHash<char32_t, QuickChar> quick;
-
-    explicit FlagTables(const Tables &t)
-    {
-        for (int i = 0; i < t.words.size(); ++i) {
-            // Only flagged words (a category after the last "|") are read further.
-            const QByteArrayView line = t.words.line(i);
-            if (line.isEmpty() || line.back() == '|')
+        const QByteArray packed = resourceBytes(QStringLiteral(":/data/namescience/homophones.qz"));
+        const QString wordText = QString::fromUtf8(qUncompress(packed));
+        const auto lines = QStringView(wordText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        words.reserve(size_t(lines.size()));
+        for (const QStringView line : lines) {
+            const auto f = line.split(QLatin1Char('|'));
+            if (f.size() != 6)
                 continue;
-            const std::optional<Word> w = Tables::wordOf(line);
-            if (!w || w->category.isEmpty())
+            Word w{f.at(0).toString(), f.at(1).toString().split(QLatin1Char(' ')),
+                   f.at(2).toString(), f.at(3).toString(),
+                   f.at(4).toInt(),    f.at(5) == QLatin1Char('1')};
+            if (w.syllables.size() < 2 || w.syllables.size() > kMaxSpan)
                 continue;
-            QList<int> ids;
-            for (const QStringView s : QStringView(w->pinyin).split(QLatin1Char(' ')))
-                ids.append(syllableId(toneless(s.toString())));
-            flaggedKeys.insert(packKey(ids));
+            QString key;
+            for (const QString &syllable : w.syllables)
+                key += toneless(syllable);
+            byKey[key].append(int(words.size()));
+            if (!w.category.isEmpty())
+                addPatterns(w);
+            words.push_back(std::move(w));
         }
-        for (auto it = t.readings.cbegin(); it != t.readings.cend(); ++it) {
-            QuickChar q;
-            q.rare = t.isRare(it.key());
-            // A syllable of no flagged word stays -1: no span holding it can be flagged.
-            q.syllable = syllableIds.value(toneless(it.value().value(0)), -1);
-            quick.insert(it.key(), q);
+
+        // Every syllable a name can be read with has an id, whether or not a word uses it.
+        for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+            for (const QString &r : it.value()) {
+                syllableId(r);
+                syllableId(toneless(r));
+            }
         }
+        for (auto it = surnameReading.cbegin(); it != surnameReading.cend(); ++it) {
+            for (const QString &r : it.value()) {
+                syllableId(r);
+                syllableId(toneless(r));
+            }
+        }
+        for (auto it = readings.cbegin(); it != readings.cend(); ++it)
+            quick.insert(it.key(), quickOf(it.key(), it.value().value(0)));
     }
 
     int syllableId(const QString &syllable)
@@ -196,22 +162,99 @@ struct FlagTables
         return id;
     }
 
-    static quint64 packKey(const QList<int> &ids)
+    static quint64 packKey(const int *ids, int n)
     {
-        quint64 key = quint64(ids.size());
-        for (const int id : ids)
-            key = (key << 16) | quint64(id & 0xFFFF);
+        quint64 key = quint64(n);
+        for (int i = 0; i < n; ++i)
+            key = (key << 16) | quint64(ids[i] & 0xFFFF);
         return key;
+    }
+
+    static quint32 letterCode(QChar c)
+    {
+        return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? c.unicode() - 'A' + 1 : 0;
+    }
+
+    // A neutral syllable of the word is heard as any tone; a common word is also heard through one other tone.
+    void addPatterns(const Word &w)
+    {
+        int ids[kMaxSpan];
+        const int n = int(w.syllables.size());
+        for (int i = 0; i < n; ++i)
+            ids[i] = syllableId(toneless(w.syllables.at(i)));
+        flaggedToneless.insert(packKey(ids, n));
+        for (int i = 0; i < n; ++i)
+            ids[i] = syllableId(w.syllables.at(i));
+        flaggedExact.insert(packKey(ids, n));
+        for (int i = 0; i < n; ++i) {
+            const QString &s = w.syllables.at(i);
+            ids[i] = toneOf(s) == 5 ? syllableId(toneless(s)) : syllableId(s);
+        }
+        flaggedPatterns.insert(packKey(ids, n));
+        if (!w.anyTone)
+            return;
+        for (int i = 0; i < n; ++i) {
+            const int keep = ids[i];
+            ids[i] = syllableId(toneless(w.syllables.at(i)));
+            flaggedPatterns.insert(packKey(ids, n));
+            ids[i] = keep;
+        }
+    }
+
+    bool inTable(char32_t cp) const { return standard.contains(cp); }
+
+    /// Outside GBK many older systems cannot type or show it. GB18030 gives a few such characters two-byte codes
+    /// at FE50..FEFE (䶮 is FE9F), which GBK leaves to private use.
+    static bool outsideGbk(char32_t cp)
+    {
+        const QByteArray bytes = toGbk(QString::fromUcs4(&cp, 1));
+        return bytes.size() != 2 || (uchar(bytes.at(0)) == 0xFE && uchar(bytes.at(1)) >= 0x50);
+    }
+
+    QuickChar quickOf(char32_t cp, const QString &reading) const
+    {
+        QuickChar q;
+        q.rare = !inTable(cp);
+        q.toned = syllableIds.value(reading, -1);
+        q.toneless = syllableIds.value(toneless(reading), -1);
+        if (!reading.isEmpty())
+            q.letter = reading.at(0).toUpper();
+        return q;
+    }
+
+    /// The numbered readings of the characters of surname + given as the checks read them by default.
+    QStringList defaultReadings(const QStringList &surname, const QStringList &given) const
+    {
+        QStringList out = surnameReading.value(surname.join(QString()));
+        if (out.size() != surname.size()) {
+            out.clear();
+            for (const QString &c : surname) {
+                const QStringList own = surnameReading.value(c);
+                out.append(own.size() == 1 ? own.first() : defaultReading(c));
+            }
+        }
+        for (const QString &c : given)
+            out.append(defaultReading(c));
+        return out;
+    }
+
+    QString defaultReading(const QString &c) const
+    {
+        const QStringList r = readings.value(codePointOf(c));
+        if (!r.isEmpty())
+            return r.first();
+        const QString plain = plainPinyin(c);
+        return plain.isEmpty() ? QString() : plain + QLatin1Char('0');
     }
 };
 
 std::atomic_bool g_tablesReady{false};
 
-const FlagTables &flagTables()
+const Tables &tables()
 {
-    static const FlagTables *f = new FlagTables(tables());
+    static const Tables t;
     g_tablesReady.store(true, std::memory_order_release);
-    return *f;
+    return t;
 }
 
 const QString kInitials[] = {QStringLiteral("zh"), QStringLiteral("ch"), QStringLiteral("sh"), QStringLiteral("b"),
@@ -252,8 +295,42 @@ QString toneName(int tone)
 
 QString homophoneText(const Homophone &h)
 {
-    return h.part + QStringLiteral("读如“") + h.word + QStringLiteral("”（") + h.pinyin + QStringLiteral("，") +
-           h.gloss + QStringLiteral("）");
+    return h.part + (h.sameTones ? QStringLiteral("读如“") : QStringLiteral("读音近似“")) + h.word +
+           QStringLiteral("”（") + h.pinyin + (h.sameTones ? QString() : QStringLiteral("，只差一个声调")) +
+           QStringLiteral("）");
+}
+
+QString initialsText(const InitialsFinding &f)
+{
+    return (f.part == QStringLiteral("名") ? QStringLiteral("名字") : QStringLiteral("全名")) +
+           QStringLiteral("的拼音首字母是“") + f.initials + QStringLiteral("”，常被当作不雅缩写（") +
+           qualityCategoryName(f.category) + QStringLiteral("）");
+}
+
+QString initialsOf(const QStringList &readings, qsizetype from, qsizetype count)
+{
+    QString out;
+    for (qsizetype i = from; i < from + count && i < readings.size(); ++i) {
+        if (readings.at(i).isEmpty())
+            return {};
+        out += readings.at(i).at(0).toUpper();
+    }
+    return out;
+}
+
+QList<InitialsFinding> initialsFindingsOf(const Tables &t, const QStringList &readings, qsizetype surnameSize)
+{
+    QList<InitialsFinding> out;
+    const QString full = initialsOf(readings, 0, readings.size());
+    if (const auto it = t.initials.constFind(full); it != t.initials.cend())
+        out.append({QStringLiteral("全名"), full, *it});
+    const qsizetype givenSize = readings.size() - surnameSize;
+    if (givenSize >= 2) {
+        const QString given = initialsOf(readings, surnameSize, givenSize);
+        if (const auto it = t.initials.constFind(given); it != t.initials.cend())
+            out.append({QStringLiteral("名"), given, *it});
+    }
+    return out;
 }
 
 } // namespace
@@ -266,16 +343,30 @@ bool nameQualityTablesReady()
 void loadNameQualityTablesInBackground()
 {
     static std::once_flag started;
-    std::call_once(started, [] { std::thread([] { flagTables(); }).detach(); });
+    std::call_once(started, [] { std::thread([] { tables(); }).detach(); });
 }
 
-QString homophoneCategoryText(const QString &category)
+QString qualityCategoryName(const QString &category)
 {
     static const QHash<QString, QString> names{
         {QStringLiteral("death"), QStringLiteral("死亡")},     {QStringLiteral("illness"), QStringLiteral("疾病")},
         {QStringLiteral("excrement"), QStringLiteral("排泄")}, {QStringLiteral("insult"), QStringLiteral("骂人")},
-        {QStringLiteral("sex"), QStringLiteral("性")},         {QStringLiteral("vulgar"), QStringLiteral("粗俗")}};
-    return QStringLiteral("谐音不雅（") + names.value(category, category) + QStringLiteral("）");
+        {QStringLiteral("sex"), QStringLiteral("性")},         {QStringLiteral("vulgar"), QStringLiteral("不雅")}};
+    return names.value(category, category);
+}
+
+QString homophoneCategoryText(const QString &category)
+{
+    return QStringLiteral("谐音不雅（") + qualityCategoryName(category) + QStringLiteral("）");
+}
+
+bool NameQuality::hasRareCharacter() const
+{
+    for (const RareCharacter &r : rare) {
+        if (r.serious)
+            return true;
+    }
+    return false;
 }
 
 bool NameQuality::hasVulgarHomophone() const
@@ -299,6 +390,8 @@ QStringList NameQuality::findings() const
     for (const Homophone &h : homophones)
         out.append((h.flagged() ? homophoneCategoryText(h.category) : QStringLiteral("谐音")) + QStringLiteral("：") +
                    homophoneText(h));
+    for (const InitialsFinding &f : initialsFindings)
+        out.append(QStringLiteral("拼音缩写：") + initialsText(f));
     if (!strokeNote.isEmpty())
         out.append(strokeNote);
     return out;
@@ -307,7 +400,7 @@ QStringList NameQuality::findings() const
 QList<QualityCheck> qualityChecks(const NameQuality &q)
 {
     const auto orNone = [](QStringList lines) { return lines.isEmpty() ? QStringList{QStringLiteral("无")} : lines; };
-    QStringList rare, polyphonic, homophones;
+    QStringList rare, polyphonic, homophones, initials;
     for (const RareCharacter &r : q.rare)
         rare.append(r.finding);
     for (const PolyphonicCharacter &p : q.polyphonic)
@@ -316,12 +409,49 @@ QList<QualityCheck> qualityChecks(const NameQuality &q)
     for (const Homophone &h : q.homophones)
         homophones.append((h.flagged() ? homophoneCategoryText(h.category) + QStringLiteral("：") : QString()) +
                           homophoneText(h));
+    for (const InitialsFinding &f : q.initialsFindings)
+        initials.append(QStringLiteral("拼音缩写：") + initialsText(f));
+    const QString initialsTitle = QStringLiteral("拼音缩写（") + q.initials +
+                                  (q.givenInitials.isEmpty() ? QString() : QStringLiteral("，名") + q.givenInitials) +
+                                  QStringLiteral("）");
     return {{QStringLiteral("生僻字"), orNone(rare)},
             {QStringLiteral("多音字"), orNone(polyphonic)},
             {QStringLiteral("声调（") + q.tones + QStringLiteral("）"), orNone(q.toneNotes)},
             {QStringLiteral("谐音"), orNone(homophones)},
+            {initialsTitle, orNone(initials)},
             {QStringLiteral("笔画（共") + QString::number(q.strokes) + QStringLiteral("画）"),
              orNone(q.strokeNote.isEmpty() ? QStringList() : QStringList{q.strokeNote})}};
+}
+
+QString qualityReminder(const NameQuality &q)
+{
+    QStringList parts;
+    for (const RareCharacter &r : q.rare) {
+        if (r.serious)
+            parts.append(QStringLiteral("生僻字“") + r.character + QStringLiteral("”"));
+    }
+    for (const Homophone &h : q.homophones) {
+        if (h.flagged())
+            parts.append(QStringLiteral("谐音“") + h.word + QStringLiteral("”（") + qualityCategoryName(h.category) +
+                         QStringLiteral("）"));
+    }
+    for (const InitialsFinding &f : q.initialsFindings)
+        parts.append(QStringLiteral("拼音缩写“") + f.initials + QStringLiteral("”"));
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral("用字提醒：") + parts.join(QStringLiteral("；"));
+}
+
+QList<InitialsFinding> checkInitials(const QString &surname, const QString &givenName, const QStringList &chosen)
+{
+    const Tables &t = tables();
+    const QStringList s = textCharacters(surname);
+    QStringList readings = t.defaultReadings(s, textCharacters(givenName));
+    for (qsizetype i = 0; i < readings.size(); ++i) {
+        if (!chosen.value(i).isEmpty())
+            readings[i] = chosen.at(i);
+    }
+    return initialsFindingsOf(t, readings, s.size());
 }
 
 NameQuality checkNameQuality(const QString &surname, const QString &givenName, const QStringList &chosen)
@@ -339,41 +469,44 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
             continue;
         seen.insert(c);
         const char32_t cp = codePointOf(c);
-        if (!t.isRare(cp))
+        if (t.inTable(cp)) {
+            if (Tables::outsideGbk(cp))
+                q.rare.append({c, QString(),
+                               QStringLiteral("用字：") + c +
+                                   QStringLiteral("是《通用规范汉字表》内的规范字，可以办理户口登记；"
+                                                  "但部分较旧的系统（银行、票务、旧软件）可能无法显示或输入"),
+                               false});
             continue;
+        }
         RareCharacter r{c, t.standardForm.value(cp), QString()};
-        if (!r.standardForm.isEmpty()) {
+        if (!r.standardForm.isEmpty())
             r.finding = QStringLiteral("生僻字：") + c + QStringLiteral("是繁体或异体字，规范字为“") + r.standardForm +
                         QStringLiteral("”，可能无法办理户口登记");
-        } else if (t.standard.contains(cp)) {
-            r.finding =
-                QStringLiteral("生僻字：") + c +
-                QStringLiteral(
-                    "虽在《通用规范汉字表》内，但不在GBK字符集内，许多电脑系统无法输入或显示，可能无法办理户口登记");
-        } else {
+        else
             r.finding = QStringLiteral("生僻字：") + c +
                         QStringLiteral("不在《通用规范汉字表》的8105个字内，可能无法办理户口登记");
-        }
         q.rare.append(r);
     }
 
-    QStringList readings;
+    QStringList readings = t.defaultReadings(s, g);
     for (qsizetype i = 0; i < all.size(); ++i) {
         const QString &c = all.at(i);
+        if (!chosen.value(i).isEmpty())
+            readings[i] = chosen.at(i);
         const QStringList common = t.readings.value(codePointOf(c));
-        const bool inSurname = i < s.size();
         if (common.size() > 1 && !seen.contains(QStringLiteral("多") + c)) {
             seen.insert(QStringLiteral("多") + c);
-            PolyphonicCharacter p{c, {}};
-            for (const QString &r : common)
-                p.readings.append(toneMarked(r));
+            // The reading the checks use first, then the others.
+            PolyphonicCharacter p{c, {toneMarked(readings.at(i))}};
+            for (const QString &r : common) {
+                if (r != readings.at(i))
+                    p.readings.append(toneMarked(r));
+            }
             q.polyphonic.append(p);
         }
-        const QString pick = chosen.value(i);
-        readings.append(pick.isEmpty() ? t.defaultReading(c, inSurname) : pick);
     }
-
     q.readings = readings;
+
     QStringList tones;
     for (const QString &r : readings)
         tones.append(QString::number(toneOf(r)));
@@ -400,12 +533,6 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         q.toneNotes.append(QStringLiteral("轻声：名字末字读轻声，叫起来不够响亮"));
 
     // Homophones of the full name, the given name and the surname with the first given character.
-    const auto keyOf = [&readings](qsizetype from, qsizetype count) {
-        QString key;
-        for (qsizetype i = from; i < from + count; ++i)
-            key += toneless(readings.value(i));
-        return key;
-    };
     struct Span
     {
         QString part;
@@ -419,17 +546,42 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
     QList<Homophone> flagged, plain;
     QSet<QString> listed;
     for (const Span &span : spans) {
-        if (span.count < 2 || span.count > 3)
+        if (span.count < 2 || span.count > kMaxSpan)
             continue;
-        for (const Word &w : t.wordsRead(keyOf(span.from, span.count))) {
-            if (listed.contains(w.word))
+        QString key;
+        for (qsizetype i = span.from; i < span.from + span.count; ++i)
+            key += toneless(readings.value(i));
+        for (const int i : t.byKey.value(key)) {
+            const Word &w = t.words[size_t(i)];
+            if (listed.contains(w.word) || w.syllables.size() != span.count)
+                continue;
+            // The start of a longer name is heard only when it sounds exactly like the word; the whole name or the
+            // whole given name also through a neutral syllable, or one other tone of a common flagged word.
+            const bool prefix = span.part == QStringLiteral("姓+名");
+            int differ = 0;
+            for (qsizetype k = 0; k < span.count; ++k) {
+                const int tone = toneOf(w.syllables.at(k));
+                differ += (prefix || tone != 5) && tone != toneOf(readings.value(span.from + k));
+            }
+            const bool heard = differ == 0 || (!prefix && differ == 1 && w.anyTone && !w.category.isEmpty());
+            if (!heard)
                 continue;
             listed.insert(w.word);
-            Homophone h{w.word, displayPinyin(w.pinyin), w.gloss, w.category, span.part};
+            Homophone h{
+                w.word,     displayPinyin(w.syllables.join(QLatin1Char(' '))), w.gloss, w.category, span.part, w.count,
+                differ == 0};
             (h.flagged() ? flagged : plain).append(h);
         }
     }
-    q.homophones = flagged + plain;
+    // A few everyday words, the most common first: more would bury what matters.
+    std::stable_sort(plain.begin(), plain.end(),
+                     [](const Homophone &a, const Homophone &b) { return a.count > b.count; });
+    q.homophones = flagged + plain.mid(0, 3);
+
+    q.initials = initialsOf(readings, 0, readings.size());
+    if (g.size() >= 2)
+        q.givenInitials = initialsOf(readings, s.size(), g.size());
+    q.initialsFindings = initialsFindingsOf(t, readings, s.size());
 
     for (const QString &c : all) {
         const int n = simplifiedStrokes(c);
@@ -441,49 +593,117 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
     return q;
 }
 
+namespace {
+
+constexpr int kMaxChars = 4;
+
+struct SurnameChars
+{
+    QString surname;
+    QuickChar chars[2];
+    int count = 0; // 0 when the surname is not one or two characters
+};
+
+// A list passes one surname again and again: its characters are resolved once.
+const SurnameChars &surnameChars(const Tables &t, const QString &surname)
+{
+    thread_local SurnameChars last;
+    if (last.count > 0 && last.surname == surname)
+        return last;
+    last = SurnameChars{surname, {}, 0};
+    const QStringList cs = textCharacters(surname);
+    if (cs.isEmpty() || cs.size() > 2)
+        return last;
+    QStringList readings = t.surnameReading.value(surname);
+    if (readings.size() != cs.size()) {
+        readings.clear();
+        for (const QString &c : cs) {
+            const QStringList own = t.surnameReading.value(c);
+            readings.append(own.size() == 1 ? own.first() : QString());
+        }
+    }
+    for (qsizetype i = 0; i < cs.size(); ++i) {
+        const char32_t cp = codePointOf(cs.at(i));
+        const auto it = t.quick.constFind(cp);
+        QuickChar q = it != t.quick.cend() ? *it : QuickChar{!t.inTable(cp), -1, -1, QChar()};
+        if (!readings.at(i).isEmpty())
+            q = t.quickOf(cp, readings.at(i));
+        last.chars[i] = q;
+    }
+    last.count = int(cs.size());
+    return last;
+}
+
+} // namespace
+
 NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenName)
 {
     const Tables &t = tables();
-    const FlagTables &flags = flagTables();
     NameQualityFlags f;
-    int ids[4] = {-1, -1, -1, -1};
-    int n = 0, surnameCount = 0;
-    const auto take = [&](const QString &text, bool inSurname) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t cp = text.at(i).unicode();
-            if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
-                cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-                ++i;
-            }
-            const auto it = flags.quick.constFind(cp);
-            QuickChar q = it != flags.quick.cend() ? *it : QuickChar{t.isRare(cp), -1};
-            if (inSurname) {
-                if (const auto sr = t.surnameReading.constFind(cp); sr != t.surnameReading.cend())
-                    q.syllable = flags.syllableIds.value(toneless(*sr), -1);
-                ++surnameCount;
-            }
-            f.rare = f.rare || q.rare;
-            if (n < 4)
-                ids[n] = q.syllable;
-            ++n;
+    QuickChar chars[kMaxChars];
+    const SurnameChars &own = surnameChars(t, surname);
+    int n = own.count;
+    const int surnameCount = own.count;
+    if (surnameCount == 0)
+        return f;
+    for (int i = 0; i < surnameCount; ++i) {
+        chars[i] = own.chars[i];
+        f.rare = f.rare || chars[i].rare;
+    }
+    for (qsizetype i = 0; i < givenName.size(); ++i) {
+        char32_t cp = givenName.at(i).unicode();
+        if (givenName.at(i).isHighSurrogate() && i + 1 < givenName.size()) {
+            cp = QChar::surrogateToUcs4(givenName.at(i), givenName.at(i + 1));
+            ++i;
         }
-    };
-    take(surname, true);
-    take(givenName, false);
-    const auto flaggedSpan = [&](int from, int count) {
-        if (count < 2 || count > 3 || from + count > n || from + count > 4)
+        const auto it = t.quick.constFind(cp);
+        const QuickChar q = it != t.quick.cend() ? *it : QuickChar{!t.inTable(cp), -1, -1, QChar()};
+        f.rare = f.rare || q.rare;
+        if (n < kMaxChars)
+            chars[n] = q;
+        ++n;
+    }
+    if (n > kMaxChars)
+        return f;
+    const auto flaggedSpan = [&](int from, int count, bool prefix) {
+        if (count < 2 || count > kMaxSpan || from + count > n)
             return false;
-        QList<int> span;
-        for (int i = from; i < from + count; ++i) {
-            if (ids[i] < 0)
+        int ids[kMaxSpan];
+        for (int i = 0; i < count; ++i) {
+            if (chars[from + i].toned < 0 || chars[from + i].toneless < 0)
                 return false;
-            span.append(ids[i]);
+            ids[i] = chars[from + i].toneless;
         }
-        return flags.flaggedKeys.contains(FlagTables::packKey(span));
+        if (!t.flaggedToneless.contains(Tables::packKey(ids, count)))
+            return false;
+        if (prefix) {
+            for (int i = 0; i < count; ++i)
+                ids[i] = chars[from + i].toned;
+            return t.flaggedExact.contains(Tables::packKey(ids, count));
+        }
+        // Every choice of places heard as "any tone" (a neutral syllable of the word, or the one tone a common
+        // word may differ in).
+        for (int mask = 0; mask < (1 << count); ++mask) {
+            for (int i = 0; i < count; ++i)
+                ids[i] = (mask >> i) & 1 ? chars[from + i].toneless : chars[from + i].toned;
+            if (t.flaggedPatterns.contains(Tables::packKey(ids, count)))
+                return true;
+        }
+        return false;
     };
     const int given = n - surnameCount;
-    f.vulgarHomophone = flaggedSpan(0, n) || (given >= 2 && flaggedSpan(surnameCount, given)) ||
-                        (given >= 2 && flaggedSpan(0, surnameCount + 1));
+    f.vulgarHomophone = flaggedSpan(0, n, false) || (given >= 2 && flaggedSpan(surnameCount, given, false)) ||
+                        (given >= 2 && surnameCount > 0 && flaggedSpan(0, surnameCount + 1, true));
+    quint32 full = 0, givenCode = 0;
+    bool lettered = true;
+    for (int i = 0; i < n; ++i) {
+        const quint32 code = Tables::letterCode(chars[i].letter);
+        lettered = lettered && code != 0;
+        full = full << 5 | code;
+        if (i >= surnameCount)
+            givenCode = givenCode << 5 | code;
+    }
+    f.initials = lettered && (t.initialCodes.contains(full) || (given >= 2 && t.initialCodes.contains(givenCode)));
     return f;
 }
 

@@ -11,7 +11,8 @@ struct RareCharacter
 {
     QString character;
     QString standardForm; // the standard character of a traditional form, else empty
-    QString finding;      // "生僻字：…"
+    QString finding;      // "生僻字：…", or "用字：…" for a standard character outside GBK
+    bool serious = true;  // false for a standard character that only older systems may fail to show
 };
 
 /// A character read more than one way in common use.
@@ -25,11 +26,21 @@ struct PolyphonicCharacter
 struct Homophone
 {
     QString word;
-    QString pinyin;   // tone-marked syllables separated by spaces
-    QString gloss;    // the dictionary's (English) meaning, shortened
-    QString category; // death, illness, excrement, insult, sex or vulgar; empty when the word is harmless
-    QString part;     // "全名", "名" or "姓+名"
+    QString pinyin;        // tone-marked syllables separated by spaces
+    QString gloss;         // the dictionary's (English) meaning, shortened; never shown in the windows
+    QString category;      // death, illness, excrement, insult, sex or vulgar; empty when the word is harmless
+    QString part;          // "全名", "名" or "姓+名"
+    int count = 0;         // how common the word is (occurrences in a word-frequency corpus)
+    bool sameTones = true; // false when the word is only heard through a tone difference
     bool flagged() const { return !category.isEmpty(); }
+};
+
+/// Pinyin initials that spell an abusive or embarrassing abbreviation.
+struct InitialsFinding
+{
+    QString part;     // "全名" or "名"
+    QString initials; // "SB"
+    QString category; // insult, vulgar or sex, as for homophones
 };
 
 /// What the name-quality checks find for one full name.
@@ -38,17 +49,24 @@ struct NameQuality
     QString name;
     QList<RareCharacter> rare;
     QList<PolyphonicCharacter> polyphonic;
-    QStringList readings; // the numbered reading chosen for each character ("wang2")
+    QStringList readings; // the numbered reading of each character as the checks read it ("yang2")
     QString tones;        // "2-1-4"; 5 is the light tone
     QStringList toneNotes;
     QList<Homophone> homophones;
+    QString initials;      // pinyin initials of the full name ("YZX")
+    QString givenInitials; // of the given name when it has two characters or more, else empty
+    QList<InitialsFinding> initialsFindings;
     int strokes = 0;    // simplified strokes of the whole name
     QString strokeNote; // set above 40 strokes
 
-    bool hasRareCharacter() const { return !rare.isEmpty(); }
+    /// A character outside the table of standard characters (or a traditional form); not a standard one outside GBK.
+    bool hasRareCharacter() const;
     bool hasVulgarHomophone() const;
+    bool hasEmbarrassingInitials() const { return !initialsFindings.isEmpty(); }
     /// True when a finding needs the parents' attention: a rare character or a 谐音不雅 homophone.
     bool isFlagged() const { return hasRareCharacter() || hasVulgarHomophone(); }
+    /// True when the name deserves the "用字提醒" line beside its score.
+    bool needsReminder() const { return isFlagged() || hasEmbarrassingInitials(); }
     /// Every finding as one line of text, in the order of the checks.
     QStringList findings() const;
 };
@@ -59,7 +77,7 @@ struct QualityCheck
     QString title;
     QStringList findings;
 };
-/// The five checks in order: 生僻字, 多音字, 声调, 谐音, 笔画.
+/// The six checks in order: 生僻字, 多音字, 声调, 谐音, 拼音缩写, 笔画.
 QList<QualityCheck> qualityChecks(const NameQuality &quality);
 
 /// The checks of one full name. `readings` may give the numbered reading chosen for each character of
@@ -72,6 +90,8 @@ struct NameQualityFlags
 {
     bool rare = false;
     bool vulgarHomophone = false;
+    bool initials = false; // embarrassing pinyin initials
+    bool any() const { return rare || vulgarHomophone || initials; }
 };
 NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenName);
 
@@ -81,5 +101,15 @@ void loadNameQualityTablesInBackground();
 
 /// The category texts shown for a flagged homophone ("谐音不雅（疾病）").
 QString homophoneCategoryText(const QString &category);
+/// The category in Chinese: 死亡, 疾病, 排泄, 骂人, 性, 不雅.
+QString qualityCategoryName(const QString &category);
+
+/// The initials check alone: pinyin initials of the full name and of the given name against our list of abusive or
+/// embarrassing abbreviations (tones do not matter). `readings` as in checkNameQuality.
+QList<InitialsFinding> checkInitials(const QString &surname, const QString &givenName,
+                                     const QStringList &readings = {});
+
+/// "用字提醒：谐音“肚子疼”（疾病）" when the checks flag something, else empty: shown beside the score.
+QString qualityReminder(const NameQuality &quality);
 
 } // namespace lumio

@@ -296,7 +296,10 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
     values.append({QStringLiteral("{/programName}"), programName()});
 
     // The name-quality checks, after the grids: a table in the page, a block of lines in the text.
-    const QList<QualityCheck> checks = qualityChecks(checkNameQuality(s.join(QString()), g.join(QString())));
+    const NameQuality quality = checkNameQuality(s.join(QString()), g.join(QString()));
+    const QList<QualityCheck> checks = qualityChecks(quality);
+    // Beside the score, so that no one reads a good score without the warning.
+    const QString reminder = qualityReminder(quality);
     QString checkRows, checkLines = QStringLiteral("名字用字检查：\n");
     for (const QualityCheck &check : checks) {
         QStringList escaped;
@@ -315,7 +318,12 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
     const QString marker = QStringLiteral("<!--{/bmf}-->");
     Placeholders pageValuesList = values;
     pageValuesList.append({QStringLiteral("{/用字检查}"), pageValues});
+    pageValuesList.append(
+        {QStringLiteral("{/用字提醒}"), reminder.isEmpty() ? QString()
+                                                           : QStringLiteral("<br><span class=\"cls\">") +
+                                                                 reminder.toHtmlEscaped() + QStringLiteral("</span>")});
     values.append({QStringLiteral("{/用字检查}"), textValues});
+    values.append({QStringLiteral("{/用字提醒}"), reminder.isEmpty() ? QString() : QStringLiteral("　") + reminder});
     QString page = withCrLf(fill(resourceText(QStringLiteral(":/data/namescience/score_report.htm")), pageValuesList));
     // An absent character leaves an empty row in the character table; the page shows only real characters.
     page.remove(QStringLiteral("<tr><td></td><td></td><td></td><td></td><td></td></tr>\r\n"));

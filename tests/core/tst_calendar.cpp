@@ -94,10 +94,15 @@ private slots:
         QTest::newRow("example") << at(2008, 9, 10, 15) << u"戊子 辛酉 癸丑 庚申"_qs;
         QTest::newRow("day 癸亥") << at(1901, 4, 15, 22) << u"辛丑 壬辰 癸亥 癸亥"_qs;
         QTest::newRow("day index wraps") << at(1901, 4, 15, 23) << u"辛丑 壬辰 甲子 甲子"_qs;
-        QTest::newRow("first day") << at(1901, 2, 19, 0) << u"辛丑 庚寅 戊辰 壬子"_qs;
-        QTest::newRow("last day") << at(2048, 12, 31, 23) << u"戊辰 甲子 丙子 戊子"_qs;
-        QTest::newRow("too early") << at(1901, 2, 18, 12) << u"none"_qs;
-        QTest::newRow("too late") << at(2049, 1, 1, 0) << u"none"_qs;
+        QTest::newRow("1901-02-19") << at(1901, 2, 19, 0) << u"辛丑 庚寅 戊辰 壬子"_qs;
+        QTest::newRow("2048-12-31") << at(2048, 12, 31, 23) << u"戊辰 甲子 丙子 戊子"_qs;
+        // Beyond the old table's ends; checked against lunar-javascript's EightChar.
+        QTest::newRow("2049-08-07") << at(2049, 8, 7, 8) << u"己巳 辛未 甲寅 戊辰"_qs;
+        QTest::newRow("1895-02-04") << at(1895, 2, 4, 12) << u"乙未 戊寅 壬午 丙午"_qs;
+        QTest::newRow("first day") << at(1880, 1, 1, 0) << u"己卯 丙子 己丑 甲子"_qs;
+        QTest::newRow("last day") << at(2079, 12, 31, 22) << u"己亥 丙子 丁巳 辛亥"_qs;
+        QTest::newRow("too early") << at(1879, 12, 31, 12) << u"none"_qs;
+        QTest::newRow("too late") << at(2080, 1, 1, 0) << u"none"_qs;
     }
     void fourPillars()
     {
@@ -134,8 +139,10 @@ private slots:
         QCOMPARE(*CS::solarToLunar(QDate(2008, 9, 10)), (LunarDate{2008, 8, 11, false}));
         QCOMPARE(*CS::solarToLunar(QDate(1901, 2, 19)), (LunarDate{1901, 1, 1, false}));
         QCOMPARE(*CS::solarToLunar(QDate(2023, 3, 22)), (LunarDate{2023, 2, 1, true}));
-        QVERIFY(!CS::solarToLunar(QDate(1901, 2, 18)));
-        QVERIFY(!CS::solarToLunar(QDate(2049, 1, 1)));
+        QCOMPARE(*CS::solarToLunar(QDate(1880, 1, 1)), (LunarDate{1879, 11, 20, false}));
+        QCOMPARE(*CS::solarToLunar(QDate(2079, 12, 31)), (LunarDate{2079, 12, 9, false}));
+        QVERIFY(!CS::solarToLunar(QDate(1879, 12, 31)));
+        QVERIFY(!CS::solarToLunar(QDate(2080, 1, 1)));
         QCOMPARE(CS::lunarToSolar(2008, 1, 1, false), QDate(2008, 2, 7));
         QCOMPARE(CS::lunarToSolar(2023, 2, 1, true), QDate(2023, 3, 22));
         QCOMPARE(CS::lunarToSolar(2023, 2, 1, false), QDate(2023, 2, 20));
@@ -143,9 +150,10 @@ private slots:
         QCOMPARE(CS::lunarToSolar(2008, 8, 11, true), QDate(2008, 9, 10));
         QCOMPARE(CS::leapMonth(2023), 2);
         QCOMPARE(CS::leapMonth(2008), 0);
-        QVERIFY(CS::lunarToSolar(2049, 12, 1, false));
-        QVERIFY(!CS::lunarToSolar(1900, 1, 1, false));
-        QVERIFY(!CS::lunarToSolar(2050, 1, 1, false));
+        QVERIFY(CS::lunarToSolar(2079, 12, 1, false));
+        QCOMPARE(CS::lunarToSolar(1900, 1, 1, false), QDate(1900, 1, 31));
+        QVERIFY(!CS::lunarToSolar(1878, 1, 1, false));
+        QVERIFY(!CS::lunarToSolar(2080, 1, 1, false));
         QVERIFY(!CS::lunarToSolar(2008, 13, 1, false));
         // 正月 of 2008 has 30 days, 二月 29: day 30 of 二月 does not exist.
         QCOMPARE(CS::lunarToSolar(2008, 1, 30, false), QDate(2008, 3, 7));
@@ -155,8 +163,8 @@ private slots:
     void lunarRoundTrips()
     {
         QRandomGenerator random(20080910);
-        const qint64 first = QDate(1901, 2, 19).toJulianDay();
-        const qint64 last = QDate(2048, 12, 31).toJulianDay();
+        const qint64 first = CS::firstDate().toJulianDay();
+        const qint64 last = CS::lastDate().toJulianDay();
         for (int i = 0; i < 2000; ++i) {
             const QDate d = QDate::fromJulianDay(first + qint64(random.bounded(quint64(last - first + 1))));
             const LunarDate l = *CS::solarToLunar(d);
@@ -380,6 +388,10 @@ private slots:
         const QStringList good = a.profile().fields();
         QCOMPARE(a.run(u"2008"_qs, u"4"_qs, u"31"_qs, u"15"_qs), BaziAnalysis::failureText());
         QVERIFY(!a.lastRunSucceeded());
+        // A real date outside the tables names the range instead of calling the moment impossible.
+        BaziAnalysis late;
+        QCOMPARE(late.run(u"2080"_qs, u"1"_qs, u"1"_qs, u"8"_qs), BaziAnalysis::outOfRangeText());
+        QVERIFY(BaziAnalysis::outOfRangeText().contains(u"1880年1月1日至2079年12月31日"_qs));
         QCOMPARE(a.profile().fields().mid(0, 4), (QStringList{u"2008"_qs, u"4"_qs, u"31"_qs, u"15"_qs}));
         QCOMPARE(a.profile().fields().mid(4), good.mid(4));
         QCOMPARE(a.analysisText(), kFullExample);

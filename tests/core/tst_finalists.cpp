@@ -114,6 +114,17 @@ private slots:
         }
     }
 
+    // Embarrassing initials are named in the row and lose its mark; 沈蓓 spells "SB".
+    void initialsAreJudged()
+    {
+        const NameComparison c = compareNames(names({{u"沈", u"蓓"}, {u"王", u"明轩"}}));
+        const ComparisonRow *initials = c.row(QStringLiteral("initials"));
+        QVERIFY2(initials->values.at(0).startsWith(QStringLiteral("SB：全名缩写SB")),
+                 qPrintable(initials->values.at(0)));
+        QCOMPARE(initials->values.at(1), QStringLiteral("WMX / MX"));
+        QCOMPARE(initials->best, (QList<bool>{false, true}));
+    }
+
     void bestValuesAreMarked()
     {
         const NameComparison c = compareNames(names({{u"王", u"一"}, {u"王", u"鑫馨"}, {u"王", u"一"}}));

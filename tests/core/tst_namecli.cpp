@@ -9,6 +9,8 @@
 #include <QTest>
 
 // The built lumio-cli driven as a user would, with its data directory in a temporary folder.
+using namespace Qt::StringLiterals;
+
 class TestNameCli : public QObject
 {
     Q_OBJECT
@@ -120,8 +122,8 @@ private slots:
                               << QStringLiteral("4-3");
         QTest::newRow("王小明") << QStringLiteral("王") << QStringLiteral("小明") << QString() << QString()
                                 << QStringLiteral("2-3-2");
-        QTest::newRow("刘䶮") << QStringLiteral("刘") << QStringLiteral("䶮") << QString() << QStringLiteral("䶮")
-                              << QStringLiteral("2-3");
+        QTest::newRow("王龘") << QStringLiteral("王") << QStringLiteral("龘") << QString() << QStringLiteral("龘")
+                              << QStringLiteral("2-2");
     }
     void check()
     {
@@ -147,6 +149,45 @@ private slots:
         QCOMPARE(flagged.join(QLatin1Char(',')), flaggedWord);
         QVERIFY(o.value(QStringLiteral("strokes")).toInt() > 0);
         QCOMPARE(run({QStringLiteral("check"), surname}).exitCode, 2);
+    }
+
+    // The readings the checks choose, in the surname and the given-name position: surnames keep their surname
+    // reading (召 Shào, 乐 Yuè), given names the reading names use (雅 yǎ, 长 cháng), never the neutral tone.
+    void checkReadings_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("readings");
+        const QList<std::pair<QString, QString>> surnames{
+            {u"李"_s, u"li3"_s},       {u"罗"_s, u"luo2"_s},  {u"伍"_s, u"wu3"_s},   {u"俞"_s, u"yu2"_s},
+            {u"戚"_s, u"qi1"_s},       {u"卜"_s, u"bu3"_s},   {u"瞿"_s, u"qu2"_s},   {u"卓"_s, u"zhuo2"_s},
+            {u"葛"_s, u"ge3"_s},       {u"召"_s, u"shao4"_s}, {u"尉"_s, u"wei4"_s},  {u"折"_s, u"she2"_s},
+            {u"薄"_s, u"bo2"_s},       {u"殷"_s, u"yin1"_s},  {u"粘"_s, u"nian2"_s}, {u"乐"_s, u"yue4"_s},
+            {u"曾"_s, u"zeng1"_s},     {u"单"_s, u"shan4"_s}, {u"仇"_s, u"qiu2"_s},  {u"解"_s, u"xie4"_s},
+            {u"查"_s, u"zha1"_s},      {u"区"_s, u"ou1"_s},   {u"盖"_s, u"ge3"_s},   {u"朴"_s, u"piao2"_s},
+            {u"尉迟"_s, u"yu4,chi2"_s}};
+        for (const auto &[s, r] : surnames)
+            QTest::newRow(qPrintable(u"姓 "_s + s)) << s << u"明"_s << r + u",ming2"_s;
+        const QList<std::pair<QString, QString>> given{
+            {u"李"_s, u"li3"_s},    {u"雅"_s, u"ya3"_s},    {u"俞"_s, u"yu2"_s},   {u"晟"_s, u"sheng4"_s},
+            {u"炅"_s, u"jiong3"_s}, {u"长"_s, u"chang2"_s}, {u"兴"_s, u"xing1"_s}, {u"泊"_s, u"bo2"_s},
+            {u"乐"_s, u"le4"_s},    {u"子"_s, u"zi3"_s},    {u"召"_s, u"zhao4"_s}, {u"卜"_s, u"bu3"_s}};
+        for (const auto &[c, r] : given)
+            QTest::newRow(qPrintable(u"名 "_s + c)) << u"王"_s << c << u"wang2,"_s + r;
+    }
+    void checkReadings()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, readings);
+        const Run r = run({QStringLiteral("check"), surname, given});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QStringList got;
+        for (const QJsonValue v : o.value(QStringLiteral("readings")).toArray())
+            got.append(v.toString());
+        QCOMPARE(got.join(u','), readings);
+        QVERIFY(!o.value(QStringLiteral("tones")).toString().contains(u'5'));
     }
 
     void report()

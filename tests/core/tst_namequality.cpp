@@ -1,6 +1,7 @@
 #include "filters/ResultFilter.h"
 #include "namescience/NameQuality.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace lumio;
@@ -26,13 +27,21 @@ private slots:
         QTest::newRow("范统") << u"范"_s << u"统"_s << QString() << QString() << u"4-3"_s << u"饭桶"_s << true;
         QTest::newRow("杨伟") << u"杨"_s << u"伟"_s << QString() << QString() << u"2-3"_s << u"阳痿"_s << true;
         QTest::newRow("王小明") << u"王"_s << u"小明"_s << QString() << QString() << u"2-3-2"_s << QString() << false;
-        QTest::newRow("刘䶮") << u"刘"_s << u"䶮"_s << u"䶮"_s << QString() << u"2-3"_s << QString() << true;
-        QTest::newRow("traditional form")
-            << u"王"_s << u"華"_s << u"華"_s << QString() << u"2-2"_s << QString() << true;
+        // 䶮 is a standard character outside GBK: a mild note, not a flag; 龘 lies outside the table.
+        QTest::newRow("刘䶮") << u"刘"_s << u"䶮"_s << u"䶮"_s << QString() << u"2-3"_s << QString() << false;
+        QTest::newRow("王龘") << u"王"_s << u"龘"_s << u"龘"_s << QString() << u"2-2"_s << QString() << true;
+        QTest::newRow("traditional form") << u"王"_s << u"華"_s << u"華"_s << u"華"_s << u"2-2"_s << QString() << true;
         QTest::newRow("王乐乐") << u"王"_s << u"乐乐"_s << QString() << u"乐"_s << u"2-4-4"_s << QString() << false;
+        // Tones count: 杨 yáng is not 秧 yāng, 雅婷 yǎ tíng is not the dialect word 丫挺.
+        QTest::newRow("杨子轩") << u"杨"_s << u"子轩"_s << QString() << QString() << u"2-3-1"_s << QString() << false;
+        QTest::newRow("吴雅婷") << u"吴"_s << u"雅婷"_s << QString() << QString() << u"2-3-2"_s << QString() << false;
+        // A common word is heard through one other tone (猪一群 zhū yī qún), a rare one is not.
+        QTest::newRow("朱逸群") << u"朱"_s << u"逸群"_s << QString() << QString() << u"1-4-2"_s << u"猪一群"_s << true;
+        // The start of a name flags only when its tones are the word's own: 刘子 is not 瘤子 (liú zi).
+        QTest::newRow("刘子轩") << u"刘"_s << u"子轩"_s << QString() << QString() << u"2-3-1"_s << QString() << false;
         QTest::newRow("王明阳") << u"王"_s << u"明阳"_s << QString() << QString() << u"2-2-2"_s << QString() << false;
         QTest::newRow("surname reading 曾")
-            << u"曾"_s << u"小明"_s << QString() << QString() << u"1-3-2"_s << QString() << false;
+            << u"曾"_s << u"小明"_s << QString() << u"曾"_s << u"1-3-2"_s << QString() << false;
     }
     void names()
     {
@@ -51,7 +60,7 @@ private slots:
             rareChars += r.character;
         for (const PolyphonicCharacter &p : q.polyphonic)
             polyChars += p.character;
-        QCOMPARE(rareChars, rare);
+        QCOMPARE(rareChars, rare); // serious ones and the mild note alike
         QCOMPARE(polyChars, polyphonic);
         QCOMPARE(q.tones, tones);
         if (!flaggedWord.isEmpty()) {
@@ -65,6 +74,11 @@ private slots:
         const NameQualityFlags f = nameQualityFlags(surname, given);
         QCOMPARE(f.rare, q.hasRareCharacter());
         QCOMPARE(f.vulgarHomophone, q.hasVulgarHomophone());
+        QCOMPARE(f.initials, q.hasEmbarrassingInitials());
+        // No English gloss reaches the texts a parent reads.
+        const QString shown = q.findings().join(u'|');
+        for (const Homophone &h : q.homophones)
+            QVERIFY2(h.gloss.isEmpty() || !shown.contains(h.gloss), qPrintable(shown));
     }
 
     void findingTexts()
@@ -83,6 +97,13 @@ private slots:
         QCOMPARE(traditional.rare.first().standardForm, u"华"_s);
         QVERIFY(traditional.rare.first().finding.startsWith(u"生僻字："_s));
         QVERIFY(traditional.rare.first().finding.contains(u"可能无法办理户口登记"_s));
+        // A standard character outside GBK is registrable: the note says so and warns only of older systems.
+        const NameQuality standardOutsideGbk = checkNameQuality(u"刘"_s, u"䶮"_s);
+        QCOMPARE(standardOutsideGbk.rare.size(), 1);
+        QVERIFY(!standardOutsideGbk.rare.first().serious);
+        QVERIFY(!standardOutsideGbk.rare.first().finding.contains(u"无法办理户口登记"_s));
+        QVERIFY(standardOutsideGbk.rare.first().finding.contains(u"可以办理户口登记"_s));
+        QVERIFY(qualityReminder(standardOutsideGbk).isEmpty());
 
         // 欧阳馨懿: 8 + 6 + 20 + 22 simplified strokes.
         const NameQuality long_ = checkNameQuality(u"欧阳"_s, u"馨懿"_s);
@@ -92,18 +113,106 @@ private slots:
 
         // Every check is listed, with "无" where it finds nothing.
         const QList<QualityCheck> checks = qualityChecks(checkNameQuality(u"王"_s, u"小明"_s));
-        QCOMPARE(checks.size(), 5);
+        QCOMPARE(checks.size(), 6);
         QCOMPARE(checks.at(0).title, u"生僻字"_s);
         QCOMPARE(checks.at(0).findings, QStringList{u"无"_s});
         QCOMPARE(checks.at(2).title, u"声调（2-3-2）"_s);
-        QCOMPARE(checks.at(4).title, u"笔画（共15画）"_s);
+        QCOMPARE(checks.at(4).title, u"拼音缩写（WXM，名XM）"_s);
+        QCOMPARE(checks.at(5).title, u"笔画（共15画）"_s);
+
+        const NameQuality du = checkNameQuality(u"杜"_s, u"子腾"_s);
+        QCOMPARE(qualityReminder(du), u"用字提醒：谐音“肚子疼”（疾病）"_s);
+        QVERIFY(qualityReminder(checkNameQuality(u"王"_s, u"小明"_s)).isEmpty());
+    }
+
+    // The initials of the full name and of the given name, whatever the tones.
+    void initials_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("found"); // "part:initials" joined by commas
+        QTest::newRow("沈蓓 SB") << u"沈"_s << u"蓓"_s << u"全名:SB"_s;
+        QTest::newRow("孙斌 SB") << u"孙"_s << u"斌"_s << u"全名:SB"_s;
+        QTest::newRow("王思博 名SB") << u"王"_s << u"思博"_s << u"名:SB"_s;
+        QTest::newRow("唐明东 TMD") << u"唐"_s << u"明东"_s << u"全名:TMD"_s;
+        QTest::newRow("曹妮曼 CNM") << u"曹"_s << u"妮曼"_s << u"全名:CNM"_s;
+        QTest::newRow("王天帆 WTF") << u"王"_s << u"天帆"_s << u"全名:WTF"_s;
+        QTest::newRow("宁梦诗琳 NMSL") << u"宁"_s << u"梦诗琳"_s << u"全名:NMSL"_s;
+        // 曾 reads zēng as a surname: ZXM, not CXM.
+        QTest::newRow("曾小明") << u"曾"_s << u"小明"_s << QString();
+        QTest::newRow("王小明") << u"王"_s << u"小明"_s << QString();
+    }
+    void initials()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, found);
+        QStringList got;
+        for (const InitialsFinding &f : checkInitials(surname, given))
+            got.append(f.part + u':' + f.initials);
+        QCOMPARE(got.join(u','), found);
+        const NameQuality q = checkNameQuality(surname, given);
+        QCOMPARE(q.hasEmbarrassingInitials(), !found.isEmpty());
+        QCOMPARE(nameQualityFlags(surname, given).initials, !found.isEmpty());
+        QCOMPARE(qualityReminder(q).contains(u"拼音缩写"_s), !found.isEmpty());
+    }
+
+    // The fixtures: every known unfortunate name is found with its word and category; over the ordinary names
+    // (30 surnames x 240 given names) only the justified ones flag.
+    void fixtures()
+    {
+        const auto lines = [](const QString &name) {
+            QFile f(QStringLiteral(LUMIO_SOURCE_DIR "/tests/core/data/") + name);
+            if (!f.open(QIODevice::ReadOnly))
+                return QStringList();
+            QStringList out;
+            for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+                if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
+                    out.append(line.trimmed());
+            }
+            return out;
+        };
+        const QStringList unfortunate = lines(u"unfortunate_names.txt"_s);
+        QVERIFY(unfortunate.size() >= 30);
+        QSet<QString> categories;
+        for (const QString &line : unfortunate) {
+            const QStringList f = line.split(u' ');
+            const NameQuality q = checkNameQuality(f.at(0), f.at(1));
+            const auto it = std::find_if(q.homophones.cbegin(), q.homophones.cend(),
+                                         [&](const Homophone &h) { return h.word == f.at(3) && h.flagged(); });
+            QVERIFY2(it != q.homophones.cend(), qPrintable(line + u" → " + q.findings().join(u'|')));
+            QCOMPARE(it->category, f.at(2));
+            QVERIFY2(nameQualityFlags(f.at(0), f.at(1)).vulgarHomophone, qPrintable(line));
+            categories.insert(f.at(2));
+        }
+        QCOMPARE(categories.size(), 6);
+
+        QHash<QString, QStringList> lists;
+        for (const QString &line : lines(u"common_names.txt"_s)) {
+            QStringList f = line.split(u' ');
+            const QString key = f.takeFirst();
+            lists.insert(key, f);
+        }
+        QCOMPARE(lists.value(u"surnames"_s).size(), 30);
+        QCOMPARE(lists.value(u"given"_s).size(), 200);
+        // Justified: 杨伟 sounds exactly like 阳痿, 宋忠 exactly like 送终 (attending a parent's death).
+        const QStringList justified{u"杨伟明"_s, u"宋忠祥"_s};
+        QStringList flagged;
+        for (const QString &s : lists.value(u"surnames"_s)) {
+            for (const QString &g : lists.value(u"given"_s) + lists.value(u"modern"_s)) {
+                if (checkNameQuality(s, g).hasVulgarHomophone())
+                    flagged.append(s + g);
+                QCOMPARE(nameQualityFlags(s, g).vulgarHomophone, flagged.contains(s + g));
+            }
+        }
+        QCOMPARE(flagged, justified);
     }
 
     // "排除生僻字" and "排除谐音不雅" of the list filter, alone and together with a tab's conditions.
     void filterOptions()
     {
         ResultRows rows;
-        for (const QString &name : {u"杜小明"_s, u"杜子腾"_s, u"杜䶮"_s, u"杜明"_s})
+        for (const QString &name : {u"杜小明"_s, u"杜子腾"_s, u"杜龘"_s, u"杜明"_s})
             rows.append(ResultRow{QString(), name, {}, {}, {}, {}, {}, {}});
         const auto kept = [&rows](const FilterConditions &c) {
             QStringList names;
@@ -113,13 +222,13 @@ private slots:
             return names.join(u',');
         };
         FilterConditions c;
-        QCOMPARE(kept(c), u"杜小明,杜子腾,杜䶮,杜明"_s);
+        QCOMPARE(kept(c), u"杜小明,杜子腾,杜龘,杜明"_s);
         c.excludeRare = true;
         QCOMPARE(kept(c), u"杜小明,杜子腾,杜明"_s);
         c.excludeVulgarHomophone = true;
         QCOMPARE(kept(c), u"杜小明,杜明"_s);
         c.excludeRare = false;
-        QCOMPARE(kept(c), u"杜小明,杜䶮,杜明"_s);
+        QCOMPARE(kept(c), u"杜小明,杜龘,杜明"_s);
         c.text = u"明"_s;
         QCOMPARE(kept(c), u"杜小明,杜明"_s);
     }

@@ -807,26 +807,26 @@ private slots:
         const QByteArray bytes = txt.readAll();
         QCOMPARE(bytes, toGbk(r.text));
         QVERIFY(bytes.endsWith("\r\n"));
-        // 53 lines of the numerology report and 7 of the name-quality checks after the grids.
-        QCOMPARE(bytes.count("\r\n"), 60);
-        QCOMPARE(bytes.count('\n'), 60);
+        // 53 lines of the numerology report and 8 of the name-quality checks after the grids.
+        QCOMPARE(bytes.count("\r\n"), 61);
+        QCOMPARE(bytes.count('\n'), 61);
         const QStringList lines = r.text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.at(0), separator());
         QCOMPARE(lines.at(1), QStringLiteral("『王小明』姓名五格评分：91 分（传统说法，仅供娱乐）"));
-        QCOMPARE(lines.at(59), separator());
+        QCOMPARE(lines.at(60), separator());
         QCOMPARE(lines.at(3), QStringLiteral("姓名：王小明"));
         QVERIFY(lines.at(4).startsWith(QStringLiteral("繁体：王小明 拼音：")));
         QVERIFY(lines.at(4).contains(QStringLiteral(" 康熙笔划：4  3 8 字意五行：")));
         QCOMPARE(lines.at(6), QStringLiteral("天格：5(土) 人格：7(金) 地格：11(木) 外格：9(水) 总格：15(土)"));
         QVERIFY(lines.contains(QStringLiteral("总评及建议：") + scoreVerdict(91)));
-        QCOMPARE(lines.at(58), QStringLiteral("姓名五格评分：91 分"));
+        QCOMPARE(lines.at(59), QStringLiteral("姓名五格评分：91 分"));
         QCOMPARE(lines.mid(8, 4), (QStringList{QStringLiteral("名字用字检查："), QStringLiteral("生僻字：无"),
                                                QStringLiteral("多音字：无"), QStringLiteral("声调（2-3-2）：无")}));
-        // 小明 reads like harmless words (小名), none of them flagged.
-        QVERIFY2(lines.at(12).startsWith(QStringLiteral("谐音：名读如“")), qPrintable(lines.at(12)));
-        QVERIFY(!lines.at(12).contains(QStringLiteral("谐音不雅")));
-        QCOMPARE(lines.mid(13, 2), (QStringList{QStringLiteral("笔画（共15画）：无"), separator()}));
-        QVERIFY(lines.at(15).startsWith(QStringLiteral("天格5的解析：")));
+        // 小明 sounds like no common word.
+        QCOMPARE(lines.at(12), QStringLiteral("谐音：无"));
+        QCOMPARE(lines.mid(13, 3), (QStringList{QStringLiteral("拼音缩写（WXM，名XM）：无"),
+                                                QStringLiteral("笔画（共15画）：无"), separator()}));
+        QVERIFY(lines.at(16).startsWith(QStringLiteral("天格5的解析：")));
         QVERIFY(r.text.contains(QStringLiteral("对三才数理的影响：您的姓名三才配置为：土金木。")));
         QVERIFY(r.text.contains(QStringLiteral(" 来源：Lumio\r\n")));
         QVERIFY(!r.text.contains(QStringLiteral("{/")));

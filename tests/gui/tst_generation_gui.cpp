@@ -176,7 +176,7 @@ private slots:
         list->setSurnameSource([] { return QStringLiteral("杜"); });
         QTRY_VERIFY_WITH_TIMEOUT(nameQualityTablesReady(), 30000); // loaded in the background from the list's start
         ResultListModel *model = list->resultModel();
-        for (const QString &name : {QStringLiteral("杜小明"), QStringLiteral("杜子腾"), QStringLiteral("杜䶮")})
+        for (const QString &name : {QStringLiteral("杜小明"), QStringLiteral("杜子腾"), QStringLiteral("杜龘")})
             model->appendRow(ResultRow{QString(), name, {}, {}, {}, {}, {}, {}});
         const auto icon = [model](int row) {
             return model->data(model->index(row, ResultListModel::Number), Qt::DecorationRole).value<QIcon>();
@@ -187,7 +187,14 @@ private slots:
         QVERIFY(tip(0).isEmpty());
         QVERIFY2(tip(1).contains(QStringLiteral("谐音不雅")) && tip(1).contains(QStringLiteral("肚子疼")),
                  qPrintable(tip(1)));
-        QVERIFY2(tip(2).contains(QStringLiteral("生僻字：䶮")), qPrintable(tip(2)));
+        QVERIFY2(tip(2).contains(QStringLiteral("生僻字：龘")), qPrintable(tip(2)));
+        QVERIFY2(tip(1).startsWith(QStringLiteral("用字提醒：")), qPrintable(tip(1)));
+        // The score cell of a flagged name carries the reminder; a clean name's does not.
+        const auto scoreText = [model](int row) {
+            return model->data(model->index(row, ResultListModel::Score), Qt::DisplayRole).toString();
+        };
+        QVERIFY(!scoreText(0).contains(QStringLiteral("用字提醒")));
+        QVERIFY(scoreText(1).contains(QStringLiteral("用字提醒")));
         QVERIFY(icon(0).cacheKey() != icon(1).cacheKey());
         QCOMPARE(icon(1).cacheKey(), icon(2).cacheKey());
 

@@ -343,6 +343,47 @@ private slots:
     }
 
     // A "-" tab cannot be shown; character and surname tabs load their page once.
+    // The name-quality tab and the report: an ordinary name gets no warning, an unfortunate one the "用字提醒"
+    // line beside its score and at the top of the tab, with the word and its category in Chinese only.
+    void qualityTab_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("reminder");
+        QTest::newRow("杨子轩") << QStringLiteral("杨") << QStringLiteral("子轩") << QString();
+        QTest::newRow("吴雅婷") << QStringLiteral("吴") << QStringLiteral("雅婷") << QString();
+        QTest::newRow("杜子腾") << QStringLiteral("杜") << QStringLiteral("子腾")
+                                << QStringLiteral("用字提醒：谐音“肚子疼”（疾病）");
+        QTest::newRow("史珍香") << QStringLiteral("史") << QStringLiteral("珍香")
+                                << QStringLiteral("用字提醒：谐音“屎真香”（排泄）");
+    }
+    void qualityTab()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, reminder);
+        loadGenerationParameters(); // the report needs them; a run of this test alone has not loaded them yet
+        QWidget owner;
+        auto *w = openNameScoringWindow(&owner, ScoreRequest{surname, given, 2008, 9, 10});
+        QSignalSpy shown(w, &NameScoringWindow::reportShown);
+        QVERIFY(shown.wait(10000));
+        auto *tabs = w->findChild<QTabWidget *>(QStringLiteral("选择夹1"));
+        tabs->setCurrentIndex(tabs->count() - 1);
+        const QString checks = w->findChild<QTextBrowser *>(QStringLiteral("用字检查框"))->toPlainText();
+        if (reminder.isEmpty()) {
+            QVERIFY2(!checks.contains(QStringLiteral("用字提醒")) && !checks.contains(QStringLiteral("谐音不雅")),
+                     qPrintable(checks));
+        } else {
+            QVERIFY2(checks.contains(reminder), qPrintable(checks));
+        }
+        QVERIFY2(!checks.contains(QRegularExpression(QStringLiteral("[a-z]{3,} [a-z]{3,}"))), qPrintable(checks));
+        const QString report = readGbk(dataDirectory() + QStringLiteral("NamePf.htm"));
+        QVERIFY(report.contains(QStringLiteral("姓名五格评分")));
+        QCOMPARE(report.contains(reminder.isEmpty() ? QStringLiteral("用字提醒") : reminder), !reminder.isEmpty());
+        shot(w, QStringLiteral("quality-") + surname + given + QStringLiteral(".png"));
+        w->close();
+    }
+
     void tabSwitching()
     {
         QWidget owner;
