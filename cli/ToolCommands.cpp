@@ -149,7 +149,7 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString message;
     if (op == QStringLiteral("list") && args.size() == 1) {
         if (!readError.isEmpty()) {
-            out << json({{QStringLiteral("ok"), false}, {QStringLiteral("message"), readError}}) << '\n';
+            out << jsonObjectText({{QStringLiteral("ok"), false}, {QStringLiteral("message"), readError}}) << '\n';
             return 1;
         }
         for (const BirthdayRecord &r : records) {
