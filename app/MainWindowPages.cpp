@@ -1,5 +1,6 @@
 // The pages of the main window's page stack and the controls they hold; their behaviour lives with the features.
 #include "app/MainWindow.h"
+#include "base/FormBuilderGui.h"
 
 #include "tools/FunToolsPage.h"
 
@@ -27,53 +28,7 @@
 namespace lumio {
 namespace {
 
-template <class W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return named(new QPushButton(caption), name);
-}
-
-QLabel *label(const QString &text, const QString &name = {})
-{
-    auto *l = new QLabel(text);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
-QLabel *note(const QString &text, const QString &name = {})
-{
-    QLabel *l = label(text, name);
-    l->setWordWrap(true);
-    return l;
-}
-
-QComboBox *numberList(const QString &name, int from, int to)
-{
-    auto *box = named(new QComboBox, name);
-    for (int i = from; i <= to; ++i)
-        box->addItem(QString::number(i));
-    return box;
-}
-
-QComboBox *textList(const QString &name, const QStringList &items)
-{
-    auto *box = named(new QComboBox, name);
-    box->addItems(items);
-    return box;
-}
-
-QPlainTextEdit *textBox(const QString &name, bool readOnly = true)
-{
-    auto *box = named(new QPlainTextEdit, name);
-    box->setReadOnly(readOnly);
-    return box;
-}
+using namespace form;
 
 // A list view over the eight columns of the results list; the owning feature replaces the model.
 QTableView *resultTable(const QString &name)
@@ -94,23 +49,6 @@ QTableView *resultTable(const QString &name)
     for (int c = 0; c < int(headers.size()); ++c)
         view->setColumnWidth(c, widths[c]);
     return view;
-}
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretchAtEnd = true)
-{
-    auto *layout = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    if (stretchAtEnd)
-        layout->addStretch(1);
-    return layout;
-}
-
-QWidget *pageWith(QLayout *layout)
-{
-    auto *page = new QWidget;
-    page->setLayout(layout);
-    return page;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "tools/FunToolsPage.h"
+#include "base/FormBuilderGui.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,70 +25,7 @@
 namespace lumio {
 namespace {
 
-template <class W> W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QPushButton *button(const QString &name, const QString &caption)
-{
-    return named(new QPushButton(caption), name);
-}
-
-QLabel *label(const QString &text, const QString &name = {})
-{
-    auto *l = new QLabel(text);
-    if (!name.isEmpty())
-        l->setObjectName(name);
-    return l;
-}
-
-QLabel *note(const QString &text)
-{
-    QLabel *l = label(text);
-    l->setWordWrap(true);
-    return l;
-}
-
-QComboBox *numberList(const QString &name, int from, int to)
-{
-    auto *box = named(new QComboBox, name);
-    for (int i = from; i <= to; ++i)
-        box->addItem(QString::number(i));
-    return box;
-}
-
-QComboBox *textList(const QString &name, const QStringList &items)
-{
-    auto *box = named(new QComboBox, name);
-    box->addItems(items);
-    return box;
-}
-
-QPlainTextEdit *textBox(const QString &name)
-{
-    auto *box = named(new QPlainTextEdit, name);
-    box->setReadOnly(true);
-    return box;
-}
-
-QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretchAtEnd = true)
-{
-    auto *layout = new QHBoxLayout;
-    for (QWidget *w : widgets)
-        layout->addWidget(w);
-    if (stretchAtEnd)
-        layout->addStretch(1);
-    return layout;
-}
-
-QWidget *pageWith(QLayout *layout)
-{
-    auto *page = new QWidget;
-    page->setLayout(layout);
-    return page;
-}
+using namespace form;
 
 // A box just wide enough for `digits` digits in its own font and style (a fixed pixel width cut "2026" to "026").
 QLineEdit *digitsBox(const QString &name, int digits)

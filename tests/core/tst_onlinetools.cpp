@@ -101,7 +101,7 @@ private slots:
 
     void phoneServerRefusesBadWords()
     {
-        for (const QByteArray &word : {"0", "82", "abc", "", "1e1"})
+        for (const QByteArray &word : QByteArrayList{"0", "82", "abc", "", "1e1"})
             QCOMPARE(get("/yuce/getshouji.asp?word=" + word).status, 400);
         QCOMPARE(get("/yuce/getshouji.asp").status, 400);
     }
@@ -307,7 +307,8 @@ private slots:
         QVERIFY(spring.value(QStringLiteral("festivals")).toArray().contains(u"春节"_qs));
         QCOMPARE(spring.value(QStringLiteral("dayPillar")).toString(), u"甲辰"_qs);
         QCOMPARE(days.at(3).toObject().value(QStringLiteral("term")).toString(), u"立春"_qs);
-        for (const QByteArray &q : {"y=1900&m=5", "y=2049&m=1", "y=2024&m=13", "y=2024", "y=1901&m=2", "y=x&m=1"})
+        for (const QByteArray &q :
+             QByteArrayList{"y=1900&m=5", "y=2049&m=1", "y=2024&m=13", "y=2024", "y=1901&m=2", "y=x&m=1"})
             QCOMPARE(get("/wnl2/month.asp?" + q).status, 400);
         QCOMPARE(get("/wnl2/index.html").status, 200);
         QVERIFY(!get("/wnl2/index.html").body.contains("://")); // no other host

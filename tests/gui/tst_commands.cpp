@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "WindowFixture.h"
 
 #include "app/Commands.h"
 #include "app/MainWindow.h"
@@ -61,26 +62,11 @@ class TestCommands : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::ScopedPrompts> m_prompts;
+    std::unique_ptr<test::WindowFixture> m_fixture;
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        clock::setNow([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30)); });
-        m_prompts = std::make_unique<test::ScopedPrompts>();
-    }
-
-    void cleanup()
-    {
-        m_prompts.reset();
-        clock::setNow({});
-        setCurrentServerAddresses({});
-        m_dir.reset();
-    }
+    void init() { m_fixture = std::make_unique<test::WindowFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     // A menu item whose command nobody bound does nothing when clicked: none may be left.
     void everyMenuAndToolbarActionRunsABoundCommand()

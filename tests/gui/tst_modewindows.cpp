@@ -317,8 +317,7 @@ private slots:
                      {QStringLiteral(" "), QStringLiteral("请输入姓氏")}};
         for (const auto &c : cases) {
             surname->setText(c.typed);
-            for (const QString &command :
-                 {QStringLiteral("起小名"), QStringLiteral("起英文名"), QStringLiteral("诗词模式")}) {
+            for (const Command command : {Command::NicknameMode, Command::EnglishNameMode, Command::PoetryMode}) {
                 prompts().shown.clear();
                 QVERIFY(w.runCommand(command));
                 QCOMPARE(prompts().shown.size(), 1);

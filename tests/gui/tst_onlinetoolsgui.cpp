@@ -40,7 +40,8 @@ void saveShot(QWidget *window, const QString &name)
     if (auto *browser = window->findChild<BrowserView *>()) {
         // An earlier load that the new one cut short ends with false: wait for a finished one.
         QSignalSpy loaded(browser, &BrowserView::loadFinished);
-        QTest::qWaitFor([&] { return loaded.contains(QVariantList{true}); }, 10000);
+        // Best effort: a screenshot of a page still loading is still worth saving.
+        (void)QTest::qWaitFor([&] { return loaded.contains(QVariantList{true}); }, 10000);
         QTest::qWait(400);
     }
     window->grab().save(folder + u'/' + name + QStringLiteral(".png"));

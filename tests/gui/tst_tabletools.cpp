@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "WindowFixture.h"
 
 #include "FindChild.h"
 #include "app/MainWindow.h"
@@ -35,26 +36,11 @@ class TestTableTools : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::ScopedPrompts> m_prompts;
+    std::unique_ptr<test::WindowFixture> m_fixture;
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-        clock::setNow([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 30)); });
-        m_prompts = std::make_unique<test::ScopedPrompts>();
-    }
-
-    void cleanup()
-    {
-        m_prompts.reset();
-        clock::setNow({});
-        setCurrentServerAddresses({});
-        m_dir.reset();
-    }
+    void init() { m_fixture = std::make_unique<test::WindowFixture>(); }
+    void cleanup() { m_fixture.reset(); }
 
     void tablesShowTheirTexts()
     {
@@ -106,8 +92,8 @@ private slots:
             child<QPlainTextEdit>(w, QStringLiteral("编辑框13"))->toPlainText().contains(QStringLiteral("1900 1901")));
 
         QVERIFY(w.runCommand(Command::ConstellationDates));
-        QCOMPARE(m_prompts->recorder.shown.last().title, QStringLiteral("生日对应星座"));
-        QVERIFY(m_prompts->recorder.lastText().startsWith(QStringLiteral("白羊座 03月21日-04月19日")));
+        QCOMPARE(m_fixture->prompts->recorder.shown.last().title, QStringLiteral("生日对应星座"));
+        QVERIFY(m_fixture->prompts->recorder.lastText().startsWith(QStringLiteral("白羊座 03月21日-04月19日")));
 
         if (qEnvironmentVariableIsSet("LUMIO_SHOTS")) {
             w.resize(1000, 700);
@@ -152,12 +138,12 @@ private slots:
         QVERIFY(!change->isEnabled() && !remove->isEnabled());
 
         QTest::mouseClick(add, Qt::LeftButton);
-        QCOMPARE(m_prompts->recorder.shown.last().title, QStringLiteral("提示"));
-        QCOMPARE(m_prompts->recorder.lastText(), QStringLiteral("已存在相同记录"));
+        QCOMPARE(m_fixture->prompts->recorder.shown.last().title, QStringLiteral("提示"));
+        QCOMPARE(m_fixture->prompts->recorder.lastText(), QStringLiteral("已存在相同记录"));
         type(QStringLiteral("编辑框21"), QStringLiteral("31"));
         type(QStringLiteral("编辑框20"), QStringLiteral("2"));
         QTest::mouseClick(add, Qt::LeftButton);
-        QCOMPARE(m_prompts->recorder.lastText(), QStringLiteral("生日日期不正确"));
+        QCOMPARE(m_fixture->prompts->recorder.lastText(), QStringLiteral("生日日期不正确"));
         QCOMPARE(child<QLineEdit>(w, QStringLiteral("编辑框21"))->text(), QStringLiteral("31"));
 
         // A selected row fills the boxes with plain numbers and enables 修改 and 删除.
@@ -172,7 +158,7 @@ private slots:
         QCOMPARE(file.readAll(), toGbk(QStringLiteral("大宝|2024年4月2日\r\n")));
         file.close();
         list->selectRow(0);
-        m_prompts->recorder.answers << true;
+        m_fixture->prompts->recorder.answers << true;
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(list->model()->rowCount(), 0);
         QVERIFY(!change->isEnabled());
@@ -245,11 +231,11 @@ private slots:
         // 删除 asks first; No keeps the record.
         list->selectRow(0);
         QTest::mouseClick(remove, Qt::LeftButton);
-        QCOMPARE(m_prompts->recorder.shown.last().kind, QStringLiteral("question"));
-        QVERIFY(m_prompts->recorder.lastText().contains(QStringLiteral("小宝")));
+        QCOMPARE(m_fixture->prompts->recorder.shown.last().kind, QStringLiteral("question"));
+        QVERIFY(m_fixture->prompts->recorder.lastText().contains(QStringLiteral("小宝")));
         QCOMPARE(list->model()->rowCount(), 1);
         list->selectRow(0);
-        m_prompts->recorder.answers << true;
+        m_fixture->prompts->recorder.answers << true;
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(list->model()->rowCount(), 0);
     }
