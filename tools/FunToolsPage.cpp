@@ -138,9 +138,9 @@ FunToolsPage::FunToolsPage(QWidget *parent)
     }
     // 5 2012年十二生肖运程
     {
-        m_zodiac.intro = label(QStringLiteral("介绍：下面是2012年（壬辰龙年）的十二生肖运程，按民间生肖冲合之说编写，"
-                                              "说的是2012年，不是今年；仅供娱乐。"),
-                               QStringLiteral("透明标签26"));
+        m_zodiac.intro = note(QStringLiteral("介绍：下面是2012年（壬辰龙年）的十二生肖运程，按民间生肖冲合之说编写，"
+                                             "说的是2012年，不是今年；仅供娱乐。"),
+                              QStringLiteral("透明标签26"));
         m_zodiac.animals = named(new QComboBox, QStringLiteral("组合框12"));
         m_zodiac.fortune = textBox(QStringLiteral("编辑框12"));
         auto *layout = new QVBoxLayout;

@@ -129,8 +129,7 @@ private slots:
         Run r = run(
             {QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.lines.size(), 9);
-        QCOMPARE(r.lines[4].value(QStringLiteral("name")).toString(), QStringLiteral("孙望月"));
+        QCOMPARE(r.lines.size(), 0); // the sample rows the file carries are not the user's names
 
         const QStringList add{QStringLiteral("poem-pick"), QStringLiteral("add"),    QStringLiteral("--surname"),
                               QStringLiteral("孙"),        QStringLiteral("--name"), QStringLiteral("孙明霜"),
@@ -143,11 +142,11 @@ private slots:
                  QStringLiteral(R"({"added":false,"message":"自选列表中已经存在此名 [孙明霜]"})") + QLatin1Char('\n'));
         r = run(
             {QStringLiteral("poem-pick"), QStringLiteral("list"), QStringLiteral("--surname"), QStringLiteral("孙")});
-        QCOMPARE(r.lines.size(), 10);
-        QCOMPARE(r.lines[9].value(QStringLiteral("label")).toString(), QStringLiteral("自选 1"));
-        QCOMPARE(r.lines[9].value(QStringLiteral("excerpt")).toString(), QStringLiteral("举头望明月 疑是地上霜"));
-        QCOMPARE(r.lines[9].value(QStringLiteral("source")).toString(), QStringLiteral("李白《 静夜思 》"));
-        const QString id = r.lines[9].value(QStringLiteral("id")).toString();
+        QCOMPARE(r.lines.size(), 1);
+        QCOMPARE(r.lines[0].value(QStringLiteral("label")).toString(), QStringLiteral("自选 1"));
+        QCOMPARE(r.lines[0].value(QStringLiteral("excerpt")).toString(), QStringLiteral("举头望明月 疑是地上霜"));
+        QCOMPARE(r.lines[0].value(QStringLiteral("source")).toString(), QStringLiteral("李白《 静夜思 》"));
+        const QString id = r.lines[0].value(QStringLiteral("id")).toString();
         QCOMPARE(id, QStringLiteral("34"));
 
         r = run({QStringLiteral("poem-pick"), QStringLiteral("page"), QStringLiteral("28"), QStringLiteral("--surname"),

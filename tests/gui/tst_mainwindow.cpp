@@ -574,7 +574,8 @@ private slots:
             QCOMPARE(days->toPlainText(), QStringLiteral("2012年黄道吉日表"));
             QCOMPARE(rollUp->item(5)->text(), QStringLiteral("2012年十二生肖运程"));
             QCOMPARE(child<QLabel>(*w, QStringLiteral("透明标签26"))->text(),
-                     QStringLiteral("介绍：12生肖流年运势，为你预测2012年运势走向。"));
+                     QStringLiteral("介绍：下面是2012年（壬辰龙年）的十二生肖运程，按民间生肖冲合之说编写，"
+                                    "说的是2012年，不是今年；仅供娱乐。"));
         }
 
         // Roll-up item i shows page i.

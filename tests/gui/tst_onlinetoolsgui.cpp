@@ -271,7 +271,7 @@ private slots:
         QVERIFY2(origin->address().contains(QStringLiteral("/P20111229/page3/2009_05_27_")),
                  qPrintable(origin->address()));
         saveShot(origin, QStringLiteral("surname_origin"));
-        recorder().inputs << QStringLiteral("无此姓");
+        recorder().inputs << QStringLiteral("无此");
         child<QAction>(*origin, QStringLiteral("查找姓氏"))->trigger();
         QCOMPARE(recorder().lastText(), u"对不起,未找到此姓氏"_qs);
         delete origin;
