@@ -116,7 +116,7 @@ ElementNeeds analyseElementNeeds(const QStringList &pillars)
     // Every stem and branch but the day stem; the month branch weighs double.
     QStringList supportParts, weakenParts;
     for (qsizetype p = 0; p < qMin<qsizetype>(pillars.size(), 4); ++p) {
-        const QString pillar = pillars.at(p);
+        const QString &pillar = pillars.at(p);
         for (qsizetype k = 0; k < qMin<qsizetype>(pillar.size(), 2); ++k) {
             if (p == 2 && k == 0)
                 continue;

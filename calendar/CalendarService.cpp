@@ -117,8 +117,8 @@ Tables loadTables()
             day += length;
         }
     }
-    if (t.terms.size() != size_t(kLastTermYear - kFirstTermYear + 1) ||
-        t.firstMonthOfYear.size() != size_t(kLastLunarYear - kFirstLunarYear + 1))
+    if (t.terms.size() != size_t(kLastTermYear - kFirstTermYear) + 1 ||
+        t.firstMonthOfYear.size() != size_t(kLastLunarYear - kFirstLunarYear) + 1)
         qFatal("calendar tables incomplete");
     return t;
 }

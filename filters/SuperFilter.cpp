@@ -36,7 +36,7 @@ quint8 elementMask(const QString &captions)
 
 } // namespace
 
-SuperFilterDownloads::SuperFilterDownloads(ClassicPageSource::Fetch fetch)
+SuperFilterDownloads::SuperFilterDownloads(const ClassicPageSource::Fetch &fetch)
     : m_pool(poolPath(), ClassicPageSource::containsMale, fetch)
     , m_elementFile(elementTablePath(), ClassicPageSource::containsMale, fetch)
 {

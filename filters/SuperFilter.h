@@ -24,7 +24,7 @@ namespace lumio {
 class SuperFilterDownloads
 {
 public:
-    explicit SuperFilterDownloads(ClassicPageSource::Fetch fetch = {});
+    explicit SuperFilterDownloads(const ClassicPageSource::Fetch &fetch = {});
     /// The program's downloads.
     static SuperFilterDownloads &shared();
 

@@ -369,7 +369,9 @@ public:
             h.sections[s] = {quint64(image.size()), quint64(bytes)};
             image.append(static_cast<const char *>(data), bytes);
         };
-        const auto putVector = [&](Section s, const auto &v) { put(s, v.data(), qsizetype(v.size() * sizeof(v[0]))); };
+        const auto putVector = [&](Section s, const auto &v) {
+            put(s, v.data(), qsizetype(v.size()) * qsizetype(sizeof(v[0])));
+        };
         putVector(Entries, m_entries);
         putVector(StringOffsets, m_stringOffsets);
         put(StringData, m_strings.constData(), m_strings.size() * 2);

@@ -399,7 +399,9 @@ QStringList NameQuality::findings() const
 
 QList<QualityCheck> qualityChecks(const NameQuality &q)
 {
-    const auto orNone = [](QStringList lines) { return lines.isEmpty() ? QStringList{QStringLiteral("无")} : lines; };
+    const auto orNone = [](const QStringList &lines) {
+        return lines.isEmpty() ? QStringList{QStringLiteral("无")} : lines;
+    };
     QStringList rare, polyphonic, homophones, initials;
     for (const RareCharacter &r : q.rare)
         rare.append(r.finding);
