@@ -72,17 +72,6 @@ bool startCalculator()
                       {});
 }
 
-bool startTextEditor(const QString &path)
-{
-    const QStringList args = path.isEmpty() ? QStringList() : QStringList{path};
-    if (startFirst({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-                    QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
-                    QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad")},
-                   args))
-        return true;
-    return !path.isEmpty() && openFile(path);
-}
-
 QString writtenFileText(const QString &path, const QString &what)
 {
     return (what.isEmpty() ? QStringLiteral("文件") : what) + QStringLiteral("已保存到：\n") +

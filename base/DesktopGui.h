@@ -15,8 +15,6 @@ bool openInBrowser(const QString &address);
 bool openFile(const QString &path);
 /// Starts an installed calculator without waiting; false when none is found.
 bool startCalculator();
-/// Starts an installed text editor without waiting, optionally on a file; false when none is found.
-bool startTextEditor(const QString &path = {});
 
 /// Tells where a file was written (title "已保存") and offers to open the folder that holds it; true when the
 /// folder was asked for.

@@ -75,29 +75,3 @@ function(lumio_add_poetry_index)
     install(FILES ${index} DESTINATION share/lumio/content/poetry)
   endif()
 endfunction()
-
-# A table of data/ turned by the build into its sorted binary form (base/KeyedTable.h), stored uncompressed as the
-# resource ":/data/<path of the table without its extension>.keys" so that it is used in place, never parsed.
-# Arguments: the table under data/, the key field, then PINYIN for a pinyin key.
-function(lumio_add_keyed_table table field)
-  if(NOT TARGET lumio-keyed-table)
-    add_executable(lumio-keyed-table ${CMAKE_SOURCE_DIR}/datagen/tables/keyed_table.cpp
-                   ${CMAKE_SOURCE_DIR}/base/KeyedTable.cpp ${CMAKE_SOURCE_DIR}/base/KeyedTable.h)
-    target_link_libraries(lumio-keyed-table PRIVATE lumio_options Qt6::Core)
-    set_target_properties(lumio-keyed-table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-  endif()
-  get_filename_component(dir ${table} DIRECTORY)
-  get_filename_component(name ${table} NAME_WE)
-  set(out ${CMAKE_BINARY_DIR}/generated/${dir}/${name}.keys)
-  set(pinyin)
-  if("PINYIN" IN_LIST ARGN)
-    set(pinyin --pinyin)
-  endif()
-  add_custom_command(OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/${dir}
-    COMMAND lumio-keyed-table ${CMAKE_SOURCE_DIR}/${table} ${out} ${field} ${pinyin}
-    DEPENDS lumio-keyed-table ${CMAKE_SOURCE_DIR}/${table}
-    COMMENT "Sorting ${table}" VERBATIM)
-  qt_add_resources(lumio_core lumio_keys_${name} PREFIX "/" BASE ${CMAKE_BINARY_DIR}/generated OPTIONS -no-compress
-                   FILES ${out})
-endfunction()
