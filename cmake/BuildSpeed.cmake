@@ -2,11 +2,13 @@
 # linker, and precompiled Qt headers shared by the libraries and the tests.
 
 # A compiler cache makes a second build of the same sources (another CI run, another worktree) nearly free.
-# The sloppiness lets it cache sources compiled with a precompiled header.
+# Paths under the checkout are hashed relative to it (and the working directory not at all), so a clean clone in
+# another folder still hits what an earlier clone compiled. The sloppiness lets it cache sources compiled with a
+# precompiled header.
 find_program(LUMIO_CCACHE ccache)
 if(LUMIO_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT DEFINED ENV{CMAKE_CXX_COMPILER_LAUNCHER})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-      ${LUMIO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${LUMIO_CCACHE})
 endif()
 
 # Every test links the whole static core; lld links those forty programs several times faster than ld.bfd.
