@@ -8,15 +8,19 @@
 
 namespace lumio {
 
+// Opening the converter costs more than converting a name, and callers convert one character at a time: keep one
+// per thread.
 QByteArray toGbk(const QString &text)
 {
-    QStringEncoder encoder("GB18030");
+    thread_local QStringEncoder encoder("GB18030");
+    encoder.resetState();
     return encoder.encode(text);
 }
 
 QString fromGbk(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GB18030");
+    thread_local QStringDecoder decoder("GB18030");
+    decoder.resetState();
     return decoder.decode(bytes);
 }
 

@@ -9,7 +9,7 @@ lumio_packages=(
   libzstd-dev zstd systemd lintian
   clang libclang-rt-14-dev lld ccache
   libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
-  unicode-data python3-jieba
+  unicode-data python3-jieba man-db
 )
 
 lumio_install_deps() {

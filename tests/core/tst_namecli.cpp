@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -298,6 +299,25 @@ private slots:
         const Run none = run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("12")});
         QCOMPARE(none.exitCode, 1);
         QVERIFY(none.out.isEmpty());
+    }
+
+    // Asking for help or the version succeeds on stdout; an unknown command fails with the usage on stderr.
+    void helpAndVersion()
+    {
+        for (const QString &ask : {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("help")}) {
+            const Run r = run({ask});
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(r.out.startsWith(QStringLiteral("usage: lumio-cli")) && r.out.contains(QStringLiteral("  check ")),
+                     qPrintable(r.out));
+        }
+        const Run version = run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QVERIFY2(version.out.contains(QRegularExpression(QStringLiteral("^lumio-cli \\d+\\.\\d+"))),
+                 qPrintable(version.out));
+        const Run unknown = run({QStringLiteral("--nonsense")});
+        QCOMPARE(unknown.exitCode, 2);
+        QVERIFY(unknown.out.isEmpty());
+        QVERIFY(unknown.err.contains(QStringLiteral("usage: lumio-cli")));
     }
 };
 

@@ -46,6 +46,10 @@ inline RenderedBox renderedBox(const std::function<void()> &action, Prompts *res
             return;
         grabbed = true;
         poll.stop();
+        // Over another window an unpainted background would show that window's pixels; over the bare (black)
+        // screen it shows black, as it does on a compositing desktop.
+        const QRect screen = box->screen()->geometry();
+        box->move(screen.right() - box->width() - 8, screen.bottom() - box->height() - 8);
         QTest::qWait(300); // let it paint
         seen.text = box->text();
         seen.image = box->screen()->grabWindow(box->winId()).toImage().convertToFormat(QImage::Format_RGB32);

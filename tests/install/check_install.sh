@@ -42,6 +42,14 @@ exposure=$(sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p' <<<
 awk -v e="$exposure" 'BEGIN { exit !(e <= 2.0) }' || fail "unit exposure $exposure is above 2.0"
 
 share=$prefix/share
+# A manual page for each program, compressed, that man can format without warnings.
+for page in lumio lumio-cli lumio-content-server; do
+  man_page=$share/man/man1/$page.1.gz
+  [ -s "$man_page" ] || fail "no manual page $page.1.gz"
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l "$man_page" 2>&1 >/dev/null || true)
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+done
+"$prefix/bin/lumio-cli" --version | grep -q '^lumio-cli [0-9]' || fail "lumio-cli --version"
 [ -f "$share/icons/hicolor/scalable/apps/org.lumio.Lumio.svg" ] || fail "no scalable icon"
 [ -f "$share/icons/hicolor/256x256/apps/org.lumio.Lumio.png" ] || fail "no 256 px icon"
 desktop-file-validate "$share/applications/org.lumio.Lumio.desktop"
