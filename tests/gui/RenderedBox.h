@@ -52,7 +52,13 @@ inline RenderedBox renderedBox(const std::function<void()> &action, Prompts *res
         box->move(screen.right() - box->width() - 8, screen.bottom() - box->height() - 8);
         QTest::qWait(300); // let it paint
         seen.text = box->text();
-        seen.image = box->screen()->grabWindow(box->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        // From the screen itself (window 0), as a user sees it: grabbing the box's own window reads what the
+        // program drew into it, even when none of it reached the screen.
+        const QRect frame = box->frameGeometry();
+        seen.image = box->screen()
+                         ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                         .toImage()
+                         .convertToFormat(QImage::Format_RGB32);
         qint64 dark = 0;
         for (int y = 0; y < seen.image.height(); ++y) {
             const auto *line = reinterpret_cast<const QRgb *>(seen.image.constScanLine(y));
