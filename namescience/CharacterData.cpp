@@ -143,21 +143,36 @@ TraditionalConverter &traditionalConverter()
     return converter;
 }
 
-CharacterTableTexts builtinTexts()
+enum class TablePart { Simplified, Kangxi, Elements, Readings };
+
+/// The carried texts one part of the tables is built from; the others stay empty.
+CharacterTableTexts builtinTexts(TablePart part)
 {
     CharacterTableTexts t;
-    const QString strokes = resourceText(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
-    const auto lines = QStringView(strokes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    t.simplifiedStrokes.reserve(lines.size());
-    for (const auto line : lines)
-        t.simplifiedStrokes.append(line.trimmed().toInt());
-    t.simplifiedExtra = resourceText(QStringLiteral(":/data/namescience/simplified_strokes_extra.txt"));
-    t.kangxiPlain = resourceText(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
-    t.kangxiVariant = resourceText(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
-    t.strokeList = resourceText(QStringLiteral(":/data/namescience/stroke_list.txt"));
-    t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
-    t.pinyinTable = resourceText(QStringLiteral(":/data/namescience/pinyin.txt"));
-    t.platformPinyin = resourceText(QStringLiteral(":/data/namescience/platform_pinyin.txt"));
+    switch (part) {
+    case TablePart::Simplified: {
+        const QString strokes = resourceText(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
+        const auto lines = QStringView(strokes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        t.simplifiedStrokes.reserve(lines.size());
+        for (const auto line : lines)
+            t.simplifiedStrokes.append(line.trimmed().toInt());
+        t.simplifiedExtra = resourceText(QStringLiteral(":/data/namescience/simplified_strokes_extra.txt"));
+        break;
+    }
+    case TablePart::Kangxi:
+        t.kangxiPlain = resourceText(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
+        t.kangxiVariant = resourceText(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
+        t.strokeList = resourceText(QStringLiteral(":/data/namescience/stroke_list.txt"));
+        t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
+        break;
+    case TablePart::Elements:
+        t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
+        break;
+    case TablePart::Readings:
+        t.pinyinTable = resourceText(QStringLiteral(":/data/namescience/pinyin.txt"));
+        t.platformPinyin = resourceText(QStringLiteral(":/data/namescience/platform_pinyin.txt"));
+        break;
+    }
     return t;
 }
 
@@ -201,7 +216,14 @@ const QHash<char32_t, SurnameForm> &surnameForms()
 struct CharacterTables::Parts
 {
     std::once_flag simplifiedOnce, kangxiOnce, elementsOnce, readingsOnce;
-    QHash<QString, int> m_simplified;
+    // Simplified counts are looked up one character at a time (a check asks for a few, a run for a few hundred),
+    // so the 6,768 GB2312 codes are never all decoded.
+    std::mutex simplifiedMutex;
+    QList<int> simplifiedCounts;
+    QString simplifiedExtra; // after "\n"
+    std::optional<QStringEncoder> gbEncoder;
+    std::optional<QStringDecoder> gbDecoder;
+    QHash<QString, int> m_simplified; // the answers given so far
     QHash<char32_t, int> m_kangxi;
     ElementTable m_elements;
     QHash<char32_t, QString> m_pinyin;
@@ -214,42 +236,83 @@ CharacterTables::CharacterTables(CharacterTableTexts texts)
 {
 }
 
+CharacterTables::CharacterTables()
+    : m_builtin(true)
+    , m_parts(std::make_unique<Parts>())
+{
+}
+
 CharacterTables::~CharacterTables() = default;
+
+const CharacterTableTexts &CharacterTables::textsFor(int part, CharacterTableTexts &own) const
+{
+    if (!m_builtin)
+        return m_texts;
+    own = builtinTexts(TablePart(part));
+    return own;
+}
 
 const CharacterTables::Parts &CharacterTables::simplified() const
 {
     Parts &p = *m_parts;
     std::call_once(p.simplifiedOnce, [this, &p] {
-        const CharacterTableTexts &texts = m_texts;
-        auto &m_simplified = p.m_simplified;
-
-        // Simplified strokes: every GB2312 level 1 and 2 code, keyed by the character it decodes to.
-        QStringDecoder decoder("GB18030");
-        QStringEncoder encoder("GB18030");
-        for (qsizetype i = 0; i < texts.simplifiedStrokes.size() && i < 6768; ++i) {
-            const char bytes[2] = {char(0xB0 + i / 94), char(0xA1 + i % 94)};
-            const QString c = decoder.decode(QByteArrayView(bytes, 2));
-            if (codePoint(c) && c != QChar(QChar::ReplacementCharacter) &&
-                QByteArray(encoder.encode(c)) == QByteArray(bytes, 2))
-                m_simplified.insert(c, texts.simplifiedStrokes.at(i));
-        }
-        for (const auto line : QStringView(texts.simplifiedExtra).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            bool ok = false;
-            const int n = space > 0 ? line.mid(space + 1).trimmed().toInt(&ok) : 0;
-            const QString c = line.left(space).toString();
-            if (ok && n > 0 && !m_simplified.contains(c))
-                m_simplified.insert(c, n);
-        }
+        CharacterTableTexts own;
+        const CharacterTableTexts &texts = textsFor(int(TablePart::Simplified), own);
+        p.simplifiedCounts = texts.simplifiedStrokes;
+        p.simplifiedExtra = QLatin1Char('\n') + texts.simplifiedExtra;
     });
     return p;
+}
+
+int CharacterTables::simplifiedStrokes(const QString &c) const
+{
+    if (c.isEmpty())
+        return -1;
+    simplified();
+    Parts &p = *m_parts;
+    std::lock_guard lock(p.simplifiedMutex);
+    if (const auto it = p.m_simplified.constFind(c); it != p.m_simplified.cend())
+        return *it;
+    int n = -1;
+    // A GB2312 level 1 or 2 code whose character it decodes to is this one (and encodes back to it).
+    if (codePoint(c)) {
+        if (!p.gbEncoder) {
+            p.gbEncoder.emplace("GB18030");
+            p.gbDecoder.emplace("GB18030");
+        }
+        const QByteArray bytes = p.gbEncoder->encode(c);
+        p.gbEncoder->resetState();
+        if (bytes.size() == 2 && uchar(bytes[0]) >= 0xB0 && uchar(bytes[1]) >= 0xA1 && uchar(bytes[1]) <= 0xFE) {
+            const qsizetype i = qsizetype(uchar(bytes[0]) - 0xB0) * 94 + (uchar(bytes[1]) - 0xA1);
+            const QString back = p.gbDecoder->decode(bytes);
+            p.gbDecoder->resetState();
+            if (i < p.simplifiedCounts.size() && i < 6768 && back == c && back != QChar(QChar::ReplacementCharacter))
+                n = p.simplifiedCounts.at(i);
+        }
+    }
+    // Then the first usable "字 n" line of the other characters.
+    const QString head = QLatin1Char('\n') + c + QLatin1Char(' ');
+    for (qsizetype at = n < 0 ? p.simplifiedExtra.indexOf(head) : -1; at >= 0;
+         at = p.simplifiedExtra.indexOf(head, at + 1)) {
+        const qsizetype from = at + head.size();
+        const qsizetype eol = p.simplifiedExtra.indexOf(QLatin1Char('\n'), from);
+        bool ok = false;
+        const int count = QStringView(p.simplifiedExtra).mid(from, eol < 0 ? -1 : eol - from).trimmed().toInt(&ok);
+        if (ok && count > 0) {
+            n = count;
+            break;
+        }
+    }
+    p.m_simplified.insert(c, n);
+    return n;
 }
 
 const CharacterTables::Parts &CharacterTables::kangxi() const
 {
     Parts &p = *m_parts;
     std::call_once(p.kangxiOnce, [this, &p] {
-        const CharacterTableTexts &texts = m_texts;
+        CharacterTableTexts own;
+        const CharacterTableTexts &texts = textsFor(int(TablePart::Kangxi), own);
         auto &m_kangxi = p.m_kangxi;
         // Kangxi sources in lookup order; within a source the first entry wins, and an earlier source wins.
         const auto add = [&m_kangxi](char32_t cp, int n) {
@@ -292,7 +355,10 @@ const CharacterTables::Parts &CharacterTables::kangxi() const
 const CharacterTables::Parts &CharacterTables::elements() const
 {
     Parts &p = *m_parts;
-    std::call_once(p.elementsOnce, [this, &p] { p.m_elements = ElementTable(m_texts.elementTable); });
+    std::call_once(p.elementsOnce, [this, &p] {
+        CharacterTableTexts own;
+        p.m_elements = ElementTable(textsFor(int(TablePart::Elements), own).elementTable);
+    });
     return p;
 }
 
@@ -300,7 +366,8 @@ const CharacterTables::Parts &CharacterTables::readings() const
 {
     Parts &p = *m_parts;
     std::call_once(p.readingsOnce, [this, &p] {
-        const CharacterTableTexts &texts = m_texts;
+        CharacterTableTexts own;
+        const CharacterTableTexts &texts = textsFor(int(TablePart::Readings), own);
         auto &m_pinyin = p.m_pinyin;
         auto &m_platformPinyin = p.m_platformPinyin;
         // Pinyin: every line holding a character adds its syllable (empty for a line without a space).
@@ -340,11 +407,6 @@ const CharacterTables::Parts &CharacterTables::readings() const
         }
     });
     return p;
-}
-
-int CharacterTables::simplifiedStrokes(const QString &c) const
-{
-    return simplified().m_simplified.value(c, -1);
 }
 
 int CharacterTables::kangxiStrokes(const QString &c) const
@@ -420,7 +482,7 @@ QString CharacterTables::plainPinyin(const QString &c) const
 const CharacterTables &builtinCharacterTables()
 {
     // Never destroyed: a short process would spend longer freeing the tables than using them.
-    static const CharacterTables *tables = new CharacterTables(builtinTexts());
+    static const CharacterTables *tables = new CharacterTables;
     return *tables;
 }
 
