@@ -1,15 +1,15 @@
 #include "namescience/NameQuality.h"
 
 #include "base/GbkText.h"
+#include "base/KeyedTable.h"
 #include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
-#include <QFile>
 #include <QHash>
+#include <QResource>
 #include <QSet>
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -35,12 +35,6 @@ QString toneless(const QString &numbered)
 int toneOf(const QString &numbered)
 {
     return !numbered.isEmpty() && numbered.back().isDigit() ? numbered.back().digitValue() : 0;
-}
-
-QByteArray resourceBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 struct Word
@@ -79,22 +73,15 @@ QByteArray utf8Of(char32_t cp)
 // handful of characters, so it never pays for indexing twenty thousand.
 struct CharTables
 {
-    QByteArray standardSet;           // the lines listing standard characters, each after "\n"
-    QByteArray standardForms;         // "\nvariant|standard" lines
-    QByteArray readingText;           // "\n字|yi1,yi2" and "\n姓|单|shan4" lines
+    QByteArray standardText;          // lines of standard characters and "variant|standard" lines
+    QByteArray readingText;           // "字|yi1,yi2" and "姓|单|shan4" lines
     QHash<QString, QString> initials; // "SB" → category
     QSet<quint32> initialCodes;       // the same, packed five bits a letter
 
     CharTables()
+        : standardText(resourceData(QStringLiteral(":/data/namescience/standard_chars.txt")))
+        , readingText(resourceData(QStringLiteral(":/data/namescience/common_readings.txt")))
     {
-        const QByteArray standardText = resourceBytes(QStringLiteral(":/data/namescience/standard_chars.txt"));
-        for (const QByteArray &line : standardText.split('\n')) {
-            if (!line.isEmpty())
-                (line.contains('|') ? standardForms : standardSet).append('\n').append(line);
-        }
-        standardForms.append('\n');
-        readingText = '\n' + resourceBytes(QStringLiteral(":/data/namescience/common_readings.txt")) + '\n';
-
         const QString initialText = resourceText(QStringLiteral(":/data/namescience/embarrassing_initials.txt"));
         for (const QString &line : initialText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.trimmed().split(QLatin1Char('|'));
@@ -108,40 +95,69 @@ struct CharTables
         }
     }
 
-    /// The fields of the last line of `text` that starts with `head` and has `fields` fields ("|"-separated).
+    /// The line of `text` around position `at`.
+    static QByteArrayView lineAt(const QByteArray &text, qsizetype at)
+    {
+        const qsizetype start = at > 0 ? text.lastIndexOf('\n', at - 1) + 1 : 0;
+        qsizetype eol = text.indexOf('\n', at);
+        if (eol < 0)
+            eol = text.size();
+        return QByteArrayView(text).sliced(start, eol - start);
+    }
+
+    /// The fields of the last line of `text` that starts with `head` and has `fields` fields ("|"-separated; any
+    /// number when `fields` is 0).
     static QStringList lastLine(const QByteArray &text, const QByteArray &head, qsizetype fields)
     {
-        for (qsizetype at = text.lastIndexOf(head); at >= 0; at = at > 0 ? text.lastIndexOf(head, at - 1) : -1) {
-            const qsizetype eol = text.indexOf('\n', at + 1);
-            const QStringList f = QString::fromUtf8(text.mid(at + 1, eol - at - 1)).trimmed().split(QLatin1Char('|'));
-            if (f.size() == fields)
+        const QByteArray lineHead = '\n' + head;
+        qsizetype at = text.lastIndexOf(lineHead);
+        for (;;) {
+            qsizetype start = at + 1;
+            if (at < 0) {
+                if (!text.startsWith(head))
+                    return {};
+                start = 0;
+            }
+            const QStringList f = QString::fromUtf8(lineAt(text, start)).trimmed().split(QLatin1Char('|'));
+            if (f.size() == fields || (fields == 0 && f.size() >= 2))
                 return f;
+            if (at <= 0)
+                return {};
+            at = text.lastIndexOf(lineHead, at - 1);
         }
-        return {};
     }
 
     /// The common readings of a character, the most frequent first; empty when the table has none.
     QStringList readings(char32_t cp) const
     {
-        const QStringList f = lastLine(readingText, '\n' + utf8Of(cp) + '|', 2);
+        const QStringList f = lastLine(readingText, utf8Of(cp) + '|', 2);
         return f.isEmpty() ? QStringList() : f.at(1).split(QLatin1Char(','));
     }
 
     /// The readings of a surname's characters; empty when the table does not list it.
     QStringList surnameReading(const QString &surname) const
     {
-        const QStringList f = lastLine(readingText, QByteArray("\n姓|") + surname.toUtf8() + '|', 3);
+        const QStringList f = lastLine(readingText, QByteArray("姓|") + surname.toUtf8() + '|', 3);
         return f.isEmpty() ? QStringList() : f.at(2).split(QLatin1Char(' '));
     }
 
     /// The standard character of a traditional or variant form; empty for any other character.
     QString standardForm(char32_t cp) const
     {
-        const QStringList f = lastLine(standardForms, '\n' + utf8Of(cp) + '|', 2);
-        return f.isEmpty() ? QString() : f.at(1).trimmed();
+        const QStringList f = lastLine(standardText, utf8Of(cp) + '|', 0);
+        return f.isEmpty() ? QString() : f.mid(1).join(QLatin1Char('|')).trimmed();
     }
 
-    bool inTable(char32_t cp) const { return standardSet.contains(utf8Of(cp)); }
+    /// True when a line listing standard characters (one without "|") holds the character.
+    bool inTable(char32_t cp) const
+    {
+        const QByteArray c = utf8Of(cp);
+        for (qsizetype at = standardText.indexOf(c); at >= 0; at = standardText.indexOf(c, at + 1)) {
+            if (!lineAt(standardText, at).contains('|'))
+                return true;
+        }
+        return false;
+    }
 
     /// Outside GBK many older systems cannot type or show it. GB18030 gives a few such characters two-byte codes
     /// at FE50..FEFE (䶮 is FE9F), which GBK leaves to private use.
@@ -177,53 +193,52 @@ struct CharTables
     }
 };
 
-// The homophone words as the UTF-8 text of their table, lines "word|syllables|gloss|category|count|anyTone": a
-// check reads only the lines of the few keys it looks up, so no line is parsed that is not needed.
+// The homophone words, lines "word|syllables|gloss|category|count|anyTone" sorted by their toneless syllables (the
+// build writes that form from the committed table): a check reads only the lines of the few keys it looks up.
 struct WordTable
 {
-    QByteArray text = qUncompress(resourceBytes(QStringLiteral(":/data/namescience/homophones.qz")));
+    QByteArray owned; // only when the sorted form is missing
+    KeyedTable table;
 
-    /// Calls f(fields) for each line of six fields whose word has two to kMaxSpan syllables.
-    template <typename F> void forEachLine(F f) const
+    WordTable()
     {
-        const char *p = text.constData();
-        const char *const end = p + text.size();
-        while (p < end) {
-            const char *eol = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-            if (!eol)
-                eol = end;
-            QByteArrayView fields[6];
-            int n = 0;
-            const char *from = p;
-            for (const char *c = p; c <= eol && n < 7; ++c) {
-                if (c == eol || *c == '|') {
-                    if (n < 6)
-                        fields[n] = QByteArrayView(from, c - from);
-                    ++n;
-                    from = c + 1;
-                }
-            }
-            if (n == 6) {
-                const qsizetype syllables = fields[1].count(' ') + 1;
-                if (syllables >= 2 && syllables <= kMaxSpan)
-                    f(fields);
-            }
-            p = eol + 1;
+        const QResource sorted(QStringLiteral(":/data/namescience/homophones.keys"));
+        if (sorted.isValid() && sorted.compressionAlgorithm() == QResource::NoCompression)
+            table = KeyedTable(QByteArrayView(sorted.data(), sorted.size()));
+        if (!table.isValid()) {
+            owned = KeyedTable::build(qUncompress(resourceData(QStringLiteral(":/data/namescience/homophones.qz"))), 1,
+                                      true);
+            table = KeyedTable(owned);
         }
     }
 
-    /// "le4 le5" → "lele": the key a span of readings is looked up by.
-    static QByteArray keyOf(QByteArrayView syllables)
+    /// The six fields of a line whose word has two to kMaxSpan syllables; false for any other line.
+    static bool fieldsOf(QByteArrayView line, QByteArrayView (&fields)[6])
     {
-        QByteArray key;
-        key.reserve(syllables.size());
-        for (qsizetype i = 0; i < syllables.size(); ++i) {
-            const char c = syllables[i];
-            const bool toneDigit = c >= '0' && c <= '9' && (i + 1 == syllables.size() || syllables[i + 1] == ' ');
-            if (c != ' ' && !toneDigit)
-                key.append(c);
+        int n = 0;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= line.size() && n < 7; ++i) {
+            if (i == line.size() || line[i] == '|') {
+                if (n < 6)
+                    fields[n] = line.sliced(from, i - from);
+                ++n;
+                from = i + 1;
+            }
         }
-        return key;
+        if (n != 6)
+            return false;
+        const qsizetype syllables = fields[1].count(' ') + 1;
+        return syllables >= 2 && syllables <= kMaxSpan;
+    }
+
+    /// Calls f(fields) for each usable line.
+    template <typename F> void forEachLine(F f) const
+    {
+        QByteArrayView fields[6];
+        for (int i = 0; i < table.size(); ++i) {
+            if (fieldsOf(table.line(i), fields))
+                f(fields);
+        }
     }
 
     static Word wordOf(const QByteArrayView (&f)[6])
@@ -240,13 +255,13 @@ struct WordTable
     QHash<QByteArray, std::vector<Word>> wordsRead(const QSet<QByteArray> &keys) const
     {
         QHash<QByteArray, std::vector<Word>> out;
-        if (keys.isEmpty())
-            return out;
-        forEachLine([&](const QByteArrayView(&f)[6]) {
-            const QByteArray key = keyOf(f[1]);
-            if (keys.contains(key))
-                out[key].push_back(wordOf(f));
-        });
+        QByteArrayView fields[6];
+        for (const QByteArray &key : keys) {
+            for (const QByteArrayView line : table.lines(key)) {
+                if (fieldsOf(line, fields))
+                    out[key].push_back(wordOf(fields));
+            }
+        }
         return out;
     }
 };
