@@ -7,7 +7,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
-#include <opencc/SimpleConverter.hpp>
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
 
 #include <atomic>
 #include <memory>
@@ -101,12 +102,24 @@ Globals &globals()
 class TraditionalConverter
 {
 public:
+    // Only single characters are converted, and OpenCC's phrase table (the bulk of "s2t.json", some 70 ms to load)
+    // holds no single character: its character table alone gives the same answers.
     TraditionalConverter()
     {
+        static const char characters[] =
+            R"({"name": "s2t characters",
+                "segmentation": {"type": "mmseg", "dict": {"type": "ocd2", "file": "STCharacters.ocd2"}},
+                "conversion_chain": [{"dict": {"type": "ocd2", "file": "STCharacters.ocd2"}}]})";
         try {
-            m_converter = std::make_unique<opencc::SimpleConverter>("s2t.json");
+            m_converter = opencc::Config().NewFromString(characters, std::string());
         } catch (...) {
-            // Without OpenCC's data every character stays as it is.
+        }
+        if (!m_converter) {
+            try {
+                m_converter = opencc::Config().NewFromFile("s2t.json");
+            } catch (...) {
+                // Without OpenCC's data every character stays as it is.
+            }
         }
     }
 
@@ -133,7 +146,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::unique_ptr<opencc::SimpleConverter> m_converter;
+    opencc::ConverterPtr m_converter;
     QHash<char32_t, QString> m_cache;
 };
 
@@ -151,12 +164,18 @@ CharacterTableTexts builtinTexts(TablePart part)
     CharacterTableTexts t;
     switch (part) {
     case TablePart::Simplified: {
-        const QString strokes = resourceText(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
-        const auto lines = QStringView(strokes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        t.simplifiedStrokes.reserve(lines.size());
-        for (const auto line : lines)
-            t.simplifiedStrokes.append(line.trimmed().toInt());
-        t.simplifiedExtra = resourceText(QStringLiteral(":/data/namescience/simplified_strokes_extra.txt"));
+        const QByteArray strokes = resourceData(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
+        t.simplifiedStrokes.reserve(6768);
+        for (qsizetype from = 0; from < strokes.size();) {
+            qsizetype eol = strokes.indexOf('\n', from);
+            if (eol < 0)
+                eol = strokes.size();
+            if (eol > from)
+                t.simplifiedStrokes.append(QByteArrayView(strokes).sliced(from, eol - from).trimmed().toInt());
+            from = eol + 1;
+        }
+        t.simplifiedExtra =
+            QString::fromUtf8(resourceData(QStringLiteral(":/data/namescience/simplified_strokes_extra.txt")));
         break;
     }
     case TablePart::Kangxi:
@@ -169,8 +188,8 @@ CharacterTableTexts builtinTexts(TablePart part)
         t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
         break;
     case TablePart::Readings:
-        t.pinyinTable = resourceText(QStringLiteral(":/data/namescience/pinyin.txt"));
-        t.platformPinyin = resourceText(QStringLiteral(":/data/namescience/platform_pinyin.txt"));
+        t.pinyinTable = QString::fromUtf8(resourceData(QStringLiteral(":/data/namescience/pinyin.txt")));
+        t.platformPinyin = QString::fromUtf8(resourceData(QStringLiteral(":/data/namescience/platform_pinyin.txt")));
         break;
     }
     return t;
@@ -226,6 +245,9 @@ struct CharacterTables::Parts
     QHash<QString, int> m_simplified; // the answers given so far
     QHash<char32_t, int> m_kangxi;
     ElementTable m_elements;
+    // Readings too are searched one character at a time; the answers given so far.
+    std::mutex readingsMutex;
+    QString pinyinText, platformText;
     QHash<char32_t, QString> m_pinyin;
     QHash<char32_t, QString> m_platformPinyin;
 };
@@ -368,45 +390,78 @@ const CharacterTables::Parts &CharacterTables::readings() const
     std::call_once(p.readingsOnce, [this, &p] {
         CharacterTableTexts own;
         const CharacterTableTexts &texts = textsFor(int(TablePart::Readings), own);
-        auto &m_pinyin = p.m_pinyin;
-        auto &m_platformPinyin = p.m_platformPinyin;
-        // Pinyin: every line holding a character adds its syllable (empty for a line without a space).
-        QHash<char32_t, QStringList> readings;
-        for (const QString &rawLine : texts.pinyinTable.split(QLatin1Char('\n'))) {
-            QString line = rawLine;
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            if (line.isEmpty())
-                continue;
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            const QString syllable = space < 0 ? QString() : line.left(space);
-            QSet<char32_t> seen;
-            forEachCodePoint(line, [&](char32_t cp, qsizetype) {
-                if (cp >= 0x80 && !seen.contains(cp)) {
-                    seen.insert(cp);
-                    readings[cp].append(syllable);
-                }
-            });
-        }
-        for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
-            QStringList marked;
-            for (const QString &s : it.value())
-                marked.append(toneMarked(s));
-            m_pinyin.insert(it.key(), marked.join(QLatin1Char(',')));
-        }
-
-        for (const QString &line : texts.platformPinyin.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            if (space < 0)
-                continue;
-            const QString syllable = line.left(space);
-            forEachCodePoint(line.mid(space + 1), [&](char32_t cp, qsizetype) {
-                if (cp >= 0x80 && !m_platformPinyin.contains(cp))
-                    m_platformPinyin.insert(cp, syllable);
-            });
-        }
+        p.pinyinText = texts.pinyinTable;
+        p.platformText = texts.platformPinyin;
     });
     return p;
+}
+
+namespace {
+
+/// Where the line holding position `at` of `text` starts.
+qsizetype lineStart(const QString &text, qsizetype at)
+{
+    return at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1 : 0;
+}
+
+} // namespace
+
+// Every line holding the character adds its syllable (empty for a line without a space), in table order; then the
+// platform table's first syllable for it. A command asks for a few characters: they are searched, not indexed.
+QString CharacterTables::pinyin(const QString &c) const
+{
+    if (c.isEmpty())
+        return {};
+    const char32_t cp = codePoint(c);
+    if (cp < 0x80)
+        return {};
+    readings();
+    Parts &p = *m_parts;
+    std::lock_guard lock(p.readingsMutex);
+    if (const auto it = p.m_pinyin.constFind(cp); it != p.m_pinyin.cend())
+        return *it;
+    QStringList marked;
+    qsizetype lastLine = -1;
+    for (qsizetype at = p.pinyinText.indexOf(c); at >= 0; at = p.pinyinText.indexOf(c, at + c.size())) {
+        const qsizetype start = lineStart(p.pinyinText, at);
+        if (start == lastLine)
+            continue;
+        lastLine = start;
+        qsizetype eol = p.pinyinText.indexOf(QLatin1Char('\n'), start);
+        if (eol < 0)
+            eol = p.pinyinText.size();
+        const qsizetype space = p.pinyinText.indexOf(QLatin1Char(' '), start);
+        marked.append(toneMarked(space < 0 || space > eol ? QString() : p.pinyinText.mid(start, space - start)));
+    }
+    const QString out = marked.isEmpty() ? platformReading(p, c) : marked.join(QLatin1Char(','));
+    p.m_pinyin.insert(cp, out);
+    return out;
+}
+
+QString CharacterTables::platformReading(Parts &p, const QString &c)
+{
+    for (qsizetype at = p.platformText.indexOf(c); at >= 0; at = p.platformText.indexOf(c, at + c.size())) {
+        const qsizetype start = lineStart(p.platformText, at);
+        const qsizetype space = p.platformText.indexOf(QLatin1Char(' '), start);
+        if (space >= 0 && space < at)
+            return p.platformText.mid(start, space - start);
+    }
+    return {};
+}
+
+QString CharacterTables::plainPinyin(const QString &c) const
+{
+    const char32_t cp = codePoint(c);
+    if (cp < 0x80)
+        return {};
+    readings();
+    Parts &p = *m_parts;
+    std::lock_guard lock(p.readingsMutex);
+    if (const auto it = p.m_platformPinyin.constFind(cp); it != p.m_platformPinyin.cend())
+        return *it;
+    const QString out = platformReading(p, c);
+    p.m_platformPinyin.insert(cp, out);
+    return out;
 }
 
 int CharacterTables::kangxiStrokes(const QString &c) const
@@ -461,22 +516,6 @@ QString ElementTable::fiveElement(const QString &c) const
         return c;
     const qsizetype i = kElements.indexOf(m_element.value(codePoint(c), kUnknownElement));
     return names[i < 0 ? 5 : i];
-}
-
-QString CharacterTables::pinyin(const QString &c) const
-{
-    if (c.isEmpty())
-        return {};
-    const char32_t cp = codePoint(c);
-    const Parts &p = readings();
-    if (const auto it = p.m_pinyin.constFind(cp); it != p.m_pinyin.cend())
-        return *it;
-    return p.m_platformPinyin.value(cp);
-}
-
-QString CharacterTables::plainPinyin(const QString &c) const
-{
-    return readings().m_platformPinyin.value(codePoint(c));
 }
 
 const CharacterTables &builtinCharacterTables()

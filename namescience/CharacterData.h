@@ -82,6 +82,7 @@ private:
     const Parts &kangxi() const;
     const Parts &elements() const;
     const Parts &readings() const;
+    static QString platformReading(Parts &p, const QString &c);
 
     /// The texts of one part: the given ones, or the carried ones read into `own`.
     const CharacterTableTexts &textsFor(int part, CharacterTableTexts &own) const;
