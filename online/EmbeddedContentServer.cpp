@@ -122,7 +122,9 @@ struct EmbeddedContentServer::Private
     std::mutex connectionsMutex;
     std::unordered_map<MHD_Connection *, Tracked> connections;
     std::thread watchdog;
-    std::atomic_bool watching{false};
+    std::mutex watchMutex;
+    std::condition_variable watchWake; // a stop wakes the watchdog at once: a short process does not wait a round
+    bool watching = false;
 
     // Endpoints may be slow (a corpus loading on first use): workers answer them while the event loops go on.
     std::mutex jobsMutex;
@@ -412,8 +414,12 @@ void onConnection(void *cls, MHD_Connection *connection, void **, MHD_Connection
 // never reading the answer); shutting the socket down makes its event loop close it.
 void watch(Private *p)
 {
-    while (p->watching) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    for (;;) {
+        {
+            std::unique_lock lock(p->watchMutex);
+            if (p->watchWake.wait_for(lock, std::chrono::milliseconds(250), [p] { return !p->watching; }))
+                return;
+        }
         const auto now = Clock::now();
         const std::lock_guard lock(p->connectionsMutex);
         for (auto &[connection, t] : p->connections) {
@@ -512,7 +518,11 @@ void EmbeddedContentServer::stop()
 {
     if (!d->daemon)
         return;
-    d->watching = false;
+    {
+        const std::lock_guard lock(d->watchMutex);
+        d->watching = false;
+    }
+    d->watchWake.notify_all();
     if (d->watchdog.joinable())
         d->watchdog.join();
     // Every suspended connection is answered and resumed before the daemon may stop.
