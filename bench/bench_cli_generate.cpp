@@ -61,10 +61,22 @@ Timing runCli(const QString &cli, const QString &length)
                             QStringLiteral("--birth"), QStringLiteral("2008-09-10-15")});
 }
 
+// The interpreter "python3" names, resolved once: a version manager's shim in front of it (pyenv's costs more than
+// half a second a call) would otherwise be timed as part of the Python run.
+QString pythonInterpreter()
+{
+    QProcess p;
+    p.start(QStringLiteral("python3"), {QStringLiteral("-c"), QStringLiteral("import sys; print(sys.executable)")});
+    p.waitForFinished(-1);
+    const QString path = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return path.isEmpty() ? QStringLiteral("python3") : path;
+}
+
 Timing runPython()
 {
+    static const QString interpreter = pythonInterpreter();
     const QString source = QStringLiteral(LUMIO_SOURCE_DIR);
-    return runProcess(QStringLiteral("python3"), {source + QStringLiteral("/bench/girl_run.py"), source});
+    return runProcess(interpreter, {source + QStringLiteral("/bench/girl_run.py"), source});
 }
 
 double median(std::vector<double> v)
@@ -114,8 +126,8 @@ int main(int argc, char **argv)
     out << "  --length 2 (" << twoLines - 1 << " rows): median " << m2 << " ms (min "
         << *std::min_element(two.begin(), two.end()) << ")\n";
     out << "  ratio to --length 2: " << m3 / m2 << "\n";
-    out << "python3 bench/girl_run.py (the same rule, count only: " << pythonCount << " names): median " << mp
-        << " ms (min " << *std::min_element(python.begin(), python.end()) << ")\n";
+    out << pythonInterpreter() << " bench/girl_run.py (the same rule, count only: " << pythonCount << " names): median "
+        << mp << " ms (min " << *std::min_element(python.begin(), python.end()) << ")\n";
     const double ratio = m3 / mp;
     out << "  lumio-cli --length 3 / python: " << ratio << " (goal <= " << kGoalRatio << ")"
         << (ratio <= kGoalRatio ? "" : "  over the goal") << "\n";
