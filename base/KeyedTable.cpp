@@ -76,7 +76,7 @@ QByteArray KeyedTable::build(const QByteArray &text, int keyField, bool pinyinKe
     const quint32 count = quint32(records.size());
     image.append(reinterpret_cast<const char *>(&count), 4);
     image.append(4, '\0');
-    image.append(reinterpret_cast<const char *>(records.data()), qsizetype(records.size() * sizeof(Record)));
+    image.append(reinterpret_cast<const char *>(records.data()), qsizetype(records.size()) * qsizetype(sizeof(Record)));
     image += blob;
     return image;
 }

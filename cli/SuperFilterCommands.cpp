@@ -49,7 +49,7 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
             err << "missing value after " << a << '\n';
             return 2;
         }
-        const QString v = args.at(++i);
+        const QString &v = args.at(++i);
         if (a == QLatin1String("--surname"))
             surname = v;
         else if (a == QLatin1String("--gender"))
