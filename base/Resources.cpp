@@ -1,6 +1,7 @@
 #include "base/Resources.h"
 
 #include <QFile>
+#include <QResource>
 
 namespace lumio {
 
@@ -10,6 +11,16 @@ QString resourceText(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
+}
+
+QByteArray resourceData(const QString &path)
+{
+    const QResource resource(path);
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    return resource.uncompressedData();
 }
 
 } // namespace lumio

@@ -24,7 +24,7 @@ void writeRow(QTextStream &out, const ResultRow &row)
     for (int c = 0; c < ResultRow::ColumnCount; ++c) {
         if (c > 0)
             out << '\t';
-        out << row.cell(c);
+        out << row.cellView(c);
     }
     out << '\n';
 }

@@ -11,10 +11,24 @@ namespace {
 
 using namespace lumio;
 
+// Tens of thousands of rows: a text without control characters or surrogates is quoted by hand, as QJsonDocument
+// would write it (only '"' and '\\' escaped); any other goes through QJsonDocument.
 QString jsonString(const QString &text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.isSurrogate()) {
+            const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+            return QString::fromUtf8(array.mid(1, array.size() - 2));
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
 }
 
 int fail(QTextStream &out, const QString &message)
@@ -35,7 +49,7 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
             err << "missing value after " << a << '\n';
             return 2;
         }
-        const QString v = args.at(++i);
+        const QString &v = args.at(++i);
         if (a == QLatin1String("--surname"))
             surname = v;
         else if (a == QLatin1String("--gender"))

@@ -11,13 +11,45 @@ function(lumio_add_folder dir)
   endif()
 endfunction()
 
-# Every file under data/ (but its README) becomes a resource ":/data/<name>" of lumio_core.
+# Every file under data/ (but its README) becomes a resource ":/data/<name>" of lumio_core. The tables a name check
+# searches in place (base/Resources.h: resourceData) are stored uncompressed, so that reading them copies nothing.
 function(lumio_add_data)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/data/*)
   list(FILTER files EXCLUDE REGEX "README\\.md$")
+  set(raw data/namescience/common_readings.txt data/namescience/standard_chars.txt
+      data/namescience/simplified_strokes.txt data/namescience/simplified_strokes_extra.txt
+      data/namescience/pinyin.txt data/namescience/platform_pinyin.txt)
+  list(REMOVE_ITEM files ${raw})
   if(files)
     qt_add_resources(lumio_core lumio_data PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${files})
   endif()
+  qt_add_resources(lumio_core lumio_data_raw PREFIX "/" BASE ${CMAKE_SOURCE_DIR} OPTIONS -no-compress FILES ${raw})
+endfunction()
+
+# A table of data/ turned by the build into its sorted binary form (base/KeyedTable.h), stored uncompressed as the
+# resource ":/data/<path of the table without its extension>.keys" so that it is used in place, never parsed.
+# Arguments: the table under data/, the key field, then PINYIN for a pinyin key.
+function(lumio_add_keyed_table table field)
+  if(NOT TARGET lumio-keyed-table)
+    add_executable(lumio-keyed-table ${CMAKE_SOURCE_DIR}/datagen/tables/keyed_table.cpp
+                   ${CMAKE_SOURCE_DIR}/base/KeyedTable.cpp ${CMAKE_SOURCE_DIR}/base/KeyedTable.h)
+    target_link_libraries(lumio-keyed-table PRIVATE lumio_options Qt6::Core)
+    set_target_properties(lumio-keyed-table PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  endif()
+  get_filename_component(dir ${table} DIRECTORY)
+  get_filename_component(name ${table} NAME_WE)
+  set(out ${CMAKE_BINARY_DIR}/generated/${dir}/${name}.keys)
+  set(pinyin)
+  if("PINYIN" IN_LIST ARGN)
+    set(pinyin --pinyin)
+  endif()
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/${dir}
+    COMMAND lumio-keyed-table ${CMAKE_SOURCE_DIR}/${table} ${out} ${field} ${pinyin}
+    DEPENDS lumio-keyed-table ${CMAKE_SOURCE_DIR}/${table}
+    COMMENT "Sorting ${table}" VERBATIM)
+  qt_add_resources(lumio_core lumio_keys_${name} PREFIX "/" BASE ${CMAKE_BINARY_DIR}/generated OPTIONS -no-compress
+                   FILES ${out})
 endfunction()
 
 # One test executable per source file; GUI tests run under Xvfb via scripts/test.

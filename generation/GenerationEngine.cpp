@@ -303,7 +303,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     };
 
     const auto evaluate = [&](const CharFacts &first, const CharFacts *second) {
-        if (computed % 100 == 0)
+        if (sink.progress && computed % 100 == 0)
             progress(computedText(computed, result.total, true),
                      result.total > 0 ? int(computed * 100 / result.total) : 0);
         const bool twoGiven = second != nullptr;

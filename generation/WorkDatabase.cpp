@@ -1,12 +1,18 @@
 #include "generation/WorkDatabase.h"
 
+#include "base/SharedLibrary.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -29,6 +35,29 @@ const char *const schema[] = {
     "CREATE TABLE IF NOT EXISTS GfCCC (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
     "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
 };
+
+const char *const insertSql = "INSERT INTO GfNameCom (\"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", \"五格\", "
+                              "\"三才\", \"评分\") VALUES (?, ?, ?, ?, ?, ?, ?)";
+
+// The few SQLite functions the direct insert uses, from the library Qt's driver has already loaded.
+struct Sqlite
+{
+    SharedLibrary library{"libsqlite3.so.0"};
+    decltype(&::sqlite3_prepare_v2) prepare = nullptr;
+    decltype(&::sqlite3_bind_text16) bindText16 = nullptr;
+    decltype(&::sqlite3_step) step = nullptr;
+    decltype(&::sqlite3_reset) reset = nullptr;
+    decltype(&::sqlite3_finalize) finalize = nullptr;
+    bool ok = library.resolve(prepare, "sqlite3_prepare_v2") && library.resolve(bindText16, "sqlite3_bind_text16") &&
+              library.resolve(step, "sqlite3_step") && library.resolve(reset, "sqlite3_reset") &&
+              library.resolve(finalize, "sqlite3_finalize");
+};
+
+const Sqlite &sqlite()
+{
+    static const Sqlite *api = new Sqlite;
+    return *api;
+}
 
 QString uniqueConnectionName()
 {
@@ -80,19 +109,43 @@ bool WorkDatabase::ensureFile(const QString &path, QString *error)
     bool ok = openConnection(name, temp, error);
     if (ok) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
-        // One transaction: the empty file is written once, not once per table.
-        ok = db.transaction() && createTables(db, error) && db.commit();
+        // A file nobody sees yet needs no journal and no sync of each step: the tables are written in one
+        // transaction, the file is switched to the write-ahead-log mode every later open sets (so no open converts
+        // it), and it is synced once, whole, before it is moved into place.
+        const auto pragma = [&db](const char *statement) {
+            QSqlQuery q(db);
+            return q.exec(QString::fromLatin1(statement)) ? (q.next() ? q.value(0).toString() : QStringLiteral("ok"))
+                                                          : QString();
+        };
+        ok = !pragma("PRAGMA synchronous=OFF").isEmpty() && !pragma("PRAGMA journal_mode=OFF").isEmpty();
+        ok = ok && db.transaction() && createTables(db, error) && db.commit();
+        ok = ok && pragma("PRAGMA journal_mode=WAL") == QStringLiteral("wal");
         db.close();
+        if (ok) {
+            QFile written(temp);
+            ok = written.open(QIODevice::ReadWrite) && ::fdatasync(written.handle()) == 0;
+        }
     }
     QSqlDatabase::removeDatabase(name);
     if (ok && !QFile::rename(temp, path) && !QFileInfo::exists(path)) {
         setError(error, QStringLiteral("rename failed"));
         ok = false;
     }
-    QFile::remove(temp);
-    QFile::remove(temp + QStringLiteral("-journal"));
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(temp + suffix);
     return ok && QFileInfo::exists(path);
 }
+
+struct WorkDatabase::DirectInsert
+{
+    sqlite3_stmt *statement = nullptr;
+    ~DirectInsert()
+    {
+        if (statement)
+            sqlite().finalize(statement);
+    }
+};
 
 WorkDatabase::WorkDatabase() = default;
 WorkDatabase::~WorkDatabase()
@@ -128,6 +181,8 @@ void WorkDatabase::close()
     if (m_connection.isEmpty())
         return;
     m_insert.reset();
+    m_direct.reset();
+    m_directTried = false;
     m_historySelect.reset();
     m_historyInsert.reset();
     m_historyUpdate.reset();
@@ -205,10 +260,35 @@ bool WorkDatabase::insertName(const ResultRow &row)
 {
     if (m_connection.isEmpty())
         return false;
+    if (!m_directTried) {
+        m_directTried = true;
+        const QVariant handle = QSqlDatabase::database(m_connection, false).driver()->handle();
+        sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                                  ? *static_cast<sqlite3 *const *>(handle.constData())
+                                  : nullptr;
+        auto direct = std::make_unique<DirectInsert>();
+        if (connection && sqlite().ok &&
+            sqlite().prepare(connection, insertSql, -1, &direct->statement, nullptr) == SQLITE_OK)
+            m_direct = std::move(direct);
+    }
+    if (m_direct) {
+        const Sqlite &api = sqlite();
+        sqlite3_stmt *statement = m_direct->statement;
+        bool ok = true;
+        for (int column = 1; column < ResultRow::ColumnCount && ok; ++column) {
+            // The row outlives the step, so SQLite reads its text in place.
+            // An empty cell is stored as an empty text, never as NULL.
+            const QStringView cell = row.cellView(column);
+            const void *text = cell.isEmpty() ? static_cast<const void *>(u"") : cell.utf16();
+            ok = api.bindText16(statement, column, text, int(cell.size() * 2), SQLITE_STATIC) == SQLITE_OK;
+        }
+        ok = ok && api.step(statement) == SQLITE_DONE;
+        api.reset(statement);
+        return ok;
+    }
     if (!m_insert) {
         m_insert = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-        if (!m_insert->prepare(QStringLiteral("INSERT INTO GfNameCom (\"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", "
-                                              "\"五格\", \"三才\", \"评分\") VALUES (?, ?, ?, ?, ?, ?, ?)"))) {
+        if (!m_insert->prepare(QString::fromUtf8(insertSql))) {
             m_insert.reset();
             return false;
         }

@@ -51,8 +51,14 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
 private:
+    struct DirectInsert;
+
     QString m_connection;
     std::unique_ptr<QSqlQuery> m_insert;
+    // The kept rows go through SQLite's own statement when the driver gives its handle: binding through
+    // QSqlQuery formats a parameter name for every value, which was most of a run's storage cost.
+    std::unique_ptr<DirectInsert> m_direct;
+    bool m_directTried = false;
     // Prepared once per connection: a run records a first character thousands of times.
     std::unique_ptr<QSqlQuery> m_historySelect, m_historyInsert, m_historyUpdate;
     bool m_inTransaction = false;

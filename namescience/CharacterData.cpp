@@ -7,7 +7,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
-#include <opencc/SimpleConverter.hpp>
+#include <opencc/Config.hpp>
+#include <opencc/Converter.hpp>
 
 #include <atomic>
 #include <memory>
@@ -101,12 +102,24 @@ Globals &globals()
 class TraditionalConverter
 {
 public:
+    // Only single characters are converted, and OpenCC's phrase table (the bulk of "s2t.json", some 70 ms to load)
+    // holds no single character: its character table alone gives the same answers.
     TraditionalConverter()
     {
+        static const char characters[] =
+            R"({"name": "s2t characters",
+                "segmentation": {"type": "mmseg", "dict": {"type": "ocd2", "file": "STCharacters.ocd2"}},
+                "conversion_chain": [{"dict": {"type": "ocd2", "file": "STCharacters.ocd2"}}]})";
         try {
-            m_converter = std::make_unique<opencc::SimpleConverter>("s2t.json");
+            m_converter = opencc::Config().NewFromString(characters, std::string());
         } catch (...) {
-            // Without OpenCC's data every character stays as it is.
+        }
+        if (!m_converter) {
+            try {
+                m_converter = opencc::Config().NewFromFile("s2t.json");
+            } catch (...) {
+                // Without OpenCC's data every character stays as it is.
+            }
         }
     }
 
@@ -133,7 +146,7 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::unique_ptr<opencc::SimpleConverter> m_converter;
+    opencc::ConverterPtr m_converter;
     QHash<char32_t, QString> m_cache;
 };
 
@@ -143,21 +156,42 @@ TraditionalConverter &traditionalConverter()
     return converter;
 }
 
-CharacterTableTexts builtinTexts()
+enum class TablePart { Simplified, Kangxi, Elements, Readings };
+
+/// The carried texts one part of the tables is built from; the others stay empty.
+CharacterTableTexts builtinTexts(TablePart part)
 {
     CharacterTableTexts t;
-    const QString strokes = resourceText(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
-    const auto lines = QStringView(strokes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    t.simplifiedStrokes.reserve(lines.size());
-    for (const auto line : lines)
-        t.simplifiedStrokes.append(line.trimmed().toInt());
-    t.simplifiedExtra = resourceText(QStringLiteral(":/data/namescience/simplified_strokes_extra.txt"));
-    t.kangxiPlain = resourceText(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
-    t.kangxiVariant = resourceText(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
-    t.strokeList = resourceText(QStringLiteral(":/data/namescience/stroke_list.txt"));
-    t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
-    t.pinyinTable = resourceText(QStringLiteral(":/data/namescience/pinyin.txt"));
-    t.platformPinyin = resourceText(QStringLiteral(":/data/namescience/platform_pinyin.txt"));
+    switch (part) {
+    case TablePart::Simplified: {
+        const QByteArray strokes = resourceData(QStringLiteral(":/data/namescience/simplified_strokes.txt"));
+        t.simplifiedStrokes.reserve(6768);
+        for (qsizetype from = 0; from < strokes.size();) {
+            qsizetype eol = strokes.indexOf('\n', from);
+            if (eol < 0)
+                eol = strokes.size();
+            if (eol > from)
+                t.simplifiedStrokes.append(QByteArrayView(strokes).sliced(from, eol - from).trimmed().toInt());
+            from = eol + 1;
+        }
+        t.simplifiedExtra =
+            QString::fromUtf8(resourceData(QStringLiteral(":/data/namescience/simplified_strokes_extra.txt")));
+        break;
+    }
+    case TablePart::Kangxi:
+        t.kangxiPlain = resourceText(QStringLiteral(":/data/namescience/kangxi_plain.txt"));
+        t.kangxiVariant = resourceText(QStringLiteral(":/data/namescience/kangxi_variant.txt"));
+        t.strokeList = resourceText(QStringLiteral(":/data/namescience/stroke_list.txt"));
+        t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
+        break;
+    case TablePart::Elements:
+        t.elementTable = sectionText(QStringLiteral("汉字五行属性"));
+        break;
+    case TablePart::Readings:
+        t.pinyinTable = QString::fromUtf8(resourceData(QStringLiteral(":/data/namescience/pinyin.txt")));
+        t.platformPinyin = QString::fromUtf8(resourceData(QStringLiteral(":/data/namescience/platform_pinyin.txt")));
+        break;
+    }
     return t;
 }
 
@@ -201,9 +235,19 @@ const QHash<char32_t, SurnameForm> &surnameForms()
 struct CharacterTables::Parts
 {
     std::once_flag simplifiedOnce, kangxiOnce, elementsOnce, readingsOnce;
-    QHash<QString, int> m_simplified;
+    // Simplified counts are looked up one character at a time (a check asks for a few, a run for a few hundred),
+    // so the 6,768 GB2312 codes are never all decoded.
+    std::mutex simplifiedMutex;
+    QList<int> simplifiedCounts;
+    QString simplifiedExtra; // after "\n"
+    std::optional<QStringEncoder> gbEncoder;
+    std::optional<QStringDecoder> gbDecoder;
+    QHash<QString, int> m_simplified; // the answers given so far
     QHash<char32_t, int> m_kangxi;
     ElementTable m_elements;
+    // Readings too are searched one character at a time; the answers given so far.
+    std::mutex readingsMutex;
+    QString pinyinText, platformText;
     QHash<char32_t, QString> m_pinyin;
     QHash<char32_t, QString> m_platformPinyin;
 };
@@ -214,42 +258,83 @@ CharacterTables::CharacterTables(CharacterTableTexts texts)
 {
 }
 
+CharacterTables::CharacterTables()
+    : m_builtin(true)
+    , m_parts(std::make_unique<Parts>())
+{
+}
+
 CharacterTables::~CharacterTables() = default;
+
+const CharacterTableTexts &CharacterTables::textsFor(int part, CharacterTableTexts &own) const
+{
+    if (!m_builtin)
+        return m_texts;
+    own = builtinTexts(TablePart(part));
+    return own;
+}
 
 const CharacterTables::Parts &CharacterTables::simplified() const
 {
     Parts &p = *m_parts;
     std::call_once(p.simplifiedOnce, [this, &p] {
-        const CharacterTableTexts &texts = m_texts;
-        auto &m_simplified = p.m_simplified;
-
-        // Simplified strokes: every GB2312 level 1 and 2 code, keyed by the character it decodes to.
-        QStringDecoder decoder("GB18030");
-        QStringEncoder encoder("GB18030");
-        for (qsizetype i = 0; i < texts.simplifiedStrokes.size() && i < 6768; ++i) {
-            const char bytes[2] = {char(0xB0 + i / 94), char(0xA1 + i % 94)};
-            const QString c = decoder.decode(QByteArrayView(bytes, 2));
-            if (codePoint(c) && c != QChar(QChar::ReplacementCharacter) &&
-                QByteArray(encoder.encode(c)) == QByteArray(bytes, 2))
-                m_simplified.insert(c, texts.simplifiedStrokes.at(i));
-        }
-        for (const auto line : QStringView(texts.simplifiedExtra).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            bool ok = false;
-            const int n = space > 0 ? line.mid(space + 1).trimmed().toInt(&ok) : 0;
-            const QString c = line.left(space).toString();
-            if (ok && n > 0 && !m_simplified.contains(c))
-                m_simplified.insert(c, n);
-        }
+        CharacterTableTexts own;
+        const CharacterTableTexts &texts = textsFor(int(TablePart::Simplified), own);
+        p.simplifiedCounts = texts.simplifiedStrokes;
+        p.simplifiedExtra = QLatin1Char('\n') + texts.simplifiedExtra;
     });
     return p;
+}
+
+int CharacterTables::simplifiedStrokes(const QString &c) const
+{
+    if (c.isEmpty())
+        return -1;
+    simplified();
+    Parts &p = *m_parts;
+    std::lock_guard lock(p.simplifiedMutex);
+    if (const auto it = p.m_simplified.constFind(c); it != p.m_simplified.cend())
+        return *it;
+    int n = -1;
+    // A GB2312 level 1 or 2 code whose character it decodes to is this one (and encodes back to it).
+    if (codePoint(c)) {
+        if (!p.gbEncoder) {
+            p.gbEncoder.emplace("GB18030");
+            p.gbDecoder.emplace("GB18030");
+        }
+        const QByteArray bytes = p.gbEncoder->encode(c);
+        p.gbEncoder->resetState();
+        if (bytes.size() == 2 && uchar(bytes[0]) >= 0xB0 && uchar(bytes[1]) >= 0xA1 && uchar(bytes[1]) <= 0xFE) {
+            const qsizetype i = qsizetype(uchar(bytes[0]) - 0xB0) * 94 + (uchar(bytes[1]) - 0xA1);
+            const QString back = p.gbDecoder->decode(bytes);
+            p.gbDecoder->resetState();
+            if (i < p.simplifiedCounts.size() && i < 6768 && back == c && back != QChar(QChar::ReplacementCharacter))
+                n = p.simplifiedCounts.at(i);
+        }
+    }
+    // Then the first usable "字 n" line of the other characters.
+    const QString head = QLatin1Char('\n') + c + QLatin1Char(' ');
+    for (qsizetype at = n < 0 ? p.simplifiedExtra.indexOf(head) : -1; at >= 0;
+         at = p.simplifiedExtra.indexOf(head, at + 1)) {
+        const qsizetype from = at + head.size();
+        const qsizetype eol = p.simplifiedExtra.indexOf(QLatin1Char('\n'), from);
+        bool ok = false;
+        const int count = QStringView(p.simplifiedExtra).mid(from, eol < 0 ? -1 : eol - from).trimmed().toInt(&ok);
+        if (ok && count > 0) {
+            n = count;
+            break;
+        }
+    }
+    p.m_simplified.insert(c, n);
+    return n;
 }
 
 const CharacterTables::Parts &CharacterTables::kangxi() const
 {
     Parts &p = *m_parts;
     std::call_once(p.kangxiOnce, [this, &p] {
-        const CharacterTableTexts &texts = m_texts;
+        CharacterTableTexts own;
+        const CharacterTableTexts &texts = textsFor(int(TablePart::Kangxi), own);
         auto &m_kangxi = p.m_kangxi;
         // Kangxi sources in lookup order; within a source the first entry wins, and an earlier source wins.
         const auto add = [&m_kangxi](char32_t cp, int n) {
@@ -292,7 +377,10 @@ const CharacterTables::Parts &CharacterTables::kangxi() const
 const CharacterTables::Parts &CharacterTables::elements() const
 {
     Parts &p = *m_parts;
-    std::call_once(p.elementsOnce, [this, &p] { p.m_elements = ElementTable(m_texts.elementTable); });
+    std::call_once(p.elementsOnce, [this, &p] {
+        CharacterTableTexts own;
+        p.m_elements = ElementTable(textsFor(int(TablePart::Elements), own).elementTable);
+    });
     return p;
 }
 
@@ -300,51 +388,80 @@ const CharacterTables::Parts &CharacterTables::readings() const
 {
     Parts &p = *m_parts;
     std::call_once(p.readingsOnce, [this, &p] {
-        const CharacterTableTexts &texts = m_texts;
-        auto &m_pinyin = p.m_pinyin;
-        auto &m_platformPinyin = p.m_platformPinyin;
-        // Pinyin: every line holding a character adds its syllable (empty for a line without a space).
-        QHash<char32_t, QStringList> readings;
-        for (const QString &rawLine : texts.pinyinTable.split(QLatin1Char('\n'))) {
-            QString line = rawLine;
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            if (line.isEmpty())
-                continue;
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            const QString syllable = space < 0 ? QString() : line.left(space);
-            QSet<char32_t> seen;
-            forEachCodePoint(line, [&](char32_t cp, qsizetype) {
-                if (cp >= 0x80 && !seen.contains(cp)) {
-                    seen.insert(cp);
-                    readings[cp].append(syllable);
-                }
-            });
-        }
-        for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
-            QStringList marked;
-            for (const QString &s : it.value())
-                marked.append(toneMarked(s));
-            m_pinyin.insert(it.key(), marked.join(QLatin1Char(',')));
-        }
-
-        for (const QString &line : texts.platformPinyin.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            if (space < 0)
-                continue;
-            const QString syllable = line.left(space);
-            forEachCodePoint(line.mid(space + 1), [&](char32_t cp, qsizetype) {
-                if (cp >= 0x80 && !m_platformPinyin.contains(cp))
-                    m_platformPinyin.insert(cp, syllable);
-            });
-        }
+        CharacterTableTexts own;
+        const CharacterTableTexts &texts = textsFor(int(TablePart::Readings), own);
+        p.pinyinText = texts.pinyinTable;
+        p.platformText = texts.platformPinyin;
     });
     return p;
 }
 
-int CharacterTables::simplifiedStrokes(const QString &c) const
+namespace {
+
+/// Where the line holding position `at` of `text` starts.
+qsizetype lineStart(const QString &text, qsizetype at)
 {
-    return simplified().m_simplified.value(c, -1);
+    return at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1 : 0;
+}
+
+} // namespace
+
+// Every line holding the character adds its syllable (empty for a line without a space), in table order; then the
+// platform table's first syllable for it. A command asks for a few characters: they are searched, not indexed.
+QString CharacterTables::pinyin(const QString &c) const
+{
+    if (c.isEmpty())
+        return {};
+    const char32_t cp = codePoint(c);
+    if (cp < 0x80)
+        return {};
+    readings();
+    Parts &p = *m_parts;
+    std::lock_guard lock(p.readingsMutex);
+    if (const auto it = p.m_pinyin.constFind(cp); it != p.m_pinyin.cend())
+        return *it;
+    QStringList marked;
+    qsizetype lastLine = -1;
+    for (qsizetype at = p.pinyinText.indexOf(c); at >= 0; at = p.pinyinText.indexOf(c, at + c.size())) {
+        const qsizetype start = lineStart(p.pinyinText, at);
+        if (start == lastLine)
+            continue;
+        lastLine = start;
+        qsizetype eol = p.pinyinText.indexOf(QLatin1Char('\n'), start);
+        if (eol < 0)
+            eol = p.pinyinText.size();
+        const qsizetype space = p.pinyinText.indexOf(QLatin1Char(' '), start);
+        marked.append(toneMarked(space < 0 || space > eol ? QString() : p.pinyinText.mid(start, space - start)));
+    }
+    const QString out = marked.isEmpty() ? platformReading(p, c) : marked.join(QLatin1Char(','));
+    p.m_pinyin.insert(cp, out);
+    return out;
+}
+
+QString CharacterTables::platformReading(Parts &p, const QString &c)
+{
+    for (qsizetype at = p.platformText.indexOf(c); at >= 0; at = p.platformText.indexOf(c, at + c.size())) {
+        const qsizetype start = lineStart(p.platformText, at);
+        const qsizetype space = p.platformText.indexOf(QLatin1Char(' '), start);
+        if (space >= 0 && space < at)
+            return p.platformText.mid(start, space - start);
+    }
+    return {};
+}
+
+QString CharacterTables::plainPinyin(const QString &c) const
+{
+    const char32_t cp = codePoint(c);
+    if (cp < 0x80)
+        return {};
+    readings();
+    Parts &p = *m_parts;
+    std::lock_guard lock(p.readingsMutex);
+    if (const auto it = p.m_platformPinyin.constFind(cp); it != p.m_platformPinyin.cend())
+        return *it;
+    const QString out = platformReading(p, c);
+    p.m_platformPinyin.insert(cp, out);
+    return out;
 }
 
 int CharacterTables::kangxiStrokes(const QString &c) const
@@ -401,26 +518,10 @@ QString ElementTable::fiveElement(const QString &c) const
     return names[i < 0 ? 5 : i];
 }
 
-QString CharacterTables::pinyin(const QString &c) const
-{
-    if (c.isEmpty())
-        return {};
-    const char32_t cp = codePoint(c);
-    const Parts &p = readings();
-    if (const auto it = p.m_pinyin.constFind(cp); it != p.m_pinyin.cend())
-        return *it;
-    return p.m_platformPinyin.value(cp);
-}
-
-QString CharacterTables::plainPinyin(const QString &c) const
-{
-    return readings().m_platformPinyin.value(codePoint(c));
-}
-
 const CharacterTables &builtinCharacterTables()
 {
     // Never destroyed: a short process would spend longer freeing the tables than using them.
-    static const CharacterTables *tables = new CharacterTables(builtinTexts());
+    static const CharacterTables *tables = new CharacterTables;
     return *tables;
 }
 

@@ -63,6 +63,8 @@ class CharacterTables
 {
 public:
     explicit CharacterTables(CharacterTableTexts texts);
+    /// The carried tables: each text is read when the part that needs it is first used.
+    CharacterTables();
     ~CharacterTables();
     CharacterTables(const CharacterTables &) = delete;
     CharacterTables &operator=(const CharacterTables &) = delete;
@@ -80,8 +82,13 @@ private:
     const Parts &kangxi() const;
     const Parts &elements() const;
     const Parts &readings() const;
+    static QString platformReading(Parts &p, const QString &c);
+
+    /// The texts of one part: the given ones, or the carried ones read into `own`.
+    const CharacterTableTexts &textsFor(int part, CharacterTableTexts &own) const;
 
     CharacterTableTexts m_texts;
+    bool m_builtin = false;
     std::unique_ptr<Parts> m_parts;
 };
 

@@ -1,11 +1,12 @@
 #include "namescience/NameQuality.h"
 
 #include "base/GbkText.h"
+#include "base/KeyedTable.h"
 #include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
-#include <QFile>
 #include <QHash>
+#include <QResource>
 #include <QSet>
 
 #include <atomic>
@@ -36,12 +37,6 @@ int toneOf(const QString &numbered)
     return !numbered.isEmpty() && numbered.back().isDigit() ? numbered.back().digitValue() : 0;
 }
 
-QByteArray resourceBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Word
 {
     QString word;
@@ -63,44 +58,30 @@ struct QuickChar
 
 constexpr int kMaxSpan = 3;
 
-struct Tables
+quint32 letterCode(QChar c)
 {
-    QSet<char32_t> standard;
-    QHash<char32_t, QString> standardForm;
-    QHash<char32_t, QStringList> readings;
-    QHash<QString, QStringList> surnameReading; // surname → numbered syllables
-    std::vector<Word> words;
-    QHash<QString, QList<int>> byKey; // toneless syllables joined without spaces → words
-    QHash<QString, int> syllableIds;  // numbered and toneless syllables share the id space
-    QSet<quint64> flaggedPatterns;    // a toneless id stands for "any tone" at its place
-    QSet<quint64> flaggedExact;       // every syllable with its own tone, the neutral one too
-    QSet<quint64> flaggedToneless;    // every syllable without its tone: the quick first test
+    return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? c.unicode() - 'A' + 1 : 0;
+}
+
+QByteArray utf8Of(char32_t cp)
+{
+    return QString::fromUcs4(&cp, 1).toUtf8();
+}
+
+// What every check reads of the characters: the standard list, the common readings and the initials. The two
+// long tables stay the text they are, each line found by a search when asked: a check of one name asks for a
+// handful of characters, so it never pays for indexing twenty thousand.
+struct CharTables
+{
+    QByteArray standardText;          // lines of standard characters and "variant|standard" lines
+    QByteArray readingText;           // "字|yi1,yi2" and "姓|单|shan4" lines
     QHash<QString, QString> initials; // "SB" → category
     QSet<quint32> initialCodes;       // the same, packed five bits a letter
-    QHash<char32_t, QuickChar> quick;
 
-    Tables()
+    CharTables()
+        : standardText(resourceData(QStringLiteral(":/data/namescience/standard_chars.txt")))
+        , readingText(resourceData(QStringLiteral(":/data/namescience/common_readings.txt")))
     {
-        const QString standardText = resourceText(QStringLiteral(":/data/namescience/standard_chars.txt"));
-        for (const QString &line : standardText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const qsizetype bar = line.indexOf(QLatin1Char('|'));
-            if (bar < 0) {
-                for (const QString &c : textCharacters(line))
-                    standard.insert(codePointOf(c));
-            } else {
-                standardForm.insert(codePointOf(line.left(bar)), line.mid(bar + 1).trimmed());
-            }
-        }
-
-        const QString readingText = resourceText(QStringLiteral(":/data/namescience/common_readings.txt"));
-        for (const QString &line : readingText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QStringList f = line.trimmed().split(QLatin1Char('|'));
-            if (f.size() == 2)
-                readings.insert(codePointOf(f.at(0)), f.at(1).split(QLatin1Char(',')));
-            else if (f.size() == 3 && f.at(0) == QStringLiteral("姓"))
-                surnameReading.insert(f.at(1), f.at(2).split(QLatin1Char(' ')));
-        }
-
         const QString initialText = resourceText(QStringLiteral(":/data/namescience/embarrassing_initials.txt"));
         for (const QString &line : initialText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QStringList f = line.trimmed().split(QLatin1Char('|'));
@@ -112,29 +93,219 @@ struct Tables
                 initialCodes.insert(code);
             }
         }
+    }
 
-        const QByteArray packed = resourceBytes(QStringLiteral(":/data/namescience/homophones.qz"));
-        const QString wordText = QString::fromUtf8(qUncompress(packed));
-        const auto lines = QStringView(wordText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        words.reserve(size_t(lines.size()));
-        for (const QStringView line : lines) {
-            const auto f = line.split(QLatin1Char('|'));
-            if (f.size() != 6)
-                continue;
-            Word w{f.at(0).toString(), f.at(1).toString().split(QLatin1Char(' ')),
-                   f.at(2).toString(), f.at(3).toString(),
-                   f.at(4).toInt(),    f.at(5) == QLatin1Char('1')};
-            if (w.syllables.size() < 2 || w.syllables.size() > kMaxSpan)
-                continue;
-            QString key;
-            for (const QString &syllable : w.syllables)
-                key += toneless(syllable);
-            byKey[key].append(int(words.size()));
-            if (!w.category.isEmpty())
-                addPatterns(w);
-            words.push_back(std::move(w));
+    /// The line of `text` around position `at`.
+    static QByteArrayView lineAt(const QByteArray &text, qsizetype at)
+    {
+        const qsizetype start = at > 0 ? text.lastIndexOf('\n', at - 1) + 1 : 0;
+        qsizetype eol = text.indexOf('\n', at);
+        if (eol < 0)
+            eol = text.size();
+        return QByteArrayView(text).sliced(start, eol - start);
+    }
+
+    /// The fields of the last line of `text` that starts with `head` and has `fields` fields ("|"-separated; any
+    /// number when `fields` is 0).
+    static QStringList lastLine(const QByteArray &text, const QByteArray &head, qsizetype fields)
+    {
+        const QByteArray lineHead = '\n' + head;
+        qsizetype at = text.lastIndexOf(lineHead);
+        for (;;) {
+            qsizetype start = at + 1;
+            if (at < 0) {
+                if (!text.startsWith(head))
+                    return {};
+                start = 0;
+            }
+            const QStringList f = QString::fromUtf8(lineAt(text, start)).trimmed().split(QLatin1Char('|'));
+            if (f.size() == fields || (fields == 0 && f.size() >= 2))
+                return f;
+            if (at <= 0)
+                return {};
+            at = text.lastIndexOf(lineHead, at - 1);
         }
+    }
 
+    /// The common readings of a character, the most frequent first; empty when the table has none.
+    QStringList readings(char32_t cp) const
+    {
+        const QStringList f = lastLine(readingText, utf8Of(cp) + '|', 2);
+        return f.isEmpty() ? QStringList() : f.at(1).split(QLatin1Char(','));
+    }
+
+    /// The readings of a surname's characters; empty when the table does not list it.
+    QStringList surnameReading(const QString &surname) const
+    {
+        const QStringList f = lastLine(readingText, QByteArray("姓|") + surname.toUtf8() + '|', 3);
+        return f.isEmpty() ? QStringList() : f.at(2).split(QLatin1Char(' '));
+    }
+
+    /// The standard character of a traditional or variant form; empty for any other character.
+    QString standardForm(char32_t cp) const
+    {
+        const QStringList f = lastLine(standardText, utf8Of(cp) + '|', 0);
+        return f.isEmpty() ? QString() : f.mid(1).join(QLatin1Char('|')).trimmed();
+    }
+
+    /// True when a line listing standard characters (one without "|") holds the character.
+    bool inTable(char32_t cp) const
+    {
+        const QByteArray c = utf8Of(cp);
+        for (qsizetype at = standardText.indexOf(c); at >= 0; at = standardText.indexOf(c, at + 1)) {
+            if (!lineAt(standardText, at).contains('|'))
+                return true;
+        }
+        return false;
+    }
+
+    /// Outside GBK many older systems cannot type or show it. GB18030 gives a few such characters two-byte codes
+    /// at FE50..FEFE (䶮 is FE9F), which GBK leaves to private use.
+    static bool outsideGbk(char32_t cp)
+    {
+        const QByteArray bytes = toGbk(QString::fromUcs4(&cp, 1));
+        return bytes.size() != 2 || (uchar(bytes.at(0)) == 0xFE && uchar(bytes.at(1)) >= 0x50);
+    }
+
+    /// The numbered readings of the characters of surname + given as the checks read them by default.
+    QStringList defaultReadings(const QStringList &surname, const QStringList &given) const
+    {
+        QStringList out = surnameReading(surname.join(QString()));
+        if (out.size() != surname.size()) {
+            out.clear();
+            for (const QString &c : surname) {
+                const QStringList own = surnameReading(c);
+                out.append(own.size() == 1 ? own.first() : defaultReading(c));
+            }
+        }
+        for (const QString &c : given)
+            out.append(defaultReading(c));
+        return out;
+    }
+
+    QString defaultReading(const QString &c) const
+    {
+        const QStringList r = readings(codePointOf(c));
+        if (!r.isEmpty())
+            return r.first();
+        const QString plain = plainPinyin(c);
+        return plain.isEmpty() ? QString() : plain + QLatin1Char('0');
+    }
+};
+
+// The homophone words, lines "word|syllables|gloss|category|count|anyTone" sorted by their toneless syllables (the
+// build writes that form from the committed table): a check reads only the lines of the few keys it looks up.
+struct WordTable
+{
+    QByteArray owned; // only when the sorted form is missing
+    KeyedTable table;
+
+    WordTable()
+    {
+        const QResource sorted(QStringLiteral(":/data/namescience/homophones.keys"));
+        if (sorted.isValid() && sorted.compressionAlgorithm() == QResource::NoCompression)
+            table = KeyedTable(QByteArrayView(sorted.data(), sorted.size()));
+        if (!table.isValid()) {
+            owned = KeyedTable::build(qUncompress(resourceData(QStringLiteral(":/data/namescience/homophones.qz"))), 1,
+                                      true);
+            table = KeyedTable(owned);
+        }
+    }
+
+    /// The six fields of a line whose word has two to kMaxSpan syllables; false for any other line.
+    static bool fieldsOf(QByteArrayView line, QByteArrayView (&fields)[6])
+    {
+        int n = 0;
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= line.size() && n < 7; ++i) {
+            if (i == line.size() || line[i] == '|') {
+                if (n < 6)
+                    fields[n] = line.sliced(from, i - from);
+                ++n;
+                from = i + 1;
+            }
+        }
+        if (n != 6)
+            return false;
+        const qsizetype syllables = fields[1].count(' ') + 1;
+        return syllables >= 2 && syllables <= kMaxSpan;
+    }
+
+    /// Calls f(fields) for each usable line.
+    template <typename F> void forEachLine(F f) const
+    {
+        QByteArrayView fields[6];
+        for (int i = 0; i < table.size(); ++i) {
+            if (fieldsOf(table.line(i), fields))
+                f(fields);
+        }
+    }
+
+    static Word wordOf(const QByteArrayView (&f)[6])
+    {
+        return {QString::fromUtf8(f[0]),
+                QString::fromUtf8(f[1]).split(QLatin1Char(' ')),
+                QString::fromUtf8(f[2]),
+                QString::fromUtf8(f[3]),
+                f[4].toInt(),
+                f[5] == "1"};
+    }
+
+    /// The words of each key, in table order.
+    QHash<QByteArray, std::vector<Word>> wordsRead(const QSet<QByteArray> &keys) const
+    {
+        QHash<QByteArray, std::vector<Word>> out;
+        QByteArrayView fields[6];
+        for (const QByteArray &key : keys) {
+            for (const QByteArrayView line : table.lines(key)) {
+                if (fieldsOf(line, fields))
+                    out[key].push_back(wordOf(fields));
+            }
+        }
+        return out;
+    }
+};
+
+// Never destroyed: a short process (lumio-cli) would spend longer freeing the tables than using them.
+const CharTables &charTables()
+{
+    static const CharTables *t = new CharTables;
+    return *t;
+}
+
+const WordTable &wordTable()
+{
+    static const WordTable *t = new WordTable;
+    return *t;
+}
+
+// What the flag test of long lists needs: the flagged words' syllables as packed ids and each character's first
+// reading as ids. Built from the two tables above only when a list asks.
+struct FlagTables
+{
+    const CharTables &chars;
+    QHash<char32_t, QStringList> readings;
+    QHash<QString, QStringList> surnameReading; // surname → numbered syllables
+    QHash<QString, int> syllableIds;            // numbered and toneless syllables share the id space
+    QSet<quint64> flaggedPatterns;              // a toneless id stands for "any tone" at its place
+    QSet<quint64> flaggedExact;                 // every syllable with its own tone, the neutral one too
+    QSet<quint64> flaggedToneless;              // every syllable without its tone: the quick first test
+    QHash<char32_t, QuickChar> quick;
+
+    FlagTables(const CharTables &c, const WordTable &words)
+        : chars(c)
+    {
+        for (const QString &line : QString::fromUtf8(chars.readingText).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList f = line.trimmed().split(QLatin1Char('|'));
+            if (f.size() == 2)
+                readings.insert(codePointOf(f.at(0)), f.at(1).split(QLatin1Char(',')));
+            else if (f.size() == 3 && f.at(0) == QStringLiteral("姓"))
+                surnameReading.insert(f.at(1), f.at(2).split(QLatin1Char(' ')));
+        }
+        words.forEachLine([this](const QByteArrayView(&f)[6]) {
+            if (!f[3].isEmpty())
+                addPatterns(WordTable::wordOf(f));
+        });
         // Every syllable a name can be read with has an id, whether or not a word uses it.
         for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
             for (const QString &r : it.value()) {
@@ -170,11 +341,6 @@ struct Tables
         return key;
     }
 
-    static quint32 letterCode(QChar c)
-    {
-        return c >= QLatin1Char('A') && c <= QLatin1Char('Z') ? c.unicode() - 'A' + 1 : 0;
-    }
-
     // A neutral syllable of the word is heard as any tone; a common word is also heard through one other tone.
     void addPatterns(const Word &w)
     {
@@ -201,60 +367,25 @@ struct Tables
         }
     }
 
-    bool inTable(char32_t cp) const { return standard.contains(cp); }
-
-    /// Outside GBK many older systems cannot type or show it. GB18030 gives a few such characters two-byte codes
-    /// at FE50..FEFE (䶮 is FE9F), which GBK leaves to private use.
-    static bool outsideGbk(char32_t cp)
-    {
-        const QByteArray bytes = toGbk(QString::fromUcs4(&cp, 1));
-        return bytes.size() != 2 || (uchar(bytes.at(0)) == 0xFE && uchar(bytes.at(1)) >= 0x50);
-    }
-
     QuickChar quickOf(char32_t cp, const QString &reading) const
     {
         QuickChar q;
-        q.rare = !inTable(cp);
+        q.rare = !chars.inTable(cp);
         q.toned = syllableIds.value(reading, -1);
         q.toneless = syllableIds.value(toneless(reading), -1);
         if (!reading.isEmpty())
             q.letter = reading.at(0).toUpper();
         return q;
     }
-
-    /// The numbered readings of the characters of surname + given as the checks read them by default.
-    QStringList defaultReadings(const QStringList &surname, const QStringList &given) const
-    {
-        QStringList out = surnameReading.value(surname.join(QString()));
-        if (out.size() != surname.size()) {
-            out.clear();
-            for (const QString &c : surname) {
-                const QStringList own = surnameReading.value(c);
-                out.append(own.size() == 1 ? own.first() : defaultReading(c));
-            }
-        }
-        for (const QString &c : given)
-            out.append(defaultReading(c));
-        return out;
-    }
-
-    QString defaultReading(const QString &c) const
-    {
-        const QStringList r = readings.value(codePointOf(c));
-        if (!r.isEmpty())
-            return r.first();
-        const QString plain = plainPinyin(c);
-        return plain.isEmpty() ? QString() : plain + QLatin1Char('0');
-    }
 };
 
 std::atomic_bool g_tablesReady{false};
 
-const Tables &tables()
+const FlagTables &flagTables()
 {
-    static const Tables t;
+    static const FlagTables *t = new FlagTables(charTables(), wordTable());
     g_tablesReady.store(true, std::memory_order_release);
-    return t;
+    return *t;
 }
 
 const QString kInitials[] = {QStringLiteral("zh"), QStringLiteral("ch"), QStringLiteral("sh"), QStringLiteral("b"),
@@ -318,7 +449,7 @@ QString initialsOf(const QStringList &readings, qsizetype from, qsizetype count)
     return out;
 }
 
-QList<InitialsFinding> initialsFindingsOf(const Tables &t, const QStringList &readings, qsizetype surnameSize)
+QList<InitialsFinding> initialsFindingsOf(const CharTables &t, const QStringList &readings, qsizetype surnameSize)
 {
     QList<InitialsFinding> out;
     const QString full = initialsOf(readings, 0, readings.size());
@@ -343,7 +474,7 @@ bool nameQualityTablesReady()
 void loadNameQualityTablesInBackground()
 {
     static std::once_flag started;
-    std::call_once(started, [] { std::thread([] { tables(); }).detach(); });
+    std::call_once(started, [] { std::thread([] { flagTables(); }).detach(); });
 }
 
 QString qualityCategoryName(const QString &category)
@@ -446,7 +577,7 @@ QString qualityReminder(const NameQuality &q)
 
 QList<InitialsFinding> checkInitials(const QString &surname, const QString &givenName, const QStringList &chosen)
 {
-    const Tables &t = tables();
+    const CharTables &t = charTables();
     const QStringList s = textCharacters(surname);
     QStringList readings = t.defaultReadings(s, textCharacters(givenName));
     for (qsizetype i = 0; i < readings.size(); ++i) {
@@ -458,7 +589,7 @@ QList<InitialsFinding> checkInitials(const QString &surname, const QString &give
 
 NameQuality checkNameQuality(const QString &surname, const QString &givenName, const QStringList &chosen)
 {
-    const Tables &t = tables();
+    const CharTables &t = charTables();
     NameQuality q;
     const QStringList s = textCharacters(surname);
     const QStringList g = textCharacters(givenName);
@@ -472,7 +603,7 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         seen.insert(c);
         const char32_t cp = codePointOf(c);
         if (t.inTable(cp)) {
-            if (Tables::outsideGbk(cp))
+            if (CharTables::outsideGbk(cp))
                 q.rare.append({c, QString(),
                                QStringLiteral("用字：") + c +
                                    QStringLiteral("是《通用规范汉字表》内的规范字，可以办理户口登记；"
@@ -480,7 +611,7 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
                                false});
             continue;
         }
-        RareCharacter r{c, t.standardForm.value(cp), QString()};
+        RareCharacter r{c, t.standardForm(cp), QString()};
         if (!r.standardForm.isEmpty())
             r.finding = QStringLiteral("生僻字：") + c + QStringLiteral("是繁体或异体字，规范字为“") + r.standardForm +
                         QStringLiteral("”，可能无法办理户口登记");
@@ -495,7 +626,7 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         const QString &c = all.at(i);
         if (!chosen.value(i).isEmpty())
             readings[i] = chosen.at(i);
-        const QStringList common = t.readings.value(codePointOf(c));
+        const QStringList common = t.readings(codePointOf(c));
         if (common.size() > 1 && !seen.contains(QStringLiteral("多") + c)) {
             seen.insert(QStringLiteral("多") + c);
             // The reading the checks use first, then the others.
@@ -545,16 +676,27 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         spans.append({QStringLiteral("名"), s.size(), g.size()});
     if (!s.isEmpty() && g.size() >= 2)
         spans.append({QStringLiteral("姓+名"), 0, s.size() + 1});
+    const auto keyOf = [&readings](const Span &span) {
+        QString key;
+        for (qsizetype i = span.from; i < span.from + span.count; ++i)
+            key += toneless(readings.value(i));
+        return key.toUtf8();
+    };
+    QSet<QByteArray> keys;
+    for (const Span &span : spans) {
+        if (span.count >= 2 && span.count <= kMaxSpan)
+            keys.insert(keyOf(span));
+    }
+    const QHash<QByteArray, std::vector<Word>> words = wordTable().wordsRead(keys);
     QList<Homophone> flagged, plain;
     QSet<QString> listed;
     for (const Span &span : spans) {
         if (span.count < 2 || span.count > kMaxSpan)
             continue;
-        QString key;
-        for (qsizetype i = span.from; i < span.from + span.count; ++i)
-            key += toneless(readings.value(i));
-        for (const int i : t.byKey.value(key)) {
-            const Word &w = t.words[size_t(i)];
+        const auto found = words.constFind(keyOf(span));
+        if (found == words.cend())
+            continue;
+        for (const Word &w : *found) {
             if (listed.contains(w.word) || w.syllables.size() != span.count)
                 continue;
             // The start of a longer name is heard only when it sounds exactly like the word; the whole name or the
@@ -607,7 +749,7 @@ struct SurnameChars
 };
 
 // A list passes one surname again and again: its characters are resolved once.
-const SurnameChars &surnameChars(const Tables &t, const QString &surname)
+const SurnameChars &surnameChars(const FlagTables &t, const QString &surname)
 {
     thread_local SurnameChars last;
     if (last.count > 0 && last.surname == surname)
@@ -627,7 +769,7 @@ const SurnameChars &surnameChars(const Tables &t, const QString &surname)
     for (qsizetype i = 0; i < cs.size(); ++i) {
         const char32_t cp = codePointOf(cs.at(i));
         const auto it = t.quick.constFind(cp);
-        QuickChar q = it != t.quick.cend() ? *it : QuickChar{!t.inTable(cp), -1, -1, QChar()};
+        QuickChar q = it != t.quick.cend() ? *it : QuickChar{!t.chars.inTable(cp), -1, -1, QChar()};
         if (!readings.at(i).isEmpty())
             q = t.quickOf(cp, readings.at(i));
         last.chars[i] = q;
@@ -640,7 +782,7 @@ const SurnameChars &surnameChars(const Tables &t, const QString &surname)
 
 NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenName)
 {
-    const Tables &t = tables();
+    const FlagTables &t = flagTables();
     NameQualityFlags f;
     QuickChar chars[kMaxChars];
     const SurnameChars &own = surnameChars(t, surname);
@@ -659,7 +801,7 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
             ++i;
         }
         const auto it = t.quick.constFind(cp);
-        const QuickChar q = it != t.quick.cend() ? *it : QuickChar{!t.inTable(cp), -1, -1, QChar()};
+        const QuickChar q = it != t.quick.cend() ? *it : QuickChar{!t.chars.inTable(cp), -1, -1, QChar()};
         f.rare = f.rare || q.rare;
         if (n < kMaxChars)
             chars[n] = q;
@@ -676,19 +818,19 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
                 return false;
             ids[i] = chars[from + i].toneless;
         }
-        if (!t.flaggedToneless.contains(Tables::packKey(ids, count)))
+        if (!t.flaggedToneless.contains(FlagTables::packKey(ids, count)))
             return false;
         if (prefix) {
             for (int i = 0; i < count; ++i)
                 ids[i] = chars[from + i].toned;
-            return t.flaggedExact.contains(Tables::packKey(ids, count));
+            return t.flaggedExact.contains(FlagTables::packKey(ids, count));
         }
         // Every choice of places heard as "any tone" (a neutral syllable of the word, or the one tone a common
         // word may differ in).
         for (int mask = 0; mask < (1 << count); ++mask) {
             for (int i = 0; i < count; ++i)
                 ids[i] = (mask >> i) & 1 ? chars[from + i].toneless : chars[from + i].toned;
-            if (t.flaggedPatterns.contains(Tables::packKey(ids, count)))
+            if (t.flaggedPatterns.contains(FlagTables::packKey(ids, count)))
                 return true;
         }
         return false;
@@ -699,13 +841,14 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
     quint32 full = 0, givenCode = 0;
     bool lettered = true;
     for (int i = 0; i < n; ++i) {
-        const quint32 code = Tables::letterCode(chars[i].letter);
+        const quint32 code = letterCode(chars[i].letter);
         lettered = lettered && code != 0;
         full = full << 5 | code;
         if (i >= surnameCount)
             givenCode = givenCode << 5 | code;
     }
-    f.initials = lettered && (t.initialCodes.contains(full) || (given >= 2 && t.initialCodes.contains(givenCode)));
+    f.initials =
+        lettered && (t.chars.initialCodes.contains(full) || (given >= 2 && t.chars.initialCodes.contains(givenCode)));
     return f;
 }
 

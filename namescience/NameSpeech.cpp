@@ -1,5 +1,6 @@
 #include "namescience/NameSpeech.h"
 
+#include "base/SharedLibrary.h"
 #include "namescience/NameQuality.h"
 
 #include <QMutex>
@@ -17,6 +18,26 @@ QMutex &speechMutex()
     return m;
 }
 
+// espeak-ng is opened at the first word spoken: a process that never speaks does not load it.
+struct Espeak
+{
+    SharedLibrary library{"libespeak-ng.so.1"};
+    decltype(&::espeak_Initialize) initialize = nullptr;
+    decltype(&::espeak_SetSynthCallback) setSynthCallback = nullptr;
+    decltype(&::espeak_SetVoiceByName) setVoiceByName = nullptr;
+    decltype(&::espeak_Synth) synth = nullptr;
+    bool ok = library.resolve(initialize, "espeak_Initialize") &&
+              library.resolve(setSynthCallback, "espeak_SetSynthCallback") &&
+              library.resolve(setVoiceByName, "espeak_SetVoiceByName") && library.resolve(synth, "espeak_Synth");
+};
+
+// Called under the speech mutex only.
+const Espeak &espeak()
+{
+    static const Espeak *api = new Espeak;
+    return *api;
+}
+
 int collect(short *samples, int count, espeak_EVENT *events)
 {
     if (samples && count > 0 && events && events->user_data) {
@@ -31,10 +52,11 @@ int sampleRate(QString *error)
 {
     static int rate = -1;
     if (rate < 0) {
-        rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        const Espeak &api = espeak();
+        rate = api.ok ? api.initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT) : 0;
         if (rate > 0) {
-            espeak_SetSynthCallback(collect);
-            if (espeak_SetVoiceByName(speechVoice()) != EE_OK)
+            api.setSynthCallback(collect);
+            if (api.setVoiceByName(speechVoice()) != EE_OK)
                 rate = 0;
         } else {
             rate = 0;
@@ -105,8 +127,8 @@ std::optional<SpeechAudio> synthesizePinyin(const QString &pinyinText, QString *
     SpeechAudio audio;
     audio.sampleRate = rate;
     const QByteArray utf8 = text.toUtf8();
-    const espeak_ERROR result = espeak_Synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, &audio.pcm);
+    const espeak_ERROR result = espeak().synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                               espeakCHARS_UTF8, nullptr, &audio.pcm);
     if (result != EE_OK || audio.pcm.isEmpty()) {
         if (error)
             *error = QStringLiteral("espeak-ng 未能朗读：") + text;

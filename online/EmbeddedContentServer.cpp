@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/SettingsStore.h"
+#include "base/SharedLibrary.h"
 #include "online/ContentHandler.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,42 @@ namespace lumio {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// libmicrohttpd is opened when a server first starts: a process that serves nothing does not load it.
+struct Mhd
+{
+    SharedLibrary library{"libmicrohttpd.so.12"};
+    decltype(&::MHD_create_response_from_fd64) create_response_from_fd64 = nullptr;
+    decltype(&::MHD_create_response_from_buffer) create_response_from_buffer = nullptr;
+    decltype(&::MHD_add_response_header) add_response_header = nullptr;
+    decltype(&::MHD_queue_response) queue_response = nullptr;
+    decltype(&::MHD_destroy_response) destroy_response = nullptr;
+    decltype(&::MHD_get_connection_values) get_connection_values = nullptr;
+    decltype(&::MHD_suspend_connection) suspend_connection = nullptr;
+    decltype(&::MHD_resume_connection) resume_connection = nullptr;
+    decltype(&::MHD_get_connection_info) get_connection_info = nullptr;
+    decltype(&::MHD_start_daemon) start_daemon = nullptr;
+    decltype(&::MHD_get_daemon_info) get_daemon_info = nullptr;
+    decltype(&::MHD_stop_daemon) stop_daemon = nullptr;
+    bool ok = library.resolve(create_response_from_fd64, "MHD_create_response_from_fd64") &&
+              library.resolve(create_response_from_buffer, "MHD_create_response_from_buffer") &&
+              library.resolve(add_response_header, "MHD_add_response_header") &&
+              library.resolve(queue_response, "MHD_queue_response") &&
+              library.resolve(destroy_response, "MHD_destroy_response") &&
+              library.resolve(get_connection_values, "MHD_get_connection_values") &&
+              library.resolve(suspend_connection, "MHD_suspend_connection") &&
+              library.resolve(resume_connection, "MHD_resume_connection") &&
+              library.resolve(get_connection_info, "MHD_get_connection_info") &&
+              library.resolve(start_daemon, "MHD_start_daemon") &&
+              library.resolve(get_daemon_info, "MHD_get_daemon_info") &&
+              library.resolve(stop_daemon, "MHD_stop_daemon");
+};
+
+const Mhd &mhd()
+{
+    static const Mhd *api = new Mhd;
+    return *api;
+}
 
 // Limits that keep one client from starving the others. Bodies are limited by each path (ContentRoute).
 constexpr unsigned kIdleTimeoutSeconds = 10;                // a connection silent this long is closed
@@ -85,7 +122,9 @@ struct EmbeddedContentServer::Private
     std::mutex connectionsMutex;
     std::unordered_map<MHD_Connection *, Tracked> connections;
     std::thread watchdog;
-    std::atomic_bool watching{false};
+    std::mutex watchMutex;
+    std::condition_variable watchWake; // a stop wakes the watchdog at once: a short process does not wait a round
+    bool watching = false;
 
     // Endpoints may be slow (a corpus loading on first use): workers answer them while the event loops go on.
     std::mutex jobsMutex;
@@ -136,25 +175,25 @@ MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &sta
         const int fd = ::fcntl(r.file->fd, F_DUPFD_CLOEXEC, 0);
         if (fd < 0)
             return MHD_NO;
-        response = MHD_create_response_from_fd64(uint64_t(r.file->size), fd);
+        response = mhd().create_response_from_fd64(uint64_t(r.file->size), fd);
         if (!response)
             ::close(fd);
     } else {
-        response = MHD_create_response_from_buffer(size_t(r.body.size()), const_cast<char *>(r.body.constData()),
-                                                   MHD_RESPMEM_MUST_COPY);
+        response = mhd().create_response_from_buffer(size_t(r.body.size()), const_cast<char *>(r.body.constData()),
+                                                     MHD_RESPMEM_MUST_COPY);
     }
     if (!response)
         return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
-                            r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
+    mhd().add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                              r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
     if (!r.location.isEmpty())
-        MHD_add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
+        mhd().add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
     for (const auto &[name, value] : r.headers)
-        MHD_add_response_header(response, name.constData(), value.constData());
+        mhd().add_response_header(response, name.constData(), value.constData());
     if (close)
-        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
-    const MHD_Result result = MHD_queue_response(connection, unsigned(r.status), response);
-    MHD_destroy_response(response);
+        mhd().add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result result = mhd().queue_response(connection, unsigned(r.status), response);
+    mhd().destroy_response(response);
     return result;
 }
 
@@ -197,7 +236,7 @@ MHD_Result scanHeader(void *cls, MHD_ValueKind, const char *key, const char *val
 Framing framingOf(MHD_Connection *connection)
 {
     HeaderScan scan;
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, scanHeader, &scan);
+    mhd().get_connection_values(connection, MHD_HEADER_KIND, scanHeader, &scan);
     Framing f;
     if (!scan.encodings.isEmpty() && !scan.lengths.isEmpty()) {
         f.refusal = 400;
@@ -295,7 +334,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     request.method = QByteArray(method);
     request.target = state->target;
     request.body = std::move(state->body);
-    MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
+    mhd().get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
     if (!p->handler->isEndpointRequest(request)) {
         state->answered = true;
         return queue(p, connection, *state,
@@ -312,7 +351,7 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
             return queue(p, connection, *state, busy);
         }
         state->dispatched = true;
-        MHD_suspend_connection(connection);
+        mhd().suspend_connection(connection);
         p->jobs.push_back({connection, state, std::move(request)});
     }
     p->jobsChanged.notify_one();
@@ -340,12 +379,12 @@ void work(Private *p)
             busy.headers.append({"Retry-After", QByteArray::number(kRetryAfterSeconds)});
             job.state->response = std::move(busy);
             job.state->answered = true;
-            MHD_resume_connection(job.connection);
+            mhd().resume_connection(job.connection);
             continue;
         }
         job.state->response = p->handler->handle(job.request);
         job.state->answered = true;
-        MHD_resume_connection(job.connection);
+        mhd().resume_connection(job.connection);
     }
 }
 
@@ -364,7 +403,7 @@ void onConnection(void *cls, MHD_Connection *connection, void **, MHD_Connection
     auto *p = static_cast<Private *>(cls);
     const std::lock_guard lock(p->connectionsMutex);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
-        const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const MHD_ConnectionInfo *info = mhd().get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         p->connections[connection] = {info ? int(info->connect_fd) : -1, Clock::now(), false};
     } else {
         p->connections.erase(connection);
@@ -375,8 +414,12 @@ void onConnection(void *cls, MHD_Connection *connection, void **, MHD_Connection
 // never reading the answer); shutting the socket down makes its event loop close it.
 void watch(Private *p)
 {
-    while (p->watching) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    for (;;) {
+        {
+            std::unique_lock lock(p->watchMutex);
+            if (p->watchWake.wait_for(lock, std::chrono::milliseconds(250), [p] { return !p->watching; }))
+                return;
+        }
         const auto now = Clock::now();
         const std::lock_guard lock(p->connectionsMutex);
         for (auto &[connection, t] : p->connections) {
@@ -441,11 +484,15 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
         if (::inet_pton(AF_INET, name.constData(), &a->sin_addr) != 1)
             return false;
     }
+    if (!mhd().ok) {
+        qCWarning(lcServer) << "libmicrohttpd:" << mhd().library.errorString();
+        return false;
+    }
     d->handler = std::move(handler);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO | MHD_ALLOW_SUSPEND_RESUME;
     if (v6)
         flags |= MHD_USE_IPv6;
-    d->daemon = MHD_start_daemon(
+    d->daemon = mhd().start_daemon(
         flags, port, nullptr, nullptr, &onRequest, d.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
         kThreads, MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN),
@@ -455,7 +502,7 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
         d->handler.reset();
         return false;
     }
-    const MHD_DaemonInfo *info = MHD_get_daemon_info(d->daemon, MHD_DAEMON_INFO_BIND_PORT);
+    const MHD_DaemonInfo *info = mhd().get_daemon_info(d->daemon, MHD_DAEMON_INFO_BIND_PORT);
     d->host = host;
     d->port = info ? info->port : port;
     d->serving = true;
@@ -471,7 +518,11 @@ void EmbeddedContentServer::stop()
 {
     if (!d->daemon)
         return;
-    d->watching = false;
+    {
+        const std::lock_guard lock(d->watchMutex);
+        d->watching = false;
+    }
+    d->watchWake.notify_all();
     if (d->watchdog.joinable())
         d->watchdog.join();
     // Every suspended connection is answered and resumed before the daemon may stop.
@@ -483,7 +534,7 @@ void EmbeddedContentServer::stop()
     for (std::thread &t : d->workers)
         t.join();
     d->workers.clear();
-    MHD_stop_daemon(d->daemon);
+    mhd().stop_daemon(d->daemon);
     d->daemon = nullptr;
     qCInfo(lcServer) << "stopped after" << d->answers.exchange(0) << "answers," << d->errors.exchange(0) << "errors";
     {

@@ -3,6 +3,7 @@
 #include "base/GbkText.h"
 #include "base/Identity.h"
 #include "base/Log.h"
+#include "base/SharedLibrary.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -21,10 +22,39 @@ constexpr char hexDigits[] = "0123456789ABCDEF";
 QMutex g_limitsLock;
 OnlineLimits g_limits;
 
-void initCurlOnce()
+// libcurl is opened at the first request: a process that never goes online does not load it.
+struct Curl
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    SharedLibrary library{"libcurl.so.4"};
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    bool ok =
+        library.resolve(global_init, "curl_global_init") && library.resolve(easy_init, "curl_easy_init") &&
+        library.resolve(easy_setopt, "curl_easy_setopt") && library.resolve(easy_perform, "curl_easy_perform") &&
+        library.resolve(easy_getinfo, "curl_easy_getinfo") && library.resolve(easy_strerror, "curl_easy_strerror") &&
+        library.resolve(easy_cleanup, "curl_easy_cleanup") && library.resolve(slist_append, "curl_slist_append") &&
+        library.resolve(slist_free_all, "curl_slist_free_all");
+
+    Curl()
+    {
+        if (ok)
+            global_init(CURL_GLOBAL_DEFAULT);
+        else
+            qCWarning(lcOnline) << "libcurl:" << library.errorString();
+    }
+};
+
+const Curl &curl()
+{
+    static const Curl *api = new Curl;
+    return *api;
 }
 
 struct Sink
@@ -95,21 +125,23 @@ ErrorKind transferKind(CURLcode code, long status, bool connected)
 
 struct CurlDeleter
 {
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+    void operator()(CURL *c) const { curl().easy_cleanup(c); }
 };
 struct ListDeleter
 {
-    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist *l) const { curl().slist_free_all(l); }
 };
 
 Result<QByteArray> perform(const QString &address, const QByteArray *postBody, const QString &referer)
 {
-    initCurlOnce();
-    const OnlineLimits limits = OnlineQuery::limits();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl)
+    const Curl &api = curl();
+    if (!api.ok)
         return Error{ErrorKind::ServerUnreachable, QStringLiteral("no HTTP client")};
-    CURL *c = curl.get();
+    const OnlineLimits limits = OnlineQuery::limits();
+    std::unique_ptr<CURL, CurlDeleter> handle(api.easy_init());
+    if (!handle)
+        return Error{ErrorKind::ServerUnreachable, QStringLiteral("no HTTP client")};
+    CURL *c = handle.get();
     const QByteArray url = addressBytes(address);
     const QByteArray agent = (programName() + QLatin1Char('/') + versionText()).toLatin1();
     const QByteArray refererBytes = addressBytes(referer);
@@ -117,45 +149,45 @@ Result<QByteArray> perform(const QString &address, const QByteArray *postBody, c
     sink.cap = limits.maxAnswerBytes;
 
     std::unique_ptr<curl_slist, ListDeleter> headers;
-    const auto addHeader = [&headers](const char *h) { headers.reset(curl_slist_append(headers.release(), h)); };
+    const auto addHeader = [&headers, &api](const char *h) { headers.reset(api.slist_append(headers.release(), h)); };
     addHeader("Content-Type: application/x-www-form-urlencoded");
     addHeader("Expect:"); // no 100-continue round trip for larger forms
 
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limits.totalTimeout.count()));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxAnswerBytes));
-    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    api.easy_setopt(c, CURLOPT_URL, url.constData());
+    api.easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    api.easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(limits.connectTimeout.count()));
+    api.easy_setopt(c, CURLOPT_TIMEOUT_MS, long(limits.totalTimeout.count()));
+    api.easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxAnswerBytes));
+    api.easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
+    api.easy_setopt(c, CURLOPT_WRITEFUNCTION, writeBody);
+    api.easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     if (isLoopbackHost(url))
-        curl_easy_setopt(c, CURLOPT_NOPROXY, "*"); // the bundled server is never behind a proxy
+        api.easy_setopt(c, CURLOPT_NOPROXY, "*"); // the bundled server is never behind a proxy
     if (!referer.isEmpty())
-        curl_easy_setopt(c, CURLOPT_REFERER, refererBytes.constData());
+        api.easy_setopt(c, CURLOPT_REFERER, refererBytes.constData());
     if (postBody) {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
+        api.easy_setopt(c, CURLOPT_POST, 1L);
+        api.easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
+        api.easy_setopt(c, CURLOPT_POSTFIELDS, postBody->constData());
     } else {
-        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+        api.easy_setopt(c, CURLOPT_HTTPGET, 1L);
         addHeader("Connection: close");
     }
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    api.easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = api.easy_perform(c);
     if (sink.overflow || code == CURLE_FILESIZE_EXCEEDED)
         return Error{ErrorKind::ServerError, QStringLiteral("answer over %1 bytes").arg(limits.maxAnswerBytes)};
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    api.easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     if (code != CURLE_OK) {
         curl_off_t connectTime = 0;
-        curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectTime);
-        return Error{transferKind(code, status, connectTime > 0), QString::fromLatin1(curl_easy_strerror(code))};
+        api.easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connectTime);
+        return Error{transferKind(code, status, connectTime > 0), QString::fromLatin1(api.easy_strerror(code))};
     }
     if (status < 200 || status >= 400)
         return Error{OnlineQuery::statusKind(status), QStringLiteral("HTTP status %1").arg(status)};

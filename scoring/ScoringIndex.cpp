@@ -32,6 +32,15 @@ const QHash<QString, QString> &characterIndex()
     return index;
 }
 
+// The same table as text framed by line ends: one page name is found by a search, not by indexing 20,957 lines.
+const QString &characterIndexText()
+{
+    static const QString text =
+        QLatin1Char('\n') + indexLines(resourceText(QStringLiteral(":/data/char_index.txt"))).join(QLatin1Char('\n')) +
+        QLatin1Char('\n');
+    return text;
+}
+
 // "|姓|2009_05_27_N.htm".
 const QHash<QString, QString> &surnameIndex()
 {
@@ -69,7 +78,18 @@ QStringList characterTabNames(const QString &surname, const QString &givenName)
 
 QString characterPageName(const QString &character)
 {
-    return character.isEmpty() ? QString() : characterIndex().value(character);
+    if (character.isEmpty())
+        return {};
+    // The last line whose key (all before its last "|") is the character, as the index keeps it.
+    const QString &text = characterIndexText();
+    const QString head = QLatin1Char('\n') + character + QLatin1Char('|');
+    for (qsizetype at = text.lastIndexOf(head); at >= 0; at = at > 0 ? text.lastIndexOf(head, at - 1) : -1) {
+        const qsizetype eol = text.indexOf(QLatin1Char('\n'), at + 1);
+        const QStringView line = QStringView(text).mid(at + 1, eol - at - 1);
+        if (line.lastIndexOf(QLatin1Char('|')) == character.size())
+            return line.mid(character.size() + 1).toString();
+    }
+    return {};
 }
 
 QString surnamePageName(const QString &surname)

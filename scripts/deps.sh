@@ -6,7 +6,7 @@ lumio_packages=(
   libcurl4-openssl-dev libmicrohttpd-dev libopencc-dev opencc
   xvfb xauth fonts-noto-cjk libbenchmark-dev qt6-translations-l10n
   desktop-file-utils appstream curl file dpkg-dev
-  libzstd-dev zstd systemd lintian
+  libzstd-dev zstd systemd lintian libsqlite3-dev
   clang libclang-rt-14-dev lld ccache
   libespeak-ng-dev espeak-ng-data qt6-multimedia-dev
   unicode-data python3-jieba man-db
