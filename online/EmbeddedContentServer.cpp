@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <microhttpd.h>
 
@@ -15,6 +16,7 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +26,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +64,36 @@ struct Job
     ContentRequest request;
 };
 
+// A small stored file as a ready answer (bytes and headers), with the identity of the file it was read from. The
+// answer is shared by every request for the same target while the file at that path stays the same.
+struct CachedFile
+{
+    MHD_Response *response = nullptr;
+    QByteArray path; // as opened
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    CachedFile() = default;
+    CachedFile(const CachedFile &) = delete;
+    CachedFile &operator=(const CachedFile &) = delete;
+    ~CachedFile()
+    {
+        if (response)
+            MHD_destroy_response(response);
+    }
+    bool describes(const struct stat &st) const
+    {
+        return st.st_dev == device && st.st_ino == inode && st.st_size == size &&
+               st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+};
+
+// Files up to this size are answered from memory; the cache holds at most so many of them.
+constexpr qint64 kMaxCachedFileBytes = 64 * 1024;
+constexpr qsizetype kMaxCachedFiles = 512;
+
 struct Tracked
 {
     int fd = -1;
@@ -97,6 +130,11 @@ struct EmbeddedContentServer::Private
     // For the log: answers given, and how many of them were errors.
     std::atomic<quint64> answers{0};
     std::atomic<quint64> errors{0};
+
+    // Ready answers of small stored files, by the target's path as sent (only paths that the handler served as a
+    // file it named, so the path checks were passed when they went in).
+    std::shared_mutex cacheMutex;
+    QHash<QByteArray, std::shared_ptr<const CachedFile>> cache;
 };
 
 namespace {
@@ -126,6 +164,101 @@ void logAnswer(Private *p, const RequestState &state, int status)
     qCInfo(lcServer).noquote() << status << QString::fromUtf8(state.target);
 }
 
+void addHeaders(MHD_Response *response, const ContentResponse &r)
+{
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                            r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
+    if (!r.location.isEmpty())
+        MHD_add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
+    for (const auto &[name, value] : r.headers)
+        MHD_add_response_header(response, name.constData(), value.constData());
+}
+
+// The path of a target, as the cache keys it (a stored file ignores the query).
+QByteArray cacheKey(const QByteArray &target)
+{
+    const qsizetype q = target.indexOf('?');
+    return q < 0 ? target : target.left(q);
+}
+
+// Whether a request may take a cached answer: a plain GET or HEAD, without a condition that could make it a 304.
+bool plainFileRequest(MHD_Connection *connection, const char *method)
+{
+    return (std::strcmp(method, "GET") == 0 || std::strcmp(method, "HEAD") == 0) &&
+           !MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH) &&
+           !MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_MODIFIED_SINCE);
+}
+
+// The cached answer of `target` while the file at its path is still the one read, else null (and a stale entry
+// goes). One stat() in place of the path checks, the open and the headers.
+std::shared_ptr<const CachedFile> cachedAnswer(Private *p, const QByteArray &target)
+{
+    const QByteArray key = cacheKey(target);
+    std::shared_ptr<const CachedFile> hit;
+    {
+        const std::shared_lock lock(p->cacheMutex);
+        hit = p->cache.value(key);
+    }
+    if (!hit)
+        return nullptr;
+    struct stat st
+    {
+    };
+    if (::stat(hit->path.constData(), &st) == 0 && hit->describes(st))
+        return hit;
+    const std::unique_lock lock(p->cacheMutex);
+    if (const auto it = p->cache.find(key); it != p->cache.end() && *it == hit)
+        p->cache.erase(it);
+    return nullptr;
+}
+
+// Keeps a small stored file's answer for the next requests of the same path and returns it; null when the file is
+// not one to keep (large, a folder's index, changed while read).
+std::shared_ptr<const CachedFile> cacheAnswer(Private *p, const QByteArray &target, const ContentResponse &r)
+{
+    if (r.status != 200 || !r.file || r.file->folderIndex || r.file->path.isEmpty() ||
+        r.file->size > kMaxCachedFileBytes)
+        return nullptr;
+    struct stat before
+    {
+    };
+    if (::fstat(r.file->fd, &before) != 0 || before.st_size != r.file->size)
+        return nullptr;
+    QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(r.file->fd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+        if (n <= 0)
+            return nullptr;
+        got += n;
+    }
+    auto entry = std::make_shared<CachedFile>();
+    entry->path = r.file->path;
+    entry->device = before.st_dev;
+    entry->inode = before.st_ino;
+    entry->size = before.st_size;
+    entry->modified = before.st_mtim;
+    struct stat after
+    {
+    };
+    if (::fstat(r.file->fd, &after) != 0 || !entry->describes(after))
+        return nullptr; // written to while read
+    entry->response = MHD_create_response_from_buffer(size_t(bytes.size()), bytes.data(), MHD_RESPMEM_MUST_COPY);
+    if (!entry->response)
+        return nullptr;
+    addHeaders(entry->response, r);
+    const std::unique_lock lock(p->cacheMutex);
+    if (p->cache.size() < kMaxCachedFiles)
+        p->cache.insert(cacheKey(target), entry);
+    return entry;
+}
+
+MHD_Result queueCached(Private *p, MHD_Connection *connection, const RequestState &state, const CachedFile &entry)
+{
+    logAnswer(p, state, 200);
+    return MHD_queue_response(connection, MHD_HTTP_OK, entry.response);
+}
+
 MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &state, const ContentResponse &r,
                  bool close = false)
 {
@@ -145,12 +278,7 @@ MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &sta
     }
     if (!response)
         return MHD_NO;
-    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
-                            r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
-    if (!r.location.isEmpty())
-        MHD_add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
-    for (const auto &[name, value] : r.headers)
-        MHD_add_response_header(response, name.constData(), value.constData());
+    addHeaders(response, r);
     if (close)
         MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     const MHD_Result result = MHD_queue_response(connection, unsigned(r.status), response);
@@ -291,6 +419,13 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     }
     if (state->answered || state->dispatched)
         return MHD_YES;
+    const bool plainFile = plainFileRequest(connection, method);
+    if (plainFile) {
+        if (const auto hit = cachedAnswer(p, state->target)) {
+            state->answered = true;
+            return queueCached(p, connection, *state, *hit);
+        }
+    }
     ContentRequest request;
     request.method = QByteArray(method);
     request.target = state->target;
@@ -298,8 +433,12 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     MHD_get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
     if (!p->handler->isEndpointRequest(request)) {
         state->answered = true;
-        return queue(p, connection, *state,
-                     p->handler->handle(request, FileBodies::Descriptor)); // a stored file: quick
+        const ContentResponse r = p->handler->handle(request, FileBodies::Descriptor); // a stored file: quick
+        if (plainFile) {
+            if (const auto kept = cacheAnswer(p, state->target, r))
+                return queueCached(p, connection, *state, *kept);
+        }
+        return queue(p, connection, *state, r);
     }
     {
         const std::lock_guard lock(p->jobsMutex);
@@ -485,6 +624,10 @@ void EmbeddedContentServer::stop()
     d->workers.clear();
     MHD_stop_daemon(d->daemon);
     d->daemon = nullptr;
+    {
+        const std::unique_lock lock(d->cacheMutex);
+        d->cache.clear();
+    }
     qCInfo(lcServer) << "stopped after" << d->answers.exchange(0) << "answers," << d->errors.exchange(0) << "errors";
     {
         const std::lock_guard lock(d->stateMutex);
