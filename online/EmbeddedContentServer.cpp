@@ -14,12 +14,15 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -135,6 +138,10 @@ struct EmbeddedContentServer::Private
     // file it named, so the path checks were passed when they went in).
     std::shared_mutex cacheMutex;
     QHash<QByteArray, std::shared_ptr<const CachedFile>> cache;
+
+    // A server started on first request: the thread that waits for it, and what wakes that thread to stop.
+    std::thread gate;
+    int gateWake = -1;
 };
 
 namespace {
@@ -560,56 +567,136 @@ bool EmbeddedContentServer::start(const QString &root, const QString &host, quin
     return start(std::shared_ptr<const ContentHandler>(std::move(handler)), host, port);
 }
 
-bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler, const QString &host, quint16 port)
+namespace {
+
+// The socket address of host:port; false when the host is not an address.
+bool socketAddress(const QString &host, quint16 port, sockaddr_storage *address, bool *v6)
 {
-    if (d->daemon || !handler)
-        return false;
-    const bool v6 = host.contains(QLatin1Char(':'));
-    sockaddr_storage address{};
-    if (v6) {
-        auto *a = reinterpret_cast<sockaddr_in6 *>(&address);
+    *address = {};
+    *v6 = host.contains(QLatin1Char(':'));
+    if (*v6) {
+        auto *a = reinterpret_cast<sockaddr_in6 *>(address);
         a->sin6_family = AF_INET6;
         a->sin6_port = htons(port);
-        if (::inet_pton(AF_INET6, host.toLatin1().constData(), &a->sin6_addr) != 1)
-            return false;
-    } else {
-        auto *a = reinterpret_cast<sockaddr_in *>(&address);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(port);
-        const QByteArray name = host == QStringLiteral("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
-        if (::inet_pton(AF_INET, name.constData(), &a->sin_addr) != 1)
-            return false;
+        return ::inet_pton(AF_INET6, host.toLatin1().constData(), &a->sin6_addr) == 1;
     }
+    auto *a = reinterpret_cast<sockaddr_in *>(address);
+    a->sin_family = AF_INET;
+    a->sin_port = htons(port);
+    const QByteArray name = host == QStringLiteral("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
+    return ::inet_pton(AF_INET, name.constData(), &a->sin_addr) == 1;
+}
+
+// Starts the daemon and its helpers on `address`, or on `listening` when that is an open listening socket (which the
+// daemon then owns).
+bool launch(Private *d, std::shared_ptr<const ContentHandler> handler, const sockaddr_storage &address, bool v6,
+            int listening)
+{
     d->handler = std::move(handler);
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO | MHD_ALLOW_SUSPEND_RESUME;
     if (v6)
         flags |= MHD_USE_IPv6;
+    const MHD_OptionItem where[] = {
+        listening >= 0 ? MHD_OptionItem{MHD_OPTION_LISTEN_SOCKET, listening, nullptr}
+                       : MHD_OptionItem{MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr_storage *>(&address)},
+        {MHD_OPTION_END, 0, nullptr}};
     d->daemon = MHD_start_daemon(
-        flags, port, nullptr, nullptr, &onRequest, d.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
-        kThreads, MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
+        flags, 0, nullptr, nullptr, &onRequest, d, MHD_OPTION_ARRAY, where, MHD_OPTION_THREAD_POOL_SIZE, kThreads,
+        MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN),
-        MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d.get(),
-        MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d.get(), MHD_OPTION_END);
+        MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d,
+        MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d, MHD_OPTION_END);
     if (!d->daemon) {
         d->handler.reset();
         return false;
     }
+    d->watching = true;
+    d->watchdog = std::thread(watch, d);
+    d->stopping = false;
+    for (unsigned i = 0; i < kWorkers; ++i)
+        d->workers.emplace_back(work, d);
+    return true;
+}
+
+} // namespace
+
+bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler, const QString &host, quint16 port)
+{
+    if (d->daemon || d->serving || !handler)
+        return false;
+    sockaddr_storage address{};
+    bool v6 = false;
+    if (!socketAddress(host, port, &address, &v6) || !launch(d.get(), std::move(handler), address, v6, -1))
+        return false;
     const MHD_DaemonInfo *info = MHD_get_daemon_info(d->daemon, MHD_DAEMON_INFO_BIND_PORT);
     d->host = host;
     d->port = info ? info->port : port;
     d->serving = true;
-    d->watching = true;
-    d->watchdog = std::thread(watch, d.get());
-    d->stopping = false;
-    for (unsigned i = 0; i < kWorkers; ++i)
-        d->workers.emplace_back(work, d.get());
+    return true;
+}
+
+bool EmbeddedContentServer::startOnFirstRequest(const QString &root, const QString &host, quint16 port)
+{
+    if (d->daemon || d->serving || root.isEmpty() || !QFileInfo(root).isDir())
+        return false;
+    sockaddr_storage address{};
+    bool v6 = false;
+    if (!socketAddress(host, port, &address, &v6))
+        return false;
+    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (v6)
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    socklen_t length = v6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(fd);
+        return false;
+    }
+    d->gateWake = ::eventfd(0, EFD_CLOEXEC);
+    if (d->gateWake < 0) {
+        ::close(fd);
+        return false;
+    }
+    d->gate = std::thread([p = d.get(), fd, root, address, v6] {
+        pollfd watched[2] = {{fd, POLLIN, 0}, {p->gateWake, POLLIN, 0}};
+        while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
+        }
+        if (!(watched[1].revents & POLLIN) && launch(p, makeContentHandler(root), address, v6, fd))
+            return;
+        ::close(fd); // stopped before the first request, or the daemon would not start: waiting clients are refused
+    });
+    d->host = host;
+    d->port = ntohs(v6 ? reinterpret_cast<const sockaddr_in6 *>(&address)->sin6_port
+                       : reinterpret_cast<const sockaddr_in *>(&address)->sin_port);
+    d->serving = true;
     return true;
 }
 
 void EmbeddedContentServer::stop()
 {
-    if (!d->daemon)
+    if (d->gate.joinable()) {
+        const uint64_t wake = 1;
+        [[maybe_unused]] const ssize_t written = ::write(d->gateWake, &wake, sizeof wake);
+        d->gate.join();
+        ::close(d->gateWake);
+        d->gateWake = -1;
+    }
+    if (!d->daemon) {
+        if (d->serving) { // started on first request, which never came
+            {
+                const std::lock_guard lock(d->stateMutex);
+                d->serving = false;
+            }
+            d->stopped.notify_all();
+            d->port = 0;
+            d->host.clear();
+        }
         return;
+    }
     d->watching = false;
     if (d->watchdog.joinable())
         d->watchdog.join();
@@ -691,7 +778,7 @@ ServerAddresses useServerAddresses(const SettingsStore &settings, EmbeddedConten
     ServerAddresses addresses = readServerAddresses(settings);
     if (!addresses.isComplete()) {
         if (!server.isRunning())
-            server.start(bundledContentDirectory());
+            server.startOnFirstRequest(bundledContentDirectory());
         addresses = withFallbackAddress(addresses, server.baseUrl());
     }
     setCurrentServerAddresses(addresses);

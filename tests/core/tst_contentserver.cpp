@@ -278,6 +278,33 @@ private slots:
         QVERIFY(get().startsWith("HTTP/1.1 404"));
     }
 
+    // Started on first request: the address is bound at once, the first request starts the serving, and a stop
+    // before any request frees the port.
+    void startsOnFirstRequest()
+    {
+        EmbeddedContentServer server;
+        QVERIFY(server.startOnFirstRequest(m_root));
+        QVERIFY(server.isRunning());
+        QVERIFY(listeningSockets().contains(procSocket("0100007F", server.port())));
+        QVERIFY(!server.start(m_root));
+        QCOMPARE(OnlineQuery::getPage(server.baseUrl() + QStringLiteral("/a.txt")), toGbk(QStringLiteral("甲乙")));
+        QVERIFY(
+            rawExchange(server.port(), "GET /../outside/secret.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                .startsWith("HTTP/1.1 403"));
+        const quint16 port = server.port();
+        server.stop();
+        QCOMPARE(connectTo("127.0.0.1", port), -1);
+
+        EmbeddedContentServer idle;
+        QVERIFY(idle.startOnFirstRequest(m_root));
+        const quint16 idlePort = idle.port();
+        QVERIFY(idlePort > 0);
+        idle.stop();
+        QVERIFY(!idle.isRunning());
+        QCOMPARE(connectTo("127.0.0.1", idlePort), -1);
+        QVERIFY(!idle.startOnFirstRequest(m_dir.filePath(QStringLiteral("none"))));
+    }
+
     void listensWhereTold()
     {
         EmbeddedContentServer loopback;
