@@ -166,6 +166,7 @@ public:
     bool openContentPage(const QString &path);
     /// The auspicious-days text that the fun-tools preparation puts back into "编辑框6".
     void setAuspiciousDaysText(const QString &text);
+    const QString &shownAuspiciousDays() const { return m_auspiciousDays; }
 
     /// The display state stored as "窗口位置": 0 normal, 2 minimised, 3 maximised.
     int displayState() const;
