@@ -160,7 +160,12 @@ MainWindow::MainWindow(QWidget *parent)
     startupCheckpoint("main window: settings restored");
     installFeatures(*this);
     startupCheckpoint("main window: features installed");
-    markEmptyItems();
+    // The "(暂缺)" marks read the readers' lists and pages: they are worked out when a menu first opens.
+    for (QMenu *menu : findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (!std::exchange(m_itemsMarked, true))
+                markEmptyItems();
+        });
     onBirthKindChanged();
     // Unset server addresses point at our own content server, so every online feature works offline.
     installContentSite();

@@ -140,7 +140,8 @@ public:
     QWidget *menuWidget(Menu id) const { return m_menus.value(int(id)); }
     /// The popup menu "表格菜单" that the results list shows.
     QMenu *tableMenu() const { return m_tableMenu; }
-    /// Marks the items whose content is still missing with "(暂缺)", by what their commands know.
+    /// Marks the items whose content is still missing with "(暂缺)", by what their commands know (done when a menu
+    /// first opens).
     void markEmptyItems();
 
     // Naming inputs.
@@ -254,6 +255,7 @@ private:
 
     Worker m_startupTask{QStringLiteral("StartupTask")};
     bool m_shutDown = false;
+    bool m_itemsMarked = false;
 };
 
 } // namespace lumio
