@@ -20,8 +20,8 @@
 
 #include <dlfcn.h>
 
-// Qt's own set-up of the engine's shared graphics context, done here when the engine module comes after the
-// application object.
+// QtGui's setter of the global share context (exported, declared in its private headers): what the application object
+// would do at start-up when asked for shared contexts, done here when the engine first loads.
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace lumio {
@@ -37,11 +37,14 @@ BrowserEngine *browserEngine()
         if (auto linked = reinterpret_cast<EngineEntry>(::dlsym(RTLD_DEFAULT, "lumio_browser_engine")))
             return linked();
         // The engine shares its textures with the windows through one global context, made before the engine
-        // loads (the application object did not make one: that costs a start-up nothing it shows needs).
+        // loads rather than by the application object, so that a start pays nothing for it. Without one (no OpenGL)
+        // the engine draws in software.
         if (!QOpenGLContext::globalShareContext()) {
             auto *share = new QOpenGLContext(qApp);
-            share->create();
-            qt_gl_set_global_share_context(share);
+            if (share->create())
+                qt_gl_set_global_share_context(share);
+            else
+                delete share;
         }
         const QString bin = QCoreApplication::applicationDirPath();
         for (const QString &dir : {bin, QString(bin + QStringLiteral("/../lib/lumio"))}) {
@@ -64,7 +67,11 @@ BrowserView::BrowserView(QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
-BrowserView::~BrowserView() = default;
+BrowserView::~BrowserView()
+{
+    // The engine view goes first: what it reports while it goes reaches a whole BrowserView.
+    delete m_engineWidget;
+}
 
 QUrl BrowserView::addressUrl(const QString &address)
 {
@@ -97,7 +104,7 @@ QWebEngineView *BrowserView::engine()
         emit printFinished(ok);
     };
     events.pdfFinished = [this](const QString &path, bool ok) { emit pdfFinished(path, ok); };
-    QWidget *view = e->createView(this, std::move(events));
+    QWidget *view = m_engineWidget = e->createView(this, std::move(events));
     m_view = e->engineView(view);
     m_layout->addWidget(view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -87,6 +87,7 @@ private:
 
     QVBoxLayout *m_layout = nullptr;
     QWebEngineView *m_view = nullptr;
+    QWidget *m_engineWidget = nullptr; // m_view as a widget
     std::unique_ptr<QPrinter> m_printer;
     std::function<bool(const QUrl &)> m_linkHandler;
     QList<QAction *> m_contextActions;
