@@ -198,7 +198,11 @@ void installTables(MainWindow &window)
     // The auspicious days of the chosen year, the current year first.
     QSpinBox *year = window.funToolsPage()->auspiciousYear();
     year->setValue(std::clamp(clock::now().date().year(), year->minimum(), year->maximum()));
-    window.setAuspiciousDaysText(auspiciousDaysText(year->value()));
+    // The year's list is worked out when the fun tools first show, not at start-up.
+    QObject::connect(&window, &MainWindow::pageShown, year, [&window, year](MainPage page) {
+        if (page == MainPage::FunTools && window.shownAuspiciousDays().isEmpty())
+            window.setAuspiciousDaysText(auspiciousDaysText(year->value()));
+    });
     QObject::connect(year, &QSpinBox::valueChanged, &window,
                      [&window](int y) { window.setAuspiciousDaysText(auspiciousDaysText(y)); });
     window.bind(Command::ConstellationDates, [&window] {

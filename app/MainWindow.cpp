@@ -14,6 +14,7 @@
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
+#include "base/StartupTrace.h"
 #include "base/TextWindow.h"
 #include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
@@ -136,10 +137,13 @@ MainWindow::MainWindow(QWidget *parent)
     , m_folders(chooseDataFolders())
     , m_settings(m_folders.settingsFile)
 {
+    startupCheckpoint("main window: settings read");
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(programName());
     buildMenus();
+    startupCheckpoint("main window: menus");
     buildPages();
+    startupCheckpoint("main window: pages");
     buildStatusBar();
     installBuiltInCommands();
 
@@ -153,13 +157,21 @@ MainWindow::MainWindow(QWidget *parent)
     restoreSettings(this);
     m_surname->setFocus();
     connectInputs();
+    startupCheckpoint("main window: settings restored");
     installFeatures(*this);
-    markEmptyItems();
+    startupCheckpoint("main window: features installed");
+    // The "(暂缺)" marks read the readers' lists and pages: they are worked out when a menu first opens.
+    for (QMenu *menu : findChildren<QMenu *>())
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            if (!std::exchange(m_itemsMarked, true))
+                markEmptyItems();
+        });
     onBirthKindChanged();
     // Unset server addresses point at our own content server, so every online feature works offline.
     installContentSite();
     m_contentServer = std::make_unique<EmbeddedContentServer>();
     useServerAddresses(m_settings, *m_contentServer);
+    startupCheckpoint("main window: content server");
     startStartupTask();
 }
 

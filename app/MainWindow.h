@@ -140,7 +140,8 @@ public:
     QWidget *menuWidget(Menu id) const { return m_menus.value(int(id)); }
     /// The popup menu "表格菜单" that the results list shows.
     QMenu *tableMenu() const { return m_tableMenu; }
-    /// Marks the items whose content is still missing with "(暂缺)", by what their commands know.
+    /// Marks the items whose content is still missing with "(暂缺)", by what their commands know (done when a menu
+    /// first opens).
     void markEmptyItems();
 
     // Naming inputs.
@@ -166,6 +167,7 @@ public:
     bool openContentPage(const QString &path);
     /// The auspicious-days text that the fun-tools preparation puts back into "编辑框6".
     void setAuspiciousDaysText(const QString &text);
+    const QString &shownAuspiciousDays() const { return m_auspiciousDays; }
 
     /// The display state stored as "窗口位置": 0 normal, 2 minimised, 3 maximised.
     int displayState() const;
@@ -253,6 +255,7 @@ private:
 
     Worker m_startupTask{QStringLiteral("StartupTask")};
     bool m_shutDown = false;
+    bool m_itemsMarked = false;
 };
 
 } // namespace lumio

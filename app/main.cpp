@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "base/DesktopGui.h"
+#include "base/StartupTrace.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,8 +11,7 @@
 
 int main(int argc, char **argv)
 {
-    // The embedded browser shares GL contexts with the widgets; this must precede the application object.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lumio::startupCheckpoint("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/org.lumio.Lumio.png")));
@@ -19,7 +19,9 @@ int main(int argc, char **argv)
     lumio::desktop::installQtTranslations();
     // "--check": start as usual, then quit with 0 once the main window is on screen (scripts/run --check).
     const bool check = QCoreApplication::arguments().contains(QStringLiteral("--check"));
+    lumio::startupCheckpoint("application object");
     lumio::MainWindow window;
+    lumio::startupCheckpoint("main window built");
     // Closing the main window ends the program even while viewers or tool windows are open.
     QObject::connect(&window, &lumio::MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.showAtStart();

@@ -1,43 +1,64 @@
 #include "base/BrowserView.h"
 
+#include "base/BrowserEngine.h"
+#include "base/Log.h"
+
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLibrary>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineView>
+#include <QWidget>
+
+#include <dlfcn.h>
+
+// QtGui's setter of the global share context (exported, declared in its private headers): what the application object
+// would do at start-up when asked for shared contexts, done here when the engine first loads.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace lumio {
+namespace {
 
-// Reports followed links and keeps pages that ask for a new window in this one.
-class BrowserView::Page final : public QWebEnginePage
+using EngineEntry = BrowserEngine *(*)();
+
+// The engine: linked into the program (the tests), else loaded from the module beside the program or in
+// <prefix>/lib/lumio; null when there is none.
+BrowserEngine *browserEngine()
 {
-public:
-    explicit Page(BrowserView *owner)
-        : QWebEnginePage(owner)
-        , m_owner(owner)
-    {
-    }
+    static BrowserEngine *const engine = []() -> BrowserEngine * {
+        if (auto linked = reinterpret_cast<EngineEntry>(::dlsym(RTLD_DEFAULT, "lumio_browser_engine")))
+            return linked();
+        // The engine shares its textures with the windows through one global context, made before the engine
+        // loads rather than by the application object, so that a start pays nothing for it. Without one (no OpenGL)
+        // the engine draws in software.
+        if (!QOpenGLContext::globalShareContext()) {
+            auto *share = new QOpenGLContext(qApp);
+            if (share->create())
+                qt_gl_set_global_share_context(share);
+            else
+                delete share;
+        }
+        const QString bin = QCoreApplication::applicationDirPath();
+        for (const QString &dir : {bin, QString(bin + QStringLiteral("/../lib/lumio"))}) {
+            QLibrary module(dir + QStringLiteral("/liblumio-browser.so"));
+            if (auto entry = reinterpret_cast<EngineEntry>(module.resolve("lumio_browser_engine")))
+                return entry(); // the module stays loaded: QLibrary does not unload on destruction
+        }
+        qCWarning(lcBase) << "no browser module beside" << bin;
+        return nullptr;
+    }();
+    return engine;
+}
 
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
-    {
-        if (type == NavigationTypeLinkClicked)
-            return m_owner->acceptLink(url);
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-
-    QWebEnginePage *createWindow(WebWindowType) override { return this; }
-
-private:
-    BrowserView *m_owner;
-};
+} // namespace
 
 BrowserView::BrowserView(QWidget *parent)
     : QWidget(parent)
@@ -46,7 +67,11 @@ BrowserView::BrowserView(QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
-BrowserView::~BrowserView() = default;
+BrowserView::~BrowserView()
+{
+    // The engine view goes first: what it reports while it goes reaches a whole BrowserView.
+    delete m_engineWidget;
+}
 
 QUrl BrowserView::addressUrl(const QString &address)
 {
@@ -57,26 +82,36 @@ QUrl BrowserView::addressUrl(const QString &address)
 
 QWebEngineView *BrowserView::engine()
 {
-    if (m_view)
+    if (m_view || m_missing)
         return m_view;
-    m_view = new QWebEngineView(this);
-    m_view->setPage(new Page(this));
-    m_layout->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadFinished, this, &BrowserView::loadFinished);
-    connect(m_view, &QWebEngineView::urlChanged, this, &BrowserView::urlChanged);
-    connect(m_view, &QWebEngineView::titleChanged, this, &BrowserView::titleChanged);
-    connect(m_view->page(), &QWebEnginePage::linkHovered, this, &BrowserView::linkHovered);
-    connect(m_view, &QWebEngineView::printRequested, this, &BrowserView::print);
-    connect(m_view->page(), &QWebEnginePage::pdfPrintingFinished, this, &BrowserView::pdfFinished);
-    connect(m_view, &QWebEngineView::printFinished, this, [this](bool ok) {
+    BrowserEngine *e = browserEngine();
+    if (!e) {
+        m_missing = true;
+        auto *missing = new QLabel(QStringLiteral("页面无法显示：缺少浏览组件"), this);
+        missing->setAlignment(Qt::AlignCenter);
+        m_layout->addWidget(missing);
+        return nullptr;
+    }
+    BrowserEvents events;
+    events.linkClicked = [this](const QUrl &url) { return acceptLink(url); };
+    events.loadFinished = [this](bool ok) { emit loadFinished(ok); };
+    events.urlChanged = [this](const QUrl &url) { emit urlChanged(url); };
+    events.titleChanged = [this](const QString &title) { emit titleChanged(title); };
+    events.linkHovered = [this](const QString &url) { emit linkHovered(url); };
+    events.printRequested = [this] { print(); };
+    events.printFinished = [this](bool ok) {
         m_printing = false;
         emit printFinished(ok);
-    });
-    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+    };
+    events.pdfFinished = [this](const QString &path, bool ok) { emit pdfFinished(path, ok); };
+    QWidget *view = m_engineWidget = e->createView(this, std::move(events));
+    m_view = e->engineView(view);
+    m_layout->addWidget(view);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
         QMenu *menu = createContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_view->mapToGlobal(at));
+        menu->popup(view->mapToGlobal(at));
     });
     return m_view;
 }
@@ -89,7 +124,9 @@ void BrowserView::addContextAction(QAction *action)
 QMenu *BrowserView::createContextMenu()
 {
     // The engine's own items exist only while it answers a right click.
-    QMenu *menu = engine()->lastContextMenuRequest() ? m_view->createStandardContextMenu() : new QMenu(this);
+    QMenu *menu = engine() ? browserEngine()->createStandardContextMenu(m_view) : nullptr;
+    if (!menu)
+        menu = new QMenu(this);
     if (!menu->isEmpty())
         menu->addSeparator();
     // Every page the program shows can be printed from its right-click menu.
@@ -116,45 +153,62 @@ void BrowserView::navigate(const QString &address)
 
 void BrowserView::navigate(const QUrl &url)
 {
-    engine()->setUrl(url);
+    if (engine())
+        browserEngine()->setUrl(m_view, url);
 }
 
 void BrowserView::setHtml(const QString &html, const QUrl &baseUrl)
 {
-    engine()->setHtml(html, baseUrl);
+    if (engine())
+        browserEngine()->setHtml(m_view, html, baseUrl);
 }
 
 void BrowserView::back()
 {
     if (m_view)
-        m_view->back();
+        browserEngine()->back(m_view);
 }
 
 void BrowserView::forward()
 {
     if (m_view)
-        m_view->forward();
+        browserEngine()->forward(m_view);
 }
 
 void BrowserView::reload()
 {
     if (m_view)
-        m_view->reload();
+        browserEngine()->reload(m_view);
 }
 
 QUrl BrowserView::url() const
 {
-    return m_view ? m_view->url() : QUrl();
+    return m_view ? browserEngine()->url(m_view) : QUrl();
 }
 
 bool BrowserView::canGoBack() const
 {
-    return m_view && m_view->history()->canGoBack();
+    return m_view && browserEngine()->canGoBack(m_view);
 }
 
 bool BrowserView::canGoForward() const
 {
-    return m_view && m_view->history()->canGoForward();
+    return m_view && browserEngine()->canGoForward(m_view);
+}
+
+void BrowserView::setScriptsAndLocalAccess(bool allowed)
+{
+    if (!engine())
+        return;
+    for (const BrowserSetting s :
+         {BrowserSetting::Javascript, BrowserSetting::LocalFilesFromLocalPages, BrowserSetting::RemoteFromLocalPages})
+        browserEngine()->setSetting(m_view, s, allowed);
+}
+
+void BrowserView::setPlaybackNeedsGesture(bool needed)
+{
+    if (engine())
+        browserEngine()->setSetting(m_view, BrowserSetting::PlaybackNeedsGesture, needed);
 }
 
 bool BrowserView::acceptLink(const QUrl &url)
@@ -168,9 +222,14 @@ void BrowserView::printOn(QPrinter *printer, bool waitForIt)
     m_printing = true;
     QEventLoop loop;
     QMetaObject::Connection done;
+    if (!engine()) {
+        m_printing = false;
+        emit printFinished(false);
+        return;
+    }
     if (waitForIt)
         done = connect(this, &BrowserView::printFinished, &loop, &QEventLoop::quit);
-    engine()->print(printer);
+    browserEngine()->print(m_view, printer);
     if (waitForIt) {
         if (m_printing)
             loop.exec();
@@ -196,7 +255,7 @@ void BrowserView::printWith(QPrinter *printer)
         return;
     // "Print to file" writes the engine's own PDF: text stays text (small, selectable), where painting on a
     // printer would put one picture per page into the file.
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty() && engine()) {
         m_printing = true;
         const QString path = printer->outputFileName();
         connect(
@@ -206,7 +265,7 @@ void BrowserView::printWith(QPrinter *printer)
                 emit printFinished(ok);
             },
             Qt::SingleShotConnection);
-        engine()->page()->printToPdf(path, printer->pageLayout());
+        browserEngine()->printToPdf(m_view, path, printer->pageLayout());
         return;
     }
     printOn(printer, false);
@@ -228,7 +287,10 @@ void BrowserView::printToPdf(const QString &filePath)
 {
     const QPageLayout layout(QPageSize(QPageSize::A4), m_landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    engine()->page()->printToPdf(filePath, layout);
+    if (engine())
+        browserEngine()->printToPdf(m_view, filePath, layout);
+    else
+        emit pdfFinished(filePath, false);
 }
 
 } // namespace lumio

@@ -44,6 +44,10 @@ public:
     void printPreview();
     /// Writes the shown page as a PDF file; `pdfFinished` reports the outcome.
     void printToPdf(const QString &filePath);
+    /// Scripts, and local pages reaching files and servers (all on by default).
+    void setScriptsAndLocalAccess(bool allowed);
+    /// Whether media wait for a click on the page before they play (on by default).
+    void setPlaybackNeedsGesture(bool needed);
     /// Landscape pages for print, preview and PDF (portrait by default).
     void setLandscape(bool landscape) { m_landscape = landscape; }
     bool landscape() const { return m_landscape; }
@@ -53,7 +57,7 @@ public:
     bool canGoForward() const;
     /// Whether the engine view exists yet (it is created on first use).
     bool hasEngine() const { return m_view != nullptr; }
-    /// The engine view, created on demand.
+    /// The engine view, created on demand (the engine module loads with the first); null when the module is missing.
     QWebEngineView *engine();
 
     /// Adds `action` (not owned) to the page's right-click menu, after the browser's own items.
@@ -78,16 +82,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    class Page;
     bool acceptLink(const QUrl &url);
     void printOn(QPrinter *printer, bool waitForIt);
 
     QVBoxLayout *m_layout = nullptr;
     QWebEngineView *m_view = nullptr;
+    QWidget *m_engineWidget = nullptr; // m_view as a widget
     std::unique_ptr<QPrinter> m_printer;
     std::function<bool(const QUrl &)> m_linkHandler;
     QList<QAction *> m_contextActions;
     bool m_printing = false;
+    bool m_missing = false; // no engine module: the view says so
     bool m_landscape = false;
 };
 

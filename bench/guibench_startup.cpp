@@ -1,7 +1,9 @@
 // Cold start to the shown main window: runs itself as a child process several times (fresh data folders, so
 // every run is a first start) and reports the median time from process start to the first paint of the window.
-// Run under a display, e.g. `xvfb-run -a build/bin/guibench_startup [runs]`.
+// Run under a display, e.g. `xvfb-run -a build/bin/guibench_startup [runs]`. With
+// QT_LOGGING_RULES="lumio.startup=true" each run also prints its checkpoints (ms since the launch).
 #include "app/MainWindow.h"
+#include "base/StartupTrace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -25,6 +28,7 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
+            lumio::startupCheckpoint("first paint");
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
             std::_Exit(0);
@@ -35,13 +39,16 @@ public:
 
 int child(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    lumio::startupCheckpoint("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio"));
+    lumio::startupCheckpoint("application object");
     lumio::MainWindow window;
+    lumio::startupCheckpoint("main window built");
     FirstPaint watcher;
     window.installEventFilter(&watcher);
     window.showAtStart();
+    lumio::startupCheckpoint("shown");
     return QApplication::exec();
 }
 
@@ -61,10 +68,15 @@ int main(int argc, char **argv)
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::SeparateChannels);
+        // The child's log (its checkpoints, when turned on) goes straight to ours.
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer timer;
         timer.start();
+        timespec launched{};
+        ::clock_gettime(CLOCK_MONOTONIC, &launched);
+        env.insert(QStringLiteral("LUMIO_LAUNCH_NS"),
+                   QString::number(qint64(launched.tv_sec) * 1000000000 + launched.tv_nsec));
+        process.setProcessEnvironment(env);
         process.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kChildFlag)});
         bool shown = false;
         while (!shown && process.waitForReadyRead(30000))
@@ -72,8 +84,7 @@ int main(int argc, char **argv)
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         process.waitForFinished(5000);
         if (!shown) {
-            std::fprintf(stderr, "run %d: the window was not shown\n%s\n", i + 1,
-                         process.readAllStandardError().constData());
+            std::fprintf(stderr, "run %d: the window was not shown\n", i + 1);
             return 1;
         }
         times.push_back(ms);
@@ -81,7 +92,7 @@ int main(int argc, char **argv)
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("cold start to shown main window: median %.0f ms over %d runs (min %.0f, max %.0f; target < 1500)\n",
+    std::printf("cold start to shown main window: median %.0f ms over %d runs (min %.0f, max %.0f; target < 250)\n",
                 sorted[sorted.size() / 2], runs, sorted.front(), sorted.back());
     return 0;
 }

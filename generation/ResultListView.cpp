@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 namespace lumio {
 namespace {
@@ -91,8 +92,8 @@ private:
     }
     bool isFlagged(int row) const
     {
-        // The list never waits for the tables (loading starts with the list): rows drawn before they are loaded get
-        // their mark at the next repaint.
+        // The list never waits for the tables (loading starts with the first rows): rows drawn before they are
+        // loaded get their mark once the list repaints.
         if (row < 0 || row >= rowCount() || !nameQualityTablesReady())
             return false;
         const auto [s, g] = split(row);
@@ -108,7 +109,9 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
 {
     setObjectName(objectName);
     setModel(m_model);
-    loadNameQualityTablesInBackground();
+    // The quality tables take a few tenths of a second: they load when the first rows come, not with the window.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &ResultListView::loadQualityTablesForRows);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ResultListView::loadQualityTablesForRows);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     // Several rows can be selected to compare them; the row commands act on the first.
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -147,6 +150,23 @@ ResultListView::ResultListView(const QString &objectName, QWidget *parent)
             &ResultListView::addSelectedToFavourites);
     connect(m_menu->addAction(QStringLiteral("查看自选")), &QAction::triggered, this,
             &ResultListView::favouritesWindowRequested);
+}
+
+void ResultListView::loadQualityTablesForRows()
+{
+    if (m_qualityLoading || m_model->rowCount() == 0 || nameQualityTablesReady())
+        return;
+    m_qualityLoading = true;
+    loadNameQualityTablesInBackground();
+    // Marks of rows already drawn appear once the tables are in.
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!nameQualityTablesReady())
+            return;
+        poll->deleteLater();
+        viewport()->update();
+    });
+    poll->start(100);
 }
 
 void ResultListView::setSurnameSource(std::function<QString()> surname)

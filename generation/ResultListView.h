@@ -58,6 +58,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void loadQualityTablesForRows();
+
     ResultListModel *m_model = nullptr;
     QMenu *m_menu = nullptr;
     bool m_popupEnabled = true;
@@ -65,6 +67,7 @@ private:
     std::function<bool()> m_sortAllowed;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_qualityLoading = false;
 };
 
 } // namespace lumio

@@ -95,7 +95,8 @@ struct NameQualityFlags
 };
 NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenName);
 
-/// The tables load once (a few tenths of a second); windows start the load early and skip the marks until then.
+/// The tables load once (a few tenths of a second); lists start the load with their first rows and skip the marks
+/// until then.
 bool nameQualityTablesReady();
 void loadNameQualityTablesInBackground();
 

@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 namespace lumio {
@@ -282,9 +285,19 @@ ContentRoute ContentHandler::route(const QByteArray &method, const QByteArray &t
 namespace {
 
 // "Sun, 06 Nov 1994 08:49:37 GMT"
-QByteArray httpDate(const QDateTime &when)
+QByteArray httpDate(qint64 secondsSinceEpoch)
 {
-    return QLocale::c().toString(when.toUTC(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss 'GMT'")).toLatin1();
+    static const char days[7][4] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char months[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const time_t t = time_t(secondsSinceEpoch);
+    tm u{};
+    if (!::gmtime_r(&t, &u))
+        return {};
+    char text[40];
+    const int n = std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[u.tm_wday % 7],
+                                u.tm_mday, months[u.tm_mon % 12], u.tm_year + 1900, u.tm_hour, u.tm_min, u.tm_sec);
+    return QByteArray(text, std::clamp(n, 0, int(sizeof text) - 1));
 }
 
 // An IMF-fixdate as httpDate writes it (what clients send back), else the RFC 2822 form; invalid otherwise.
@@ -334,7 +347,8 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
         return statusOnly(405, "Method Not Allowed");
 
     const QByteArray raw = request.rawPath();
-    if (info.isDir()) {
+    const bool folder = info.isDir();
+    if (folder) {
         if (!raw.endsWith('/')) {
             // Relative links of a folder's index page need the trailing slash.
             ContentResponse r = statusOnly(301, "Moved Permanently");
@@ -358,7 +372,8 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
     if (!info.isFile())
         return statusOnly(404, "Not Found");
 
-    const int fd = ::open(QFile::encodeName(info.filePath()).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    QByteArray openedPath = QFile::encodeName(info.filePath());
+    const int fd = ::open(openedPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return statusOnly(403, "Forbidden");
     struct stat st
@@ -368,24 +383,23 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
         ::close(fd);
         return statusOnly(404, "Not Found");
     }
-    auto file = std::make_shared<const StoredFile>(fd, qint64(st.st_size));
+    auto file = std::make_shared<const StoredFile>(fd, qint64(st.st_size), std::move(openedPath), folder);
 
     // Validators from what was opened, so that they describe the bytes sent.
     const qint64 mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     const QByteArray etag =
         '"' + QByteArray::number(qulonglong(st.st_size), 16) + '-' + QByteArray::number(qulonglong(mtimeNs), 16) + '"';
-    const QDateTime modified = QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec), Qt::UTC);
     ContentResponse r;
     r.status = 200;
     r.contentType = contentTypeForFile(info.fileName());
-    r.headers = {{"ETag", etag}, {"Last-Modified", httpDate(modified)}};
+    r.headers = {{"ETag", etag}, {"Last-Modified", httpDate(qint64(st.st_mtim.tv_sec))}};
     const QByteArray ifNoneMatch = request.header("If-None-Match");
     bool notModified = false;
     if (!ifNoneMatch.isEmpty()) {
         notModified = tagListMatches(ifNoneMatch, etag);
     } else if (const QByteArray since = request.header("If-Modified-Since"); !since.isEmpty()) {
         const QDateTime when = parseHttpDate(since);
-        notModified = when.isValid() && modified <= when;
+        notModified = when.isValid() && QDateTime::fromSecsSinceEpoch(qint64(st.st_mtim.tv_sec), Qt::UTC) <= when;
     }
     if (notModified) {
         r.status = 304;

@@ -71,9 +71,13 @@ struct StoredFile
 {
     int fd = -1;
     qint64 size = 0;
-    StoredFile(int descriptor, qint64 bytes)
+    QByteArray path;          // as opened
+    bool folderIndex = false; // the index page of the folder the target named, not a file it named
+    StoredFile(int descriptor, qint64 bytes, QByteArray openedPath = {}, bool index = false)
         : fd(descriptor)
         , size(bytes)
+        , path(std::move(openedPath))
+        , folderIndex(index)
     {
     }
     ~StoredFile();

@@ -8,23 +8,29 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <microhttpd.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +50,7 @@ struct Mhd
     decltype(&::MHD_queue_response) queue_response = nullptr;
     decltype(&::MHD_destroy_response) destroy_response = nullptr;
     decltype(&::MHD_get_connection_values) get_connection_values = nullptr;
+    decltype(&::MHD_lookup_connection_value) lookup_connection_value = nullptr;
     decltype(&::MHD_suspend_connection) suspend_connection = nullptr;
     decltype(&::MHD_resume_connection) resume_connection = nullptr;
     decltype(&::MHD_get_connection_info) get_connection_info = nullptr;
@@ -56,6 +63,7 @@ struct Mhd
               library.resolve(queue_response, "MHD_queue_response") &&
               library.resolve(destroy_response, "MHD_destroy_response") &&
               library.resolve(get_connection_values, "MHD_get_connection_values") &&
+              library.resolve(lookup_connection_value, "MHD_lookup_connection_value") &&
               library.resolve(suspend_connection, "MHD_suspend_connection") &&
               library.resolve(resume_connection, "MHD_resume_connection") &&
               library.resolve(get_connection_info, "MHD_get_connection_info") &&
@@ -98,6 +106,36 @@ struct Job
     ContentRequest request;
 };
 
+// A small stored file as a ready answer (bytes and headers), with the identity of the file it was read from. The
+// answer is shared by every request for the same target while the file at that path stays the same.
+struct CachedFile
+{
+    MHD_Response *response = nullptr;
+    QByteArray path; // as opened
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+
+    CachedFile() = default;
+    CachedFile(const CachedFile &) = delete;
+    CachedFile &operator=(const CachedFile &) = delete;
+    ~CachedFile()
+    {
+        if (response)
+            mhd().destroy_response(response);
+    }
+    bool describes(const struct stat &st) const
+    {
+        return st.st_dev == device && st.st_ino == inode && st.st_size == size &&
+               st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+};
+
+// Files up to this size are answered from memory; the cache holds at most so many of them.
+constexpr qint64 kMaxCachedFileBytes = 64 * 1024;
+constexpr qsizetype kMaxCachedFiles = 512;
+
 struct Tracked
 {
     int fd = -1;
@@ -136,6 +174,15 @@ struct EmbeddedContentServer::Private
     // For the log: answers given, and how many of them were errors.
     std::atomic<quint64> answers{0};
     std::atomic<quint64> errors{0};
+
+    // Ready answers of small stored files, by the target's path as sent (only paths that the handler served as a
+    // file it named, so the path checks were passed when they went in).
+    std::shared_mutex cacheMutex;
+    QHash<QByteArray, std::shared_ptr<const CachedFile>> cache;
+
+    // A server started on first request: the thread that waits for it, and what wakes that thread to stop.
+    std::thread gate;
+    int gateWake = -1;
 };
 
 namespace {
@@ -165,6 +212,101 @@ void logAnswer(Private *p, const RequestState &state, int status)
     qCInfo(lcServer).noquote() << status << QString::fromUtf8(state.target);
 }
 
+void addHeaders(MHD_Response *response, const ContentResponse &r)
+{
+    mhd().add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
+                              r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
+    if (!r.location.isEmpty())
+        mhd().add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
+    for (const auto &[name, value] : r.headers)
+        mhd().add_response_header(response, name.constData(), value.constData());
+}
+
+// The path of a target, as the cache keys it (a stored file ignores the query).
+QByteArray cacheKey(const QByteArray &target)
+{
+    const qsizetype q = target.indexOf('?');
+    return q < 0 ? target : target.left(q);
+}
+
+// Whether a request may take a cached answer: a plain GET or HEAD, without a condition that could make it a 304.
+bool plainFileRequest(MHD_Connection *connection, const char *method)
+{
+    return (std::strcmp(method, "GET") == 0 || std::strcmp(method, "HEAD") == 0) &&
+           !mhd().lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH) &&
+           !mhd().lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_MODIFIED_SINCE);
+}
+
+// The cached answer of `target` while the file at its path is still the one read, else null (and a stale entry
+// goes). One stat() in place of the path checks, the open and the headers.
+std::shared_ptr<const CachedFile> cachedAnswer(Private *p, const QByteArray &target)
+{
+    const QByteArray key = cacheKey(target);
+    std::shared_ptr<const CachedFile> hit;
+    {
+        const std::shared_lock lock(p->cacheMutex);
+        hit = p->cache.value(key);
+    }
+    if (!hit)
+        return nullptr;
+    struct stat st
+    {
+    };
+    if (::stat(hit->path.constData(), &st) == 0 && hit->describes(st))
+        return hit;
+    const std::unique_lock lock(p->cacheMutex);
+    if (const auto it = p->cache.find(key); it != p->cache.end() && *it == hit)
+        p->cache.erase(it);
+    return nullptr;
+}
+
+// Keeps a small stored file's answer for the next requests of the same path and returns it; null when the file is
+// not one to keep (large, a folder's index, changed while read).
+std::shared_ptr<const CachedFile> cacheAnswer(Private *p, const QByteArray &target, const ContentResponse &r)
+{
+    if (r.status != 200 || !r.file || r.file->folderIndex || r.file->path.isEmpty() ||
+        r.file->size > kMaxCachedFileBytes)
+        return nullptr;
+    struct stat before
+    {
+    };
+    if (::fstat(r.file->fd, &before) != 0 || before.st_size != r.file->size)
+        return nullptr;
+    QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(r.file->fd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+        if (n <= 0)
+            return nullptr;
+        got += n;
+    }
+    auto entry = std::make_shared<CachedFile>();
+    entry->path = r.file->path;
+    entry->device = before.st_dev;
+    entry->inode = before.st_ino;
+    entry->size = before.st_size;
+    entry->modified = before.st_mtim;
+    struct stat after
+    {
+    };
+    if (::fstat(r.file->fd, &after) != 0 || !entry->describes(after))
+        return nullptr; // written to while read
+    entry->response = mhd().create_response_from_buffer(size_t(bytes.size()), bytes.data(), MHD_RESPMEM_MUST_COPY);
+    if (!entry->response)
+        return nullptr;
+    addHeaders(entry->response, r);
+    const std::unique_lock lock(p->cacheMutex);
+    if (p->cache.size() < kMaxCachedFiles)
+        p->cache.insert(cacheKey(target), entry);
+    return entry;
+}
+
+MHD_Result queueCached(Private *p, MHD_Connection *connection, const RequestState &state, const CachedFile &entry)
+{
+    logAnswer(p, state, 200);
+    return mhd().queue_response(connection, MHD_HTTP_OK, entry.response);
+}
+
 MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &state, const ContentResponse &r,
                  bool close = false)
 {
@@ -184,12 +326,7 @@ MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &sta
     }
     if (!response)
         return MHD_NO;
-    mhd().add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE,
-                              r.contentType.isEmpty() ? "application/octet-stream" : r.contentType.constData());
-    if (!r.location.isEmpty())
-        mhd().add_response_header(response, MHD_HTTP_HEADER_LOCATION, r.location.constData());
-    for (const auto &[name, value] : r.headers)
-        mhd().add_response_header(response, name.constData(), value.constData());
+    addHeaders(response, r);
     if (close)
         mhd().add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
     const MHD_Result result = mhd().queue_response(connection, unsigned(r.status), response);
@@ -330,6 +467,13 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     }
     if (state->answered || state->dispatched)
         return MHD_YES;
+    const bool plainFile = plainFileRequest(connection, method);
+    if (plainFile) {
+        if (const auto hit = cachedAnswer(p, state->target)) {
+            state->answered = true;
+            return queueCached(p, connection, *state, *hit);
+        }
+    }
     ContentRequest request;
     request.method = QByteArray(method);
     request.target = state->target;
@@ -337,8 +481,12 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     mhd().get_connection_values(connection, MHD_HEADER_KIND, collectHeader, &request);
     if (!p->handler->isEndpointRequest(request)) {
         state->answered = true;
-        return queue(p, connection, *state,
-                     p->handler->handle(request, FileBodies::Descriptor)); // a stored file: quick
+        const ContentResponse r = p->handler->handle(request, FileBodies::Descriptor); // a stored file: quick
+        if (plainFile) {
+            if (const auto kept = cacheAnswer(p, state->target, r))
+                return queueCached(p, connection, *state, *kept);
+        }
+        return queue(p, connection, *state, r);
     }
     {
         const std::lock_guard lock(p->jobsMutex);
@@ -464,26 +612,31 @@ bool EmbeddedContentServer::start(const QString &root, const QString &host, quin
     return start(std::shared_ptr<const ContentHandler>(std::move(handler)), host, port);
 }
 
-bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler, const QString &host, quint16 port)
+namespace {
+
+// The socket address of host:port; false when the host is not an address.
+bool socketAddress(const QString &host, quint16 port, sockaddr_storage *address, bool *v6)
 {
-    if (d->daemon || !handler)
-        return false;
-    const bool v6 = host.contains(QLatin1Char(':'));
-    sockaddr_storage address{};
-    if (v6) {
-        auto *a = reinterpret_cast<sockaddr_in6 *>(&address);
+    *address = {};
+    *v6 = host.contains(QLatin1Char(':'));
+    if (*v6) {
+        auto *a = reinterpret_cast<sockaddr_in6 *>(address);
         a->sin6_family = AF_INET6;
         a->sin6_port = htons(port);
-        if (::inet_pton(AF_INET6, host.toLatin1().constData(), &a->sin6_addr) != 1)
-            return false;
-    } else {
-        auto *a = reinterpret_cast<sockaddr_in *>(&address);
-        a->sin_family = AF_INET;
-        a->sin_port = htons(port);
-        const QByteArray name = host == QStringLiteral("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
-        if (::inet_pton(AF_INET, name.constData(), &a->sin_addr) != 1)
-            return false;
+        return ::inet_pton(AF_INET6, host.toLatin1().constData(), &a->sin6_addr) == 1;
     }
+    auto *a = reinterpret_cast<sockaddr_in *>(address);
+    a->sin_family = AF_INET;
+    a->sin_port = htons(port);
+    const QByteArray name = host == QStringLiteral("localhost") ? QByteArray("127.0.0.1") : host.toLatin1();
+    return ::inet_pton(AF_INET, name.constData(), &a->sin_addr) == 1;
+}
+
+// Starts the daemon and its helpers on `address`, or on `listening` when that is an open listening socket (which the
+// daemon then owns).
+bool launch(Private *d, std::shared_ptr<const ContentHandler> handler, const sockaddr_storage &address, bool v6,
+            int listening)
+{
     if (!mhd().ok) {
         qCWarning(lcServer) << "libmicrohttpd:" << mhd().library.errorString();
         return false;
@@ -492,32 +645,110 @@ bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler,
     unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_TURBO | MHD_ALLOW_SUSPEND_RESUME;
     if (v6)
         flags |= MHD_USE_IPv6;
+    const MHD_OptionItem where[] = {
+        listening >= 0 ? MHD_OptionItem{MHD_OPTION_LISTEN_SOCKET, listening, nullptr}
+                       : MHD_OptionItem{MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr_storage *>(&address)},
+        {MHD_OPTION_END, 0, nullptr}};
     d->daemon = mhd().start_daemon(
-        flags, port, nullptr, nullptr, &onRequest, d.get(), MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_THREAD_POOL_SIZE,
-        kThreads, MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
+        flags, 0, nullptr, nullptr, &onRequest, d, MHD_OPTION_ARRAY, where, MHD_OPTION_THREAD_POOL_SIZE, kThreads,
+        MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN),
-        MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d.get(),
-        MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d.get(), MHD_OPTION_END);
+        MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d,
+        MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d, MHD_OPTION_END);
     if (!d->daemon) {
         d->handler.reset();
         return false;
     }
+    {
+        const std::lock_guard lock(d->watchMutex);
+        d->watching = true;
+    }
+    d->watchdog = std::thread(watch, d);
+    d->stopping = false;
+    for (unsigned i = 0; i < kWorkers; ++i)
+        d->workers.emplace_back(work, d);
+    return true;
+}
+
+} // namespace
+
+bool EmbeddedContentServer::start(std::shared_ptr<const ContentHandler> handler, const QString &host, quint16 port)
+{
+    if (d->daemon || d->serving || !handler)
+        return false;
+    sockaddr_storage address{};
+    bool v6 = false;
+    if (!socketAddress(host, port, &address, &v6) || !launch(d.get(), std::move(handler), address, v6, -1))
+        return false;
     const MHD_DaemonInfo *info = mhd().get_daemon_info(d->daemon, MHD_DAEMON_INFO_BIND_PORT);
     d->host = host;
     d->port = info ? info->port : port;
     d->serving = true;
-    d->watching = true;
-    d->watchdog = std::thread(watch, d.get());
-    d->stopping = false;
-    for (unsigned i = 0; i < kWorkers; ++i)
-        d->workers.emplace_back(work, d.get());
+    return true;
+}
+
+bool EmbeddedContentServer::startOnFirstRequest(const QString &root, const QString &host, quint16 port)
+{
+    if (d->daemon || d->serving || root.isEmpty() || !QFileInfo(root).isDir())
+        return false;
+    sockaddr_storage address{};
+    bool v6 = false;
+    if (!socketAddress(host, port, &address, &v6))
+        return false;
+    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (v6)
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+    socklen_t length = v6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        ::close(fd);
+        return false;
+    }
+    d->gateWake = ::eventfd(0, EFD_CLOEXEC);
+    if (d->gateWake < 0) {
+        ::close(fd);
+        return false;
+    }
+    d->gate = std::thread([p = d.get(), fd, root, address, v6] {
+        pollfd watched[2] = {{fd, POLLIN, 0}, {p->gateWake, POLLIN, 0}};
+        while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
+        }
+        if (!(watched[1].revents & POLLIN) && launch(p, makeContentHandler(root), address, v6, fd))
+            return;
+        ::close(fd); // stopped before the first request, or the daemon would not start: waiting clients are refused
+    });
+    d->host = host;
+    d->port = ntohs(v6 ? reinterpret_cast<const sockaddr_in6 *>(&address)->sin6_port
+                       : reinterpret_cast<const sockaddr_in *>(&address)->sin_port);
+    d->serving = true;
     return true;
 }
 
 void EmbeddedContentServer::stop()
 {
-    if (!d->daemon)
+    if (d->gate.joinable()) {
+        const uint64_t wake = 1;
+        [[maybe_unused]] const ssize_t written = ::write(d->gateWake, &wake, sizeof wake);
+        d->gate.join();
+        ::close(d->gateWake);
+        d->gateWake = -1;
+    }
+    if (!d->daemon) {
+        if (d->serving) { // started on first request, which never came
+            {
+                const std::lock_guard lock(d->stateMutex);
+                d->serving = false;
+            }
+            d->stopped.notify_all();
+            d->port = 0;
+            d->host.clear();
+        }
         return;
+    }
     {
         const std::lock_guard lock(d->watchMutex);
         d->watching = false;
@@ -536,6 +767,10 @@ void EmbeddedContentServer::stop()
     d->workers.clear();
     mhd().stop_daemon(d->daemon);
     d->daemon = nullptr;
+    {
+        const std::unique_lock lock(d->cacheMutex);
+        d->cache.clear();
+    }
     qCInfo(lcServer) << "stopped after" << d->answers.exchange(0) << "answers," << d->errors.exchange(0) << "errors";
     {
         const std::lock_guard lock(d->stateMutex);
@@ -599,7 +834,7 @@ ServerAddresses useServerAddresses(const SettingsStore &settings, EmbeddedConten
     ServerAddresses addresses = readServerAddresses(settings);
     if (!addresses.isComplete()) {
         if (!server.isRunning())
-            server.start(bundledContentDirectory());
+            server.startOnFirstRequest(bundledContentDirectory());
         addresses = withFallbackAddress(addresses, server.baseUrl());
     }
     setCurrentServerAddresses(addresses);

@@ -28,6 +28,10 @@ public:
     /// The same with a handler that may carry dynamic endpoints.
     bool start(std::shared_ptr<const ContentHandler> handler, const QString &host = QStringLiteral("127.0.0.1"),
                quint16 port = 0);
+    /// As start(root, ...), but only the listening socket opens now (so the address is known and connections
+    /// wait): the handler is made and the serving threads start when the first connection arrives. For a program
+    /// that should not pay for its own server at start-up.
+    bool startOnFirstRequest(const QString &root, const QString &host = QStringLiteral("127.0.0.1"), quint16 port = 0);
     /// Stops listening and waits for the serving thread; safe to call twice.
     void stop();
     /// Blocks until the server stops (the standalone server's main loop).
@@ -51,8 +55,8 @@ private:
 QString bundledContentDirectory();
 
 /// Reads the four addresses from the settings; when any is unset, starts `server` on the bundled content
-/// (loopback, free port) and uses its address for the unset ones. Makes the result current and returns it;
-/// the addresses stay empty when the server cannot start.
+/// (loopback, free port; serving from the first request on) and uses its address for the unset ones. Makes the result
+/// current and returns it; the addresses stay empty when the server cannot start.
 ServerAddresses useServerAddresses(const SettingsStore &settings, EmbeddedContentServer &server);
 
 } // namespace lumio

@@ -5,8 +5,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace lumio {
 
@@ -67,7 +65,7 @@ void SongWindow::play(int number)
     m_status->setText(QStringLiteral("正在播放:") + caption + QStringLiteral(",编号:") + QString::number(number) +
                       QStringLiteral(",来源:Lumio歌曲库(随软件安装,无需上网),播放方式:单曲循环"));
     // The click on the button is the user's gesture: the page may start the song by itself.
-    m_browser->engine()->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    m_browser->setPlaybackNeedsGesture(false);
     m_browser->navigate(contentAddress(songPlayPath(m_list, caption)));
 }
 

@@ -6,8 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace lumio {
 
@@ -40,10 +38,7 @@ ResultPageWindow::ResultPageWindow(const QString &caption, const QUrl &address, 
             [this](bool ok) { m_label->setText(ok ? QString() : QStringLiteral("页面无法显示")); });
     setWindowState(windowState() | Qt::WindowMaximized);
     // Result pages come from servers and the shared folders: they run no script and reach no local file.
-    QWebEngineSettings *settings = m_box->engine()->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    m_box->setScriptsAndLocalAccess(false);
     m_box->navigate(m_address);
 }
 

@@ -241,6 +241,70 @@ private slots:
         server.stop(); // twice is harmless
     }
 
+    // Small files are answered from memory after their first request: a file changed, swapped for a link that leaves
+    // the tree, or removed is never answered with what was kept.
+    void changedFilesAreNotServedStale()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("root"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("root")));
+        const QString page = root + QStringLiteral("/page.htm");
+        QVERIFY(writeFile(page, "first"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("secret.txt")), secret));
+        EmbeddedContentServer server;
+        QVERIFY(server.start(root));
+        const auto get = [&server](const QByteArray &method = "GET") {
+            return rawExchange(server.port(),
+                               method + " /page.htm?v=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        };
+        QVERIFY(get().endsWith("\r\n\r\nfirst"));
+        const QByteArray kept = get();
+        QVERIFY(kept.startsWith("HTTP/1.1 200") && kept.endsWith("\r\n\r\nfirst"));
+        QVERIFY(kept.contains("ETag: ") && kept.contains("Last-Modified: ") &&
+                kept.contains("Content-Type: text/html; charset=gb2312\r\n"));
+        const QByteArray head = get("HEAD");
+        QVERIFY(head.startsWith("HTTP/1.1 200") && head.endsWith("\r\n\r\n") && head.contains("Content-Length: 5\r\n"));
+
+        // The same size written in place, then a new file under the name.
+        QVERIFY(writeFile(page, "again"));
+        QVERIFY2(get().endsWith("\r\n\r\nagain"), get().constData());
+        QVERIFY(QFile::remove(page) && writeFile(page, "third, longer"));
+        QVERIFY(get().endsWith("\r\n\r\nthird, longer"));
+        get();
+        QVERIFY(QFile::remove(page) && QFile::link(dir.filePath(QStringLiteral("secret.txt")), page));
+        const QByteArray out = get();
+        QVERIFY2(out.startsWith("HTTP/1.1 403") && !out.contains(secret), out.constData());
+        QVERIFY(QFile::remove(page));
+        QVERIFY(get().startsWith("HTTP/1.1 404"));
+    }
+
+    // Started on first request: the address is bound at once, the first request starts the serving, and a stop
+    // before any request frees the port.
+    void startsOnFirstRequest()
+    {
+        EmbeddedContentServer server;
+        QVERIFY(server.startOnFirstRequest(m_root));
+        QVERIFY(server.isRunning());
+        QVERIFY(listeningSockets().contains(procSocket("0100007F", server.port())));
+        QVERIFY(!server.start(m_root));
+        QCOMPARE(OnlineQuery::getPage(server.baseUrl() + QStringLiteral("/a.txt")), toGbk(QStringLiteral("甲乙")));
+        QVERIFY(
+            rawExchange(server.port(), "GET /../outside/secret.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                .startsWith("HTTP/1.1 403"));
+        const quint16 port = server.port();
+        server.stop();
+        QCOMPARE(connectTo("127.0.0.1", port), -1);
+
+        EmbeddedContentServer idle;
+        QVERIFY(idle.startOnFirstRequest(m_root));
+        const quint16 idlePort = idle.port();
+        QVERIFY(idlePort > 0);
+        idle.stop();
+        QVERIFY(!idle.isRunning());
+        QCOMPARE(connectTo("127.0.0.1", idlePort), -1);
+        QVERIFY(!idle.startOnFirstRequest(m_dir.filePath(QStringLiteral("none"))));
+    }
+
     void listensWhereTold()
     {
         EmbeddedContentServer loopback;

@@ -104,11 +104,16 @@ private slots:
         QVERIFY(!w.runCommand(Command::Songs, QStringLiteral("经典儿歌六")));
     }
 
-    // Items without content carry the mark, decided by the readers' own lists and the bundled pages.
+    // Items without content carry the mark, decided by the readers' own lists and the bundled pages when a menu first
+    // opens.
     void emptyItemsAreMarked()
     {
         MainWindow w;
         const QString mark = QStringLiteral("(暂缺)");
+        QMenu *menu = w.findChild<QMenu *>(QStringLiteral("[&M]民俗知识"));
+        QVERIFY(menu);
+        menu->popup(QPoint(0, 0));
+        menu->hide();
         int emptyPages = 0;
         for (const FolkloreArticle &a : folkloreArticles() + fortuneArticles()) {
             const bool empty = isPlaceholderPage(bundledContentDirectory(), a);

@@ -174,10 +174,10 @@ private slots:
         auto *list = new ResultListView(QStringLiteral("超级列表框1"));
         layout->addWidget(list);
         list->setSurnameSource([] { return QStringLiteral("杜"); });
-        QTRY_VERIFY_WITH_TIMEOUT(nameQualityTablesReady(), 30000); // loaded in the background from the list's start
         ResultListModel *model = list->resultModel();
         for (const QString &name : {QStringLiteral("杜小明"), QStringLiteral("杜子腾"), QStringLiteral("杜龘")})
             model->appendRow(ResultRow{QString(), name, {}, {}, {}, {}, {}, {}});
+        QTRY_VERIFY_WITH_TIMEOUT(nameQualityTablesReady(), 30000); // loaded in the background from the first rows
         const auto icon = [model](int row) {
             return model->data(model->index(row, ResultListModel::Number), Qt::DecorationRole).value<QIcon>();
         };

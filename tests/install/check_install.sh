@@ -81,5 +81,9 @@ done
 
 if [ -f "$build/bin/lumio" ]; then
   [ -x "$prefix/bin/lumio" ] || fail "lumio not installed"
+  # The program loads its browser engine from <prefix>/lib/lumio when it first shows a page.
+  module=$prefix/lib/lumio/liblumio-browser.so
+  [ -f "$module" ] || fail "browser module not installed"
+  ! strings "$module" | grep -qF "$(cd "$build" && pwd)" || fail "$module holds the build path"
 fi
 echo "install tree OK"
