@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "filters/SuperFilter.h"
 #include "namescience/Numerology.h"
+#include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 
@@ -106,15 +107,16 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!problem.isEmpty())
         return fail(out, problem);
 
-    // Like the app: the bundled content served in-process unless a server is named.
-    EmbeddedContentServer embedded;
+    // Like the app: the bundled content unless a server is named, answered in this process.
     QString base = server;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     if (base.isEmpty()) {
-        if (!embedded.start(bundledContentDirectory()))
+        const auto handler = makeContentHandler(bundledContentDirectory());
+        if (!handler->hasRoot())
             return fail(out, QStringLiteral("网络故障,请检查防火墙设置"));
-        base = embedded.baseUrl();
+        base = cli::inProcessContentAddress();
+        OnlineQuery::answerInProcess(base, handler);
     }
     SuperFilterDownloads downloads([base](const QString &path) { return OnlineQuery::getPage(base + path); });
 
