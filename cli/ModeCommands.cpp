@@ -5,6 +5,7 @@
 #include "modes/EnglishName.h"
 #include "modes/Nickname.h"
 #include "namescience/NameInput.h"
+#include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 
@@ -169,11 +170,18 @@ const bool englishSearchRegistered = cli::registerCommand({
                    "[--data-server URL] [--page FILE]\n";
             return 2;
         }
-        EmbeddedContentServer server;
         QString base = normalizedServerAddress(o->values.value(QStringLiteral("data-server")));
         if (base.isEmpty()) {
             const SettingsStore settings(chooseDataFolders().settingsFile);
-            base = useServerAddresses(settings, server).dataServer;
+            base = readServerAddresses(settings).dataServer;
+        }
+        if (base.isEmpty()) {
+            // The bundled content answers in this process: one request is not worth a server and an HTTP client.
+            const auto handler = makeContentHandler(bundledContentDirectory());
+            if (handler->hasRoot()) {
+                base = cli::inProcessContentAddress();
+                OnlineQuery::answerInProcess(base, handler);
+            }
         }
         const EnglishNameKeys keys = englishNameKeys(given);
         if (const QString problem = givenNameProblem(given); !problem.isEmpty() || keys.key1.isEmpty()) {
