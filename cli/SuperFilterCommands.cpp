@@ -137,7 +137,7 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
     // The rows gathered into one text and handed to the stream in large pieces: a stream operator per field cost
     // more than the filter itself.
     QString rows;
-    constexpr qsizetype kFlushUnits = 1 << 16;
+    constexpr qsizetype kFlushUnits = 1 << 13;
     rows.reserve(kFlushUnits + 512);
     SuperFilterSink sink;
     sink.row = [&](const SuperFilterRow &row) {
