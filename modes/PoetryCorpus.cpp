@@ -83,6 +83,25 @@ std::pair<qsizetype, qsizetype> hanRunAround(QStringView text, qsizetype at)
     return {s, t};
 }
 
+// QStringView::indexOf for a short text: its first unit found by the vectorised search for one character, the
+// rest compared there. The general search cost more than everything else a poem search does.
+qsizetype findText(QStringView text, QStringView needle, qsizetype from)
+{
+    if (needle.isEmpty())
+        return text.indexOf(needle, from);
+    const QChar first = needle.front();
+    const QStringView rest = needle.sliced(1);
+    while (from <= text.size() - needle.size()) {
+        const qsizetype at = text.indexOf(first, from);
+        if (at < 0 || at > text.size() - needle.size())
+            return -1;
+        if (text.sliced(at + 1, rest.size()) == rest)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 QByteArray decompressZstd(const QByteArray &in, QString *error)
 {
     // Streamed: a frame written from a pipe does not record its size.
@@ -857,7 +876,7 @@ PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max, b
         // The text holds only Chinese characters, so an occurrence never crosses a line.
         qsizetype from = 0;
         while (true) {
-            const qsizetype at = poemText.indexOf(a, from);
+            const qsizetype at = findText(poemText, a, from);
             if (at < 0)
                 break;
             const auto [runStart, runEnd] = hanRunAround(poemText, at);
