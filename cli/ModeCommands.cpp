@@ -3,6 +3,7 @@
 #include "base/SettingsStore.h"
 #include "cli/CliCommand.h"
 #include "modes/EnglishName.h"
+#include "modes/EnglishNameSearch.h"
 #include "modes/Nickname.h"
 #include "namescience/NameInput.h"
 #include "online/ContentHandler.h"
@@ -176,8 +177,10 @@ const bool englishSearchRegistered = cli::registerCommand({
             base = readServerAddresses(settings).dataServer;
         }
         if (base.isEmpty()) {
-            // The bundled content answers in this process: one request is not worth a server and an HTTP client.
-            const auto handler = makeContentHandler(bundledContentDirectory());
+            // The bundled content answers in this process: one request is not worth a server and an HTTP client, nor
+            // the other features' endpoints.
+            const auto handler = std::make_shared<ContentHandler>(bundledContentDirectory());
+            addEnglishNameEndpoints(*handler);
             if (handler->hasRoot()) {
                 base = cli::inProcessContentAddress();
                 OnlineQuery::answerInProcess(base, handler);

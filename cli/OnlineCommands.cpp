@@ -7,6 +7,7 @@
 #include "online/OnlineQuery.h"
 #include "online/OnlineTools.h"
 #include "scoring/ScoringIndex.h"
+#include "tools/ToolAnswers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,8 +156,10 @@ int online(const QStringList &given, QTextStream &out, QTextStream &err)
         return fail(out, run->error);
 
     if (server.isEmpty()) {
-        // The bundled content answers in this process: one request is not worth a server and an HTTP client.
-        const auto handler = makeContentHandler(bundledContentDirectory());
+        // The bundled content answers in this process: one request is not worth a server and an HTTP client, nor
+        // the other features' endpoints.
+        const auto handler = std::make_shared<ContentHandler>(bundledContentDirectory());
+        addOnlineToolEndpoints(*handler);
         if (!handler->hasRoot())
             return fail(out, connectionFailedText());
         server = cli::inProcessContentAddress();

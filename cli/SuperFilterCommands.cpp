@@ -112,7 +112,8 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     if (base.isEmpty()) {
-        const auto handler = makeContentHandler(bundledContentDirectory());
+        // Both pages are stored files: a handler without the endpoints.
+        const auto handler = std::make_shared<const ContentHandler>(bundledContentDirectory());
         if (!handler->hasRoot())
             return fail(out, QStringLiteral("网络故障,请检查防火墙设置"));
         base = cli::inProcessContentAddress();
