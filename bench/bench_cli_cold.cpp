@@ -22,7 +22,8 @@ struct Call
     int goalMs = 100;
 };
 
-// One call of each command, as a script would make it. The online ones use the bundled server in the process.
+// One call of each command, as a script would make it. The online ones ask the bundled content, answered in the
+// process.
 const QList<Call> &calls()
 {
     static const QList<Call> list = {

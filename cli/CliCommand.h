@@ -39,6 +39,13 @@ inline QString jsonObjectText(const QJsonObject &object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+/// The address the bundled content answers under in this process (OnlineQuery::answerInProcess): loopback port 0,
+/// where no server listens, so nothing outside the process answers for it.
+inline QString inProcessContentAddress()
+{
+    return QStringLiteral("http://127.0.0.1:0");
+}
+
 /// One JSON object per line, keys in the given order.
 inline void printJson(QTextStream &out, const QList<std::pair<QString, QJsonValue>> &fields)
 {

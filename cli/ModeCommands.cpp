@@ -3,8 +3,10 @@
 #include "base/SettingsStore.h"
 #include "cli/CliCommand.h"
 #include "modes/EnglishName.h"
+#include "modes/EnglishNameSearch.h"
 #include "modes/Nickname.h"
 #include "namescience/NameInput.h"
+#include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 
@@ -169,11 +171,20 @@ const bool englishSearchRegistered = cli::registerCommand({
                    "[--data-server URL] [--page FILE]\n";
             return 2;
         }
-        EmbeddedContentServer server;
         QString base = normalizedServerAddress(o->values.value(QStringLiteral("data-server")));
         if (base.isEmpty()) {
             const SettingsStore settings(chooseDataFolders().settingsFile);
-            base = useServerAddresses(settings, server).dataServer;
+            base = readServerAddresses(settings).dataServer;
+        }
+        if (base.isEmpty()) {
+            // The bundled content answers in this process: one request is not worth a server and an HTTP client, nor
+            // the other features' endpoints.
+            const auto handler = std::make_shared<ContentHandler>(bundledContentDirectory());
+            addEnglishNameEndpoints(*handler);
+            if (handler->hasRoot()) {
+                base = cli::inProcessContentAddress();
+                OnlineQuery::answerInProcess(base, handler);
+            }
         }
         const EnglishNameKeys keys = englishNameKeys(given);
         if (const QString problem = givenNameProblem(given); !problem.isEmpty() || keys.key1.isEmpty()) {

@@ -2,10 +2,12 @@
 #include "base/ServerAddresses.h"
 #include "calendar/CalendarService.h"
 #include "cli/CliCommand.h"
+#include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 #include "online/OnlineTools.h"
 #include "scoring/ScoringIndex.h"
+#include "tools/ToolAnswers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,11 +155,15 @@ int online(const QStringList &given, QTextStream &out, QTextStream &err)
     if (!run->error.isEmpty())
         return fail(out, run->error);
 
-    EmbeddedContentServer bundled;
     if (server.isEmpty()) {
-        if (!bundled.start(bundledContentDirectory()))
+        // The bundled content answers in this process: one request is not worth a server and an HTTP client, nor
+        // the other features' endpoints.
+        const auto handler = std::make_shared<ContentHandler>(bundledContentDirectory());
+        addOnlineToolEndpoints(*handler);
+        if (!handler->hasRoot())
             return fail(out, connectionFailedText());
-        server = bundled.baseUrl();
+        server = cli::inProcessContentAddress();
+        OnlineQuery::answerInProcess(server, handler);
     }
     setCurrentServerAddresses({server, server, server, server});
     QList<QByteArray> answers;

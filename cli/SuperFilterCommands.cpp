@@ -1,11 +1,14 @@
 #include "cli/CliCommand.h"
 #include "filters/SuperFilter.h"
 #include "namescience/Numerology.h"
+#include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <charconv>
 
 namespace {
 
@@ -13,22 +16,38 @@ using namespace lumio;
 
 // Tens of thousands of rows: a text without control characters or surrogates is quoted by hand, as QJsonDocument
 // would write it (only '"' and '\\' escaped); any other goes through QJsonDocument.
-QString jsonString(const QString &text)
+void appendJsonString(QString &out, const QString &text)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
     for (const QChar c : text) {
         if (c.unicode() < 0x20 || c.isSurrogate()) {
             const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-            return QString::fromUtf8(array.mid(1, array.size() - 2));
+            out += QString::fromUtf8(array.mid(1, array.size() - 2));
+            return;
         }
+    }
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
         if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\');
         out += c;
     }
     out += QLatin1Char('"');
+}
+
+QString jsonString(const QString &text)
+{
+    QString out;
+    appendJsonString(out, text);
     return out;
+}
+
+// Decimal digits without the stream's locale machinery.
+void appendNumber(QString &out, qint64 v)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(std::begin(digits), std::end(digits), v);
+    Q_UNUSED(ec);
+    out += QLatin1StringView(digits, end - digits);
 }
 
 int fail(QTextStream &out, const QString &message)
@@ -88,15 +107,17 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!problem.isEmpty())
         return fail(out, problem);
 
-    // Like the app: the bundled content served in-process unless a server is named.
-    EmbeddedContentServer embedded;
+    // Like the app: the bundled content unless a server is named, answered in this process.
     QString base = server;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     if (base.isEmpty()) {
-        if (!embedded.start(bundledContentDirectory()))
+        // Both pages are stored files: a handler without the endpoints.
+        const auto handler = std::make_shared<const ContentHandler>(bundledContentDirectory());
+        if (!handler->hasRoot())
             return fail(out, QStringLiteral("网络故障,请检查防火墙设置"));
-        base = embedded.baseUrl();
+        base = cli::inProcessContentAddress();
+        OnlineQuery::answerInProcess(base, handler);
     }
     SuperFilterDownloads downloads([base](const QString &path) { return OnlineQuery::getPage(base + path); });
 
@@ -114,15 +135,37 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString surnameElems = surnameElements(cleaned, run.elements.get());
     const QList<quint8> poolElems = poolElementIndices(run.pool, run.elements.get());
     qint64 n = 0;
+    // The rows gathered into one text and handed to the stream in large pieces: a stream operator per field cost
+    // more than the filter itself.
+    QString rows;
+    constexpr qsizetype kFlushUnits = 1 << 13;
+    rows.reserve(kFlushUnits + 512);
     SuperFilterSink sink;
     sink.row = [&](const SuperFilterRow &row) {
         const SuperFilterRowTexts t = superFilterRowTexts(row, cleaned, run.pool, surnameElems, poolElems);
-        out << "{\"n\":" << ++n << ",\"name\":" << jsonString(t.name) << ",\"elements\":" << jsonString(t.elements)
-            << ",\"grids\":[" << row.grids[0] << ',' << row.grids[1] << ',' << row.grids[2] << ',' << row.grids[3]
-            << ',' << row.grids[4] << "],\"talents\":" << jsonString(t.talents) << "}\n";
+        rows += QLatin1StringView("{\"n\":");
+        appendNumber(rows, ++n);
+        rows += QLatin1StringView(",\"name\":");
+        appendJsonString(rows, t.name);
+        rows += QLatin1StringView(",\"elements\":");
+        appendJsonString(rows, t.elements);
+        rows += QLatin1StringView(",\"grids\":[");
+        for (size_t g = 0; g < row.grids.size(); ++g) {
+            if (g)
+                rows += QLatin1Char(',');
+            appendNumber(rows, row.grids[g]);
+        }
+        rows += QLatin1StringView("],\"talents\":");
+        appendJsonString(rows, t.talents);
+        rows += QLatin1StringView("}\n");
+        if (rows.size() >= kFlushUnits) {
+            out << rows;
+            rows.resize(0); // keeps the capacity
+        }
     };
     RunControl control;
     const SuperFilterResult result = runSuperFilter(run, sink, control);
+    out << rows;
     out << "{\"tried\":" << result.tried << ",\"total\":" << result.total << ",\"found\":" << result.found << "}\n";
     return 0;
 }

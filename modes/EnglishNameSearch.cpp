@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <memory>
+#include <mutex>
 
 namespace lumio {
 namespace {
@@ -79,19 +80,30 @@ QByteArray englishNameSearchAnswer(const QList<EnglishNameRecord> &table, const 
 
 void addEnglishNameEndpoints(ContentHandler &handler)
 {
-    auto table = std::make_shared<QList<EnglishNameRecord>>();
-    QFile file(QDir(handler.root()).filePath(QStringLiteral("ename/names.txt")));
-    const bool loaded = file.open(QIODevice::ReadOnly);
-    if (loaded)
-        *table = parseEnglishNameTable(fromGbk(file.readAll()));
-    handler.addEndpoint("GET", QStringLiteral("/ename/search123.asp"), [table, loaded](const ContentRequest &request) {
-        if (!loaded)
+    // Read at the first search, not when the handler is made: a handler made for one other request (a command's)
+    // never needs the table.
+    struct Table
+    {
+        std::once_flag once;
+        bool loaded = false;
+        QList<EnglishNameRecord> records;
+    };
+    auto table = std::make_shared<Table>();
+    const QString path = QDir(handler.root()).filePath(QStringLiteral("ename/names.txt"));
+    handler.addEndpoint("GET", QStringLiteral("/ename/search123.asp"), [table, path](const ContentRequest &request) {
+        std::call_once(table->once, [&table, &path] {
+            QFile file(path);
+            table->loaded = file.open(QIODevice::ReadOnly);
+            if (table->loaded)
+                table->records = parseEnglishNameTable(fromGbk(file.readAll()));
+        });
+        if (!table->loaded)
             return textResponse(503, {});
         const QString gender = request.queryValue(QStringLiteral("xb")).value_or(QString());
         if (gender != QStringLiteral("男") && gender != QStringLiteral("女") && gender != QStringLiteral("中性"))
             return textResponse(400, {});
         return textResponse(
-            200, englishNameSearchAnswer(*table, request.queryValue(QStringLiteral("key1")).value_or(QString()),
+            200, englishNameSearchAnswer(table->records, request.queryValue(QStringLiteral("key1")).value_or(QString()),
                                          request.queryValue(QStringLiteral("key2")).value_or(QString()), gender));
     });
 }

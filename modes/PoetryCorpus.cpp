@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <future>
@@ -84,6 +83,25 @@ std::pair<qsizetype, qsizetype> hanRunAround(QStringView text, qsizetype at)
     return {s, t};
 }
 
+// QStringView::indexOf for a short text: its first unit found by the vectorised search for one character, the
+// rest compared there. The general search cost more than everything else a poem search does.
+qsizetype findText(QStringView text, QStringView needle, qsizetype from)
+{
+    if (needle.isEmpty())
+        return text.indexOf(needle, from);
+    const QChar first = needle.front();
+    const QStringView rest = needle.sliced(1);
+    while (from <= text.size() - needle.size()) {
+        const qsizetype at = text.indexOf(first, from);
+        if (at < 0 || at > text.size() - needle.size())
+            return -1;
+        if (text.sliced(at + 1, rest.size()) == rest)
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
 QByteArray decompressZstd(const QByteArray &in, QString *error)
 {
     // Streamed: a frame written from a pipe does not record its size.
@@ -121,14 +139,13 @@ QString escapeHtml(const QString &text)
 //   entries (one record per poem in id order), a string pool (UTF-16, offsets), poets and their poems, the
 //   collection, dynasty and ref-file tables, the character postings of the bodies and of the titles (sorted keys,
 //   byte offsets, delta-coded varints of entry indexes), and the bodies themselves in blocks of about 64 KiB of
-//   UTF-16, each block an independent zstd frame (or raw), so a search decompresses only the blocks it reads.
+//   UTF-16, stored raw: a search reads thousands of poems spread over the whole corpus, and decompressing them
+//   cost far more than mapping the plain text (the text shrank by only a quarter under zstd).
 static_assert(std::endian::native == std::endian::little, "the index image is little-endian");
 
 constexpr char kMagic[8] = {'L', 'U', 'M', 'P', 'O', 'E', 'M', 'S'};
-constexpr quint32 kVersion = 1;
-constexpr quint32 kRawBlocks = 1;
+constexpr quint32 kVersion = 2;
 constexpr qsizetype kBlockUnits = 32768;
-constexpr int kCompressionLevel = 6;
 
 enum Section : int {
     Entries,
@@ -251,8 +268,7 @@ void decodePostings(const uchar *p, const uchar *end, std::vector<int> &out)
 class ImageWriter
 {
 public:
-    explicit ImageWriter(bool compress)
-        : m_compress(compress)
+    ImageWriter()
     {
         m_bmpIndex.assign(0x10000, {});
         m_titleIndex.assign(0x10000, {});
@@ -351,15 +367,9 @@ public:
     {
         if (!m_block.isEmpty() || m_blockOffsets.empty())
             closeBlock();
-        if (!m_error.isEmpty()) {
-            if (error)
-                *error = m_error;
-            return false;
-        }
         Header h{};
         std::copy(std::begin(kMagic), std::end(kMagic), h.magic);
         h.version = kVersion;
-        h.flags = m_compress ? 0 : kRawBlocks;
         h.corpusSize = corpusSize;
         h.fingerprint = fingerprint;
         image = QByteArray(sizeof(Header), '\0');
@@ -443,27 +453,14 @@ private:
 
     void closeBlock()
     {
-        const qsizetype bytes = m_block.size() * 2;
         if (m_blockOffsets.empty())
             m_blockOffsets.push_back(0);
-        if (m_compress) {
-            QByteArray frame(qsizetype(ZSTD_compressBound(size_t(bytes))), Qt::Uninitialized);
-            const size_t n = ZSTD_compress(frame.data(), size_t(frame.size()), m_block.constData(), size_t(bytes),
-                                           kCompressionLevel);
-            if (ZSTD_isError(n))
-                m_error = QString::fromUtf8(ZSTD_getErrorName(n));
-            else
-                m_blockData.append(frame.constData(), qsizetype(n));
-        } else {
-            m_blockData.append(reinterpret_cast<const char *>(m_block.constData()), bytes);
-        }
+        m_blockData.append(reinterpret_cast<const char *>(m_block.constData()), m_block.size() * 2);
         m_blockOffsets.push_back(quint64(m_blockData.size()));
         m_blockUnits.push_back(quint32(m_block.size()));
         m_block.clear();
     }
 
-    bool m_compress;
-    QString m_error;
     std::vector<EntryRecord> m_entries;
     QString m_strings;
     std::vector<quint32> m_stringOffsets;
@@ -478,8 +475,6 @@ private:
     QByteArray m_blockData;
 };
 
-std::atomic<quint64> g_imageSerial{0};
-
 } // namespace
 
 struct PoetryCorpus::Image
@@ -489,7 +484,6 @@ struct PoetryCorpus::Image
     const uchar *base = nullptr;
     quint64 size = 0;
     Header header{};
-    quint64 serial = 0;
 
     template <class T> std::span<const T> section(Section s) const
     {
@@ -527,7 +521,6 @@ struct PoetryCorpus::Image
             !offsetsFit(TitleOffsets, section<quint32>(TitleKeys).size()) ||
             section<quint64>(BlockOffsets).size() != section<quint32>(BlockUnits).size() + 1)
             return fail("damaged poetry index");
-        serial = ++g_imageSerial;
         return true;
     }
 
@@ -591,69 +584,21 @@ struct PoetryCorpus::Image
 
 namespace {
 
-// The text of one block, decompressed into a buffer of this thread and kept for the next call.
-class BlockReader
+// The text of one poem, a view into the image (empty when the image is damaged).
+QStringView bodyOf(const PoetryCorpus::Image &image, const EntryRecord &e)
 {
-public:
-    ~BlockReader()
-    {
-        if (m_ctx)
-            ZSTD_freeDCtx(m_ctx);
-    }
-
-    QStringView block(const PoetryCorpus::Image &image, quint32 index)
-    {
-        if (image.serial == m_serial && index == m_block)
-            return m_view;
-        m_serial = 0;
-        m_view = {};
-        const auto offsets = image.section<quint64>(BlockOffsets);
-        const auto units = image.section<quint32>(BlockUnits);
-        const auto data = image.section<uchar>(BlockData);
-        if (size_t(index) >= units.size() || offsets[index] > offsets[index + 1] || offsets[index + 1] > data.size())
-            return {};
-        const uchar *frame = data.data() + offsets[index];
-        const size_t frameBytes = size_t(offsets[index + 1] - offsets[index]);
-        const size_t bytes = size_t(units[index]) * 2;
-        if (image.header.flags & kRawBlocks) {
-            if (frameBytes != bytes)
-                return {};
-            m_view = QStringView(reinterpret_cast<const char16_t *>(frame), qsizetype(units[index]));
-        } else {
-            if (!m_ctx)
-                m_ctx = ZSTD_createDCtx();
-            m_buffer.resize(units[index]);
-            const size_t n = ZSTD_decompressDCtx(m_ctx, m_buffer.data(), bytes, frame, frameBytes);
-            if (ZSTD_isError(n) || n != bytes)
-                return {};
-            m_view = QStringView(m_buffer.data(), qsizetype(m_buffer.size()));
-        }
-        m_serial = image.serial;
-        m_block = index;
-        return m_view;
-    }
-
-    QStringView body(const PoetryCorpus::Image &image, const EntryRecord &e)
-    {
-        const QStringView b = block(image, e.block);
-        const qsizetype length = qsizetype(e.lengthFamous >> 1);
-        if (qsizetype(e.offset) > b.size() || length > b.size() - qsizetype(e.offset))
-            return {};
-        return b.mid(e.offset, length);
-    }
-
-private:
-    ZSTD_DCtx *m_ctx = nullptr;
-    std::vector<char16_t> m_buffer;
-    QStringView m_view;
-    quint64 m_serial = 0;
-    quint32 m_block = 0;
-};
-
-BlockReader &threadBlockReader()
-{
-    thread_local BlockReader reader;
-    return reader;
+    const auto offsets = image.section<quint64>(BlockOffsets);
+    const auto units = image.section<quint32>(BlockUnits);
+    const auto data = image.section<uchar>(BlockData);
+    const size_t index = e.block;
+    if (index >= units.size() || offsets[index] > offsets[index + 1] || offsets[index + 1] > data.size() ||
+        offsets[index + 1] - offsets[index] != quint64(units[index]) * 2)
+        return {};
+    const QStringView block(reinterpret_cast<const char16_t *>(data.data() + offsets[index]), qsizetype(units[index]));
+    const qsizetype length = qsizetype(e.lengthFamous >> 1);
+    if (qsizetype(e.offset) > block.size() || length > block.size() - qsizetype(e.offset))
+        return {};
+    return block.mid(e.offset, length);
 }
 
 bool isFamous(const EntryRecord &e)
@@ -686,7 +631,7 @@ PoetryCorpus::~PoetryCorpus() = default;
 
 std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk)
 {
-    ImageWriter writer(false);
+    ImageWriter writer;
     writer.parse(gbk);
     std::shared_ptr<PoetryCorpus> corpus(new PoetryCorpus);
     Image &image = *corpus->m_image;
@@ -710,7 +655,7 @@ bool PoetryCorpus::writeIndex(const QString &corpusPath, const QString &indexPat
     const QByteArray text = readCorpusText(corpusPath, error);
     if (text.isEmpty())
         return false;
-    ImageWriter writer(true);
+    ImageWriter writer;
     writer.parse(text);
     QByteArray image;
     if (!writer.finish(image, size, fingerprint, error))
@@ -794,7 +739,7 @@ std::optional<Poem> PoetryCorpus::poem(int id) const
     p.title = image.string(e.title).toString();
     p.famous = isFamous(e);
     p.ref = image.tableString(RefFiles, e.meta & 0xFFFF) + QLatin1Char('#') + image.string(e.refTail);
-    p.lines = threadBlockReader().body(image, e).toString().split(QLatin1Char('|'));
+    p.lines = bodyOf(image, e).toString().split(QLatin1Char('|'));
     return p;
 }
 
@@ -916,7 +861,6 @@ PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max, b
     // Every poem holding a single character has a line holding it.
     const bool everyCandidate = !pair && chars.size() == 1 && !countLines;
     const auto entries = image.entries();
-    BlockReader &reader = threadBlockReader();
     std::vector<PoemHit> famous, plain;
     for (const int i : candidates) {
         const EntryRecord &e = entries[size_t(i)];
@@ -926,13 +870,13 @@ PoemSearchResult PoetryCorpus::search(const QString &text, bool pair, int max, b
             ++result.poems;
             continue;
         }
-        const QStringView poemText = reader.body(image, e);
+        const QStringView poemText = bodyOf(image, e);
         PoemHit hit;
         hit.id = int(e.id);
         // The text holds only Chinese characters, so an occurrence never crosses a line.
         qsizetype from = 0;
         while (true) {
-            const qsizetype at = poemText.indexOf(a, from);
+            const qsizetype at = findText(poemText, a, from);
             if (at < 0)
                 break;
             const auto [runStart, runEnd] = hanRunAround(poemText, at);

@@ -4,6 +4,7 @@
 #include "base/Identity.h"
 #include "base/Log.h"
 #include "base/SharedLibrary.h"
+#include "online/ContentHandler.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace lumio {
 namespace {
@@ -132,8 +134,114 @@ struct ListDeleter
     void operator()(curl_slist *l) const { curl().slist_free_all(l); }
 };
 
+struct InProcess
+{
+    QMutex lock;
+    QByteArray base;
+    std::shared_ptr<const ContentHandler> handler;
+};
+
+InProcess &inProcess()
+{
+    static InProcess p;
+    return p;
+}
+
+// The target as the client sends it: no fragment, and the path without dot segments (RFC 3986 5.2.4).
+QByteArray sentTarget(QByteArray target)
+{
+    if (const qsizetype hash = target.indexOf('#'); hash >= 0)
+        target.truncate(hash);
+    const qsizetype q = target.indexOf('?');
+    const QList<QByteArray> parts = (q < 0 ? target : target.left(q)).split('/');
+    QList<QByteArray> kept;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (parts[i] == "." || parts[i] == "..") {
+            if (parts[i] == ".." && !kept.isEmpty())
+                kept.removeLast();
+            if (last)
+                kept.append(QByteArray());
+            continue;
+        }
+        kept.append(parts[i]);
+    }
+    return '/' + kept.join('/') + (q < 0 ? QByteArray() : target.mid(q));
+}
+
+// A request under the in-process base, answered by the handler as its server would answer it; nullopt for any
+// other address.
+std::optional<Result<QByteArray>> performInProcess(const QByteArray &url, const QByteArray *postBody,
+                                                   const QByteArray &referer, const OnlineLimits &limits)
+{
+    QByteArray base;
+    std::shared_ptr<const ContentHandler> handler;
+    {
+        InProcess &p = inProcess();
+        const QMutexLocker locker(&p.lock);
+        base = p.base;
+        handler = p.handler;
+    }
+    const QByteArray prefix = base + '/';
+    if (!handler || (!url.startsWith(prefix) && url != base))
+        return std::nullopt;
+    ContentRequest request;
+    request.method = postBody ? QByteArray("POST") : QByteArray("GET");
+    request.target = sentTarget(url.mid(base.size()));
+    request.headers = {{"Content-Type", "application/x-www-form-urlencoded"},
+                       {"User-Agent", (programName() + QLatin1Char('/') + versionText()).toLatin1()}};
+    if (!referer.isEmpty())
+        request.headers.append({"Referer", referer});
+    if (postBody) {
+        request.body = *postBody;
+        request.headers.append({"Content-Length", QByteArray::number(postBody->size())});
+    } else {
+        request.headers.append({QByteArray("Connection"), QByteArray("close")});
+    }
+    for (int redirects = 0;; ++redirects) {
+        int status = 0;
+        ContentResponse r;
+        if (!request.body.isEmpty()) {
+            const ContentRoute route = handler->route(request.method, request.target);
+            if (!route.methodAllowed || route.maxBody == 0 || request.body.size() > route.maxBody)
+                status = 413;
+        }
+        if (status == 0) {
+            r = handler->handle(request);
+            status = r.status;
+        }
+        if (status >= 300 && status < 400 && status != 304 && !r.location.isEmpty()) {
+            if (redirects == 5)
+                return Result<QByteArray>(
+                    Error{ErrorKind::ServerError, QStringLiteral("Number of redirects hit maximum amount")});
+            QByteArray next = r.location;
+            if (next.startsWith(prefix))
+                next = next.mid(base.size());
+            if (!next.startsWith('/'))
+                return std::nullopt; // somewhere else: asked over the network
+            request.target = sentTarget(next);
+            if (status != 307 && status != 308) {
+                // As the client follows it: a POST becomes a GET without its body.
+                request.method = "GET";
+                request.body.clear();
+                request.headers.removeIf([](const auto &h) { return h.first == "Content-Length"; });
+            }
+            continue;
+        }
+        if (r.body.size() > limits.maxAnswerBytes)
+            return Result<QByteArray>(
+                Error{ErrorKind::ServerError, QStringLiteral("answer over %1 bytes").arg(limits.maxAnswerBytes)});
+        if (status < 200 || status >= 400)
+            return Result<QByteArray>(
+                Error{OnlineQuery::statusKind(status), QStringLiteral("HTTP status %1").arg(status)});
+        return Result<QByteArray>(r.body);
+    }
+}
+
 Result<QByteArray> perform(const QString &address, const QByteArray *postBody, const QString &referer)
 {
+    if (auto answer = performInProcess(addressBytes(address), postBody, addressBytes(referer), OnlineQuery::limits()))
+        return std::move(*answer);
     const Curl &api = curl();
     if (!api.ok)
         return Error{ErrorKind::ServerUnreachable, QStringLiteral("no HTTP client")};
@@ -213,6 +321,14 @@ Result<QByteArray> OnlineQuery::post(const QString &address, const QString &refe
         return logged(address, Error{ErrorKind::BadInput, QStringLiteral("no request object of kind %1").arg(kind)});
     const QByteArray bytes = toGbk(body);
     return logged(address, perform(address, &bytes, referer));
+}
+
+void OnlineQuery::answerInProcess(const QString &baseUrl, std::shared_ptr<const ContentHandler> handler)
+{
+    InProcess &p = inProcess();
+    const QMutexLocker locker(&p.lock);
+    p.base = handler ? baseUrl.toLatin1() : QByteArray();
+    p.handler = std::move(handler);
 }
 
 Result<QByteArray> OnlineQuery::get(const QString &address)

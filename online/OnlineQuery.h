@@ -6,8 +6,11 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
 namespace lumio {
+
+class ContentHandler;
 
 /// Bounds of every request: a silent or endless server must not hold a caller for ever.
 struct OnlineLimits
@@ -28,6 +31,10 @@ public:
 
     /// POST of a form body (sent as GBK bytes) with an optional referer; kinds 1 to 4 (lower counts as 1).
     static Result<QByteArray> post(const QString &address, const QString &referer, const QString &body, int kind);
+    /// Answers the addresses under `baseUrl` ("http://host:port", no trailing slash) from `handler` in this
+    /// process, as the server of that handler would: the same statuses, redirects and limits, without a socket or
+    /// the HTTP libraries. For a command that asks the bundled content once; a null handler ends it.
+    static void answerInProcess(const QString &baseUrl, std::shared_ptr<const ContentHandler> handler);
     /// GET of an address; the raw answer body.
     static Result<QByteArray> get(const QString &address);
     /// The same, with every failure as empty bytes.

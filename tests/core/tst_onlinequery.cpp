@@ -409,6 +409,60 @@ private slots:
         QCOMPARE(remoteConfigNumber(text), number);
     }
 
+    // A command answered in its own process gets what the served handler would have sent: bodies, headers seen,
+    // statuses, redirects and refused bodies alike; other addresses still go over the network.
+    void inProcessAnswersAsTheServer()
+    {
+        auto handler = std::make_shared<ContentHandler>(m_tree.path());
+        handler->addEndpoint("GET", QStringLiteral("/echo"), echo);
+        handler->addEndpoint("POST", QStringLiteral("/echo"), echo, 16);
+        handler->addEndpoint("GET", QStringLiteral("/status"), [](const ContentRequest &r) {
+            return ContentResponse{
+                r.queryValue(QStringLiteral("code")).value_or(QString()).toInt(), "text/plain", "x", {}};
+        });
+        const QString local = QStringLiteral("http://127.0.0.1:0");
+        const QString referer = QStringLiteral("/echo");
+        const auto outcome = [&referer](const QString &server, const QString &path, const QString *body) {
+            const Result<QByteArray> r =
+                body ? OnlineQuery::post(server + path, server + referer, *body, 1) : OnlineQuery::get(server + path);
+            // The referer names the server, which differs: compare what follows it.
+            return r ? QString::fromLatin1(QByteArray(*r).replace(server.toLatin1(), "SERVER"))
+                     : QStringLiteral("error %1 %2").arg(int(r.error().kind)).arg(r.error().cause);
+        };
+        const QString form = QStringLiteral("act=ok&fx=左"), large = QString(20, QLatin1Char('a'));
+        const QList<std::pair<QString, const QString *>> requests{
+            {QStringLiteral("/"), nullptr},
+            {QStringLiteral("/index.htm"), nullptr},
+            {QStringLiteral("/ver"), nullptr}, // redirected, then not found
+            {QStringLiteral("/ver/ver.txt"), nullptr},
+            {QStringLiteral("/missing.htm"), nullptr},
+            {QStringLiteral("/../etc/passwd"), nullptr},
+            {QStringLiteral("/ver/./../ver/ver.txt#top"), nullptr},
+            {QStringLiteral("/%2e%2e/ver/ver.txt"), nullptr},
+            {QStringLiteral("/echo?word=右&n=1"), nullptr},
+            {QStringLiteral("/echo"), &form},
+            {QStringLiteral("/echo"), &large}, // over the endpoint's limit
+            {QStringLiteral("/index.htm"), &form},
+            {QStringLiteral("/status?code=503"), nullptr},
+            {QStringLiteral("/status?code=302"), nullptr},
+        };
+        EmbeddedContentServer served;
+        QVERIFY(served.start(std::shared_ptr<const ContentHandler>(handler)));
+        QStringList expected;
+        for (const auto &[path, body] : requests)
+            expected << outcome(served.baseUrl(), path, body);
+        QVERIFY(expected.contains(QStringLiteral("GET|application/x-www-form-urlencoded||close|word=%D3%D2&n=1|")));
+        OnlineQuery::answerInProcess(local, handler);
+        const int before = m_echoCalls;
+        for (qsizetype i = 0; i < requests.size(); ++i)
+            QCOMPARE(outcome(local, requests[i].first, requests[i].second), expected[i]);
+        // Only its own base: the shared server still answers over the network.
+        QVERIFY(OnlineQuery::get(base() + QStringLiteral("/echo")).ok());
+        QCOMPARE(int(m_echoCalls), before + 1);
+        OnlineQuery::answerInProcess(local, nullptr);
+        QCOMPARE(OnlineQuery::get(local + QStringLiteral("/")).error().kind, ErrorKind::ServerUnreachable);
+    }
+
     void serverAddressesFromSettings()
     {
         QTemporaryDir dir;
