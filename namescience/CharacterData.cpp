@@ -399,6 +399,18 @@ const CharacterTables::Parts &CharacterTables::readings() const
 namespace {
 
 /// Where the line holding position `at` of `text` starts.
+// A reading worked out once per character and remembered, under the lock that guards the cache.
+template <typename Compute>
+QString remembered(std::mutex &mutex, QHash<char32_t, QString> &cache, char32_t cp, Compute compute)
+{
+    const std::lock_guard lock(mutex);
+    if (const auto it = cache.constFind(cp); it != cache.cend())
+        return *it;
+    const QString out = compute();
+    cache.insert(cp, out);
+    return out;
+}
+
 qsizetype lineStart(const QString &text, qsizetype at)
 {
     return at > 0 ? text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1 : 0;
@@ -417,25 +429,22 @@ QString CharacterTables::pinyin(const QString &c) const
         return {};
     readings();
     Parts &p = *m_parts;
-    std::lock_guard lock(p.readingsMutex);
-    if (const auto it = p.m_pinyin.constFind(cp); it != p.m_pinyin.cend())
-        return *it;
-    QStringList marked;
-    qsizetype lastLine = -1;
-    for (qsizetype at = p.pinyinText.indexOf(c); at >= 0; at = p.pinyinText.indexOf(c, at + c.size())) {
-        const qsizetype start = lineStart(p.pinyinText, at);
-        if (start == lastLine)
-            continue;
-        lastLine = start;
-        qsizetype eol = p.pinyinText.indexOf(QLatin1Char('\n'), start);
-        if (eol < 0)
-            eol = p.pinyinText.size();
-        const qsizetype space = p.pinyinText.indexOf(QLatin1Char(' '), start);
-        marked.append(toneMarked(space < 0 || space > eol ? QString() : p.pinyinText.mid(start, space - start)));
-    }
-    const QString out = marked.isEmpty() ? platformReading(p, c) : marked.join(QLatin1Char(','));
-    p.m_pinyin.insert(cp, out);
-    return out;
+    return remembered(p.readingsMutex, p.m_pinyin, cp, [&p, &c] {
+        QStringList marked;
+        qsizetype lastLine = -1;
+        for (qsizetype at = p.pinyinText.indexOf(c); at >= 0; at = p.pinyinText.indexOf(c, at + c.size())) {
+            const qsizetype start = lineStart(p.pinyinText, at);
+            if (start == lastLine)
+                continue;
+            lastLine = start;
+            qsizetype eol = p.pinyinText.indexOf(QLatin1Char('\n'), start);
+            if (eol < 0)
+                eol = p.pinyinText.size();
+            const qsizetype space = p.pinyinText.indexOf(QLatin1Char(' '), start);
+            marked.append(toneMarked(space < 0 || space > eol ? QString() : p.pinyinText.mid(start, space - start)));
+        }
+        return marked.isEmpty() ? platformReading(p, c) : marked.join(QLatin1Char(','));
+    });
 }
 
 QString CharacterTables::platformReading(Parts &p, const QString &c)
@@ -456,12 +465,7 @@ QString CharacterTables::plainPinyin(const QString &c) const
         return {};
     readings();
     Parts &p = *m_parts;
-    std::lock_guard lock(p.readingsMutex);
-    if (const auto it = p.m_platformPinyin.constFind(cp); it != p.m_platformPinyin.cend())
-        return *it;
-    const QString out = platformReading(p, c);
-    p.m_platformPinyin.insert(cp, out);
-    return out;
+    return remembered(p.readingsMutex, p.m_platformPinyin, cp, [&p, &c] { return platformReading(p, c); });
 }
 
 int CharacterTables::kangxiStrokes(const QString &c) const
