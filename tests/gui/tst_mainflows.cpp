@@ -220,10 +220,8 @@ private slots:
         QCOMPARE(generate->text(), QStringLiteral("暂停"));
         QCOMPARE(w->windowTitle(), running);
         QVERIFY(exportButton->isHidden() && filter->isHidden());
-        // The whole run takes well under a second here: look every few milliseconds so it is caught going.
-        QVERIFY(QTest::qWaitFor([&] { return model->rowCount() >= 30; }, 30000));
-        QCOMPARE(generate->text(), QStringLiteral("暂停"));
-
+        // The whole run takes a fraction of a second: pause it at once, before the test lets any event through,
+        // so that it cannot have ended.
         generate->click();
         QCOMPARE(generate->text(), QStringLiteral("继续"));
         QCOMPARE(w->windowTitle(), paused);
