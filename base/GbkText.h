@@ -19,6 +19,8 @@ QString toHalfWidth(const QString &text);
 bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 /// Writes a text as GB18030 bytes, atomically.
 bool writeGbkFile(const QString &path, const QString &text);
+/// Appends `n` in decimal, with no temporary string: rows of a run are built from thousands of numbers.
+void appendNumber(QString &out, qint64 n);
 /// Removes spaces, digits, ASCII letters and the punctuation ?!.()[]{};:,<>|\/-+= from a name part.
 QString cleanNamePart(const QString &text);
 

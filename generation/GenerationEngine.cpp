@@ -64,6 +64,7 @@ struct Filters
     std::vector<char> lucky;   // by grid number
     std::vector<int> element;  // index in 金木水火土 by grid number, -1 for 未
     char talent[5][5][5] = {}; // by element indices of 天格, 人格, 地格
+    QString triple[5][5][5];   // the three talents' text, made once rather than for every kept name
 
     Filters(const QString &luckList, const QString &talentList, int maxGrid)
         : lucky(size_t(maxGrid + 1), 0)
@@ -75,9 +76,10 @@ struct Filters
         }
         for (int a = 0; a < 5; ++a)
             for (int b = 0; b < 5; ++b)
-                for (int c = 0; c < 5; ++c)
-                    talent[a][b][c] =
-                        isListMember(talentList, QString(elementOrder.at(a)) + elementOrder.at(b) + elementOrder.at(c));
+                for (int c = 0; c < 5; ++c) {
+                    triple[a][b][c] = QString(elementOrder.at(a)) + elementOrder.at(b) + elementOrder.at(c);
+                    talent[a][b][c] = isListMember(talentList, triple[a][b][c]);
+                }
     }
 
     bool isLucky(int n) const { return n >= 0 && n < int(lucky.size()) && lucky[size_t(n)]; }
@@ -85,12 +87,13 @@ struct Filters
     {
         return n >= 0 && n < int(element.size()) ? element[size_t(n)] : elementIndex(gridElement(n));
     }
-    bool passes(const FiveGrids &g) const
+    /// The three talents of grids that pass both lists, else null.
+    const QString *passingTriple(const FiveGrids &g) const
     {
         if (!isLucky(g.person) || !isLucky(g.earth) || !isLucky(g.total))
-            return false;
+            return nullptr;
         const int h = elementOf(g.heaven), p = elementOf(g.person), e = elementOf(g.earth);
-        return h >= 0 && p >= 0 && e >= 0 && talent[h][p][e];
+        return h >= 0 && p >= 0 && e >= 0 && talent[h][p][e] ? &triple[h][p][e] : nullptr;
     }
 };
 
@@ -315,32 +318,37 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
             grids = fiveGrids(run.surname, twoGiven ? first.text + second->text : first.text, surnameCacheSource,
                               cacheSource);
         }
-        if (!filters.passes(grids))
+        const QString *const passing = filters.passingTriple(grids);
+        if (!passing)
             return;
-        const QString triple = threeTalents(grids.heaven, grids.person, grids.earth);
+        const QString &triple = *passing;
         const bool forbidden = surnameForbidden || first.forbidden || (twoGiven && second->forbidden);
         const double score = forbidden ? 0.0 : nameScore(grids, triple);
         if (!meetsThreshold(score, run.threshold))
             return;
         int simplified = addStrokes(surnameSimplified, first.simplified);
         int kangxi = surnameKangxi + first.kangxi;
-        QString elements = surnameElements + first.element;
-        QString name = run.surname + first.text;
         if (twoGiven) {
             simplified = addStrokes(simplified, second->simplified);
             kangxi += second->kangxi;
-            elements += second->element;
-            name += second->text;
         }
         ++rows;
-        ResultRow row{QString::number(rows),
-                      name,
-                      strokeTotalText(simplified),
-                      QString::number(kangxi),
-                      elements,
-                      grids.text(),
-                      triple,
-                      scoreText(score)};
+        ResultRowWriter w;
+        w.addNumber(rows).endCell();
+        w.add(run.surname).add(first.text);
+        if (twoGiven)
+            w.add(second->text);
+        w.endCell();
+        if (simplified >= 0) // a character no table knows leaves the total unknown
+            w.addNumber(simplified);
+        w.endCell().addNumber(kangxi).endCell();
+        w.add(surnameElements).add(first.element);
+        if (twoGiven)
+            w.add(second->element);
+        w.endCell();
+        grids.appendText(w.text());
+        w.endCell().add(triple).endCell().add(scoreText(score));
+        ResultRow row = w.take();
         if (store && !result.storageFailed)
             pending.push_back(row);
         if (sink.row)

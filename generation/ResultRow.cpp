@@ -1,5 +1,7 @@
 #include "generation/ResultRow.h"
 
+#include "base/GbkText.h"
+
 namespace lumio {
 
 ResultRow::ResultRow(std::initializer_list<QString> cells)
@@ -25,6 +27,26 @@ ResultRow::ResultRow(const std::array<QString, ColumnCount> &cells)
         m_text += cells[column];
         m_start[column + 1] = quint16(m_text.size());
     }
+}
+
+ResultRowWriter &ResultRowWriter::addNumber(qint64 n)
+{
+    appendNumber(m_row.m_text, n);
+    return *this;
+}
+
+ResultRowWriter &ResultRowWriter::endCell()
+{
+    if (m_column < ResultRow::ColumnCount)
+        m_row.m_start[++m_column] = quint16(m_row.m_text.size());
+    return *this;
+}
+
+ResultRow ResultRowWriter::take()
+{
+    while (m_column < ResultRow::ColumnCount)
+        endCell();
+    return std::move(m_row);
 }
 
 void ResultRow::setCell(int column, const QString &text)

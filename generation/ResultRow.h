@@ -29,8 +29,33 @@ public:
     bool operator==(const ResultRow &other) const { return m_text == other.m_text && m_start == other.m_start; }
 
 private:
+    friend class ResultRowWriter;
+
     QString m_text;
     std::array<quint16, ColumnCount + 1> m_start{}; // a row is a few dozen characters
+};
+
+/// Builds a row cell by cell straight into its one string: a run makes thousands of rows, and a temporary string
+/// per cell was most of their cost.
+class ResultRowWriter
+{
+public:
+    explicit ResultRowWriter(qsizetype capacity = 64) { m_row.m_text.reserve(capacity); }
+    ResultRowWriter &add(QStringView text)
+    {
+        m_row.m_text.append(text);
+        return *this;
+    }
+    ResultRowWriter &addNumber(qint64 n);
+    /// The row's text, for appending to the open cell in place.
+    QString &text() { return m_row.m_text; }
+    ResultRowWriter &endCell();
+    /// The row; cells not ended are empty.
+    ResultRow take();
+
+private:
+    ResultRow m_row;
+    int m_column = 0;
 };
 
 using ResultRows = QList<ResultRow>;

@@ -1,5 +1,6 @@
 #include "namescience/Numerology.h"
 
+#include "base/GbkText.h"
 #include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
@@ -133,9 +134,18 @@ int lastDigit(int n)
 
 QString FiveGrids::text() const
 {
-    return QString::number(heaven) + QLatin1Char(',') + QString::number(person) + QLatin1Char(',') +
-           QString::number(earth) + QLatin1Char(',') + QString::number(total) + QLatin1Char(',') +
-           QString::number(outer);
+    QString out;
+    appendText(out);
+    return out;
+}
+
+void FiveGrids::appendText(QString &out) const
+{
+    appendNumber(out, heaven);
+    for (const int n : {person, earth, total, outer}) {
+        out.append(QLatin1Char(','));
+        appendNumber(out, n);
+    }
 }
 
 FiveGrids fiveGrids(const QString &surname, const QString &givenName)

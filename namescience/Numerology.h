@@ -17,6 +17,8 @@ struct FiveGrids
 
     /// "天,人,地,总,外".
     QString text() const;
+    /// Appends `text()` to `out`.
+    void appendText(QString &out) const;
     bool operator==(const FiveGrids &) const = default;
 };
 
