@@ -424,10 +424,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
                 // Commits are sized by time: one per first character costs more than the character's pass.
                 // A row that could not be stored must not be followed by its first character's record: the next
                 // run would skip the character and the row would be lost for good.
-                bool stored = db.begin();
-                for (const ResultRow &row : pending)
-                    stored = stored && db.insertName(row);
-                if (!stored || !db.recordFirstCharacter(a.text)) {
+                if (!db.begin() || !db.insertNames(pending) || !db.recordFirstCharacter(a.text)) {
                     db.rollback();
                     result.storageFailed = true;
                 }

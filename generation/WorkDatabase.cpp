@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <string>
 
 namespace lumio {
@@ -138,7 +139,9 @@ struct WorkDatabase::Connection
 {
     sqlite3 *db = nullptr;
     // Prepared when first needed and kept: a run stores thousands of rows.
-    sqlite3_stmt *insert = nullptr, *historySelect = nullptr, *historyInsert = nullptr, *historyUpdate = nullptr,
+    // The insert of 1, 2, 4 ... rows.
+    std::array<sqlite3_stmt *, 6> inserts{};
+    sqlite3_stmt *historySelect = nullptr, *historyInsert = nullptr, *historyUpdate = nullptr,
                  *begin = nullptr, *commit = nullptr, *rollback = nullptr;
     // A row's cells in UTF-8, reused from row to row.
     std::string cells;
@@ -148,7 +151,9 @@ struct WorkDatabase::Connection
     ~Connection()
     {
         const Sqlite &api = sqlite();
-        for (sqlite3_stmt *s : {insert, historySelect, historyInsert, historyUpdate, begin, commit, rollback})
+        for (sqlite3_stmt *s : inserts)
+            api.finalize(s);
+        for (sqlite3_stmt *s : {historySelect, historyInsert, historyUpdate, begin, commit, rollback})
             api.finalize(s);
         api.close(db);
     }
@@ -351,27 +356,52 @@ bool WorkDatabase::begin()
 
 bool WorkDatabase::insertName(const ResultRow &row)
 {
+    return insertNames({&row, 1});
+}
+
+bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
+{
     if (!isOpen())
         return false;
     Connection &c = *m_connection;
-    sqlite3_stmt *insert = c.statement(c.insert, insertSql);
-    if (!insert)
-        return false;
-    qsizetype length = 0;
-    for (int column = 1; column < ResultRow::ColumnCount; ++column)
-        length += row.cellView(column).size();
-    // Sized once for the row, so the bound cells (read in place by the step) never move.
-    c.cells.resize(size_t(c.utf8.requiredSpace(length)));
-    char *out = c.cells.data();
-    bool ok = true;
-    for (int column = 1; column < ResultRow::ColumnCount && ok; ++column) {
-        char *const start = out;
-        out = c.utf8.appendToBuffer(out, row.cellView(column));
-        ok = bindUtf8(insert, column, start, out - start);
+    // In blocks of 2^k rows, one statement each: a statement's own work (the AUTOINCREMENT counter is read and
+    // written once per statement) outweighs a row's.
+    while (!rows.empty()) {
+        int k = 0;
+        while (k + 1 < int(c.inserts.size()) && size_t(2) << k <= rows.size())
+            ++k;
+        const std::span<const ResultRow> block = rows.first(size_t(1) << k);
+        rows = rows.subspan(block.size());
+        sqlite3_stmt *&slot = c.inserts[size_t(k)];
+        if (!slot) {
+            std::string sql = insertSql;
+            for (size_t r = 1; r < block.size(); ++r)
+                sql += ", (?, ?, ?, ?, ?, ?, ?)";
+            if (!c.statement(slot, sql.c_str()))
+                return false;
+        }
+        qsizetype length = 0;
+        for (const ResultRow &row : block)
+            for (int column = 1; column < ResultRow::ColumnCount; ++column)
+                length += row.cellView(column).size();
+        // Sized once for the block, so the bound cells (read in place by the step) never move.
+        c.cells.resize(size_t(c.utf8.requiredSpace(length)));
+        char *out = c.cells.data();
+        bool ok = true;
+        int index = 0;
+        for (const ResultRow &row : block) {
+            for (int column = 1; column < ResultRow::ColumnCount && ok; ++column) {
+                char *const start = out;
+                out = c.utf8.appendToBuffer(out, row.cellView(column));
+                ok = bindUtf8(slot, ++index, start, out - start);
+            }
+        }
+        ok = ok && sqlite().step(slot) == SQLITE_DONE;
+        sqlite().reset(slot);
+        if (!ok)
+            return false;
     }
-    ok = ok && sqlite().step(insert) == SQLITE_DONE;
-    sqlite().reset(insert);
-    return ok;
+    return true;
 }
 
 bool WorkDatabase::recordFirstCharacter(const QString &firstCharacter)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace lumio {
 
@@ -37,6 +38,8 @@ public:
     bool begin();
     /// Stores columns 1..7 of a kept row inside the open transaction.
     bool insertName(const ResultRow &row);
+    /// Stores `rows` in their order inside the open transaction; false when any of them could not be stored.
+    bool insertNames(std::span<const ResultRow> rows);
     /// Appends `firstCharacter` to WordHistory (unless present) inside the open transaction.
     bool recordFirstCharacter(const QString &firstCharacter);
     /// Commits the open transaction (true when none is open).
