@@ -141,8 +141,8 @@ struct WorkDatabase::Connection
     // Prepared when first needed and kept: a run stores thousands of rows.
     // The insert of 1, 2, 4 ... rows.
     std::array<sqlite3_stmt *, 6> inserts{};
-    sqlite3_stmt *historySelect = nullptr, *historyInsert = nullptr, *historyUpdate = nullptr,
-                 *begin = nullptr, *commit = nullptr, *rollback = nullptr;
+    sqlite3_stmt *historySelect = nullptr, *historyInsert = nullptr, *historyUpdate = nullptr, *begin = nullptr,
+                 *commit = nullptr, *rollback = nullptr;
     // A row's cells in UTF-8, reused from row to row.
     std::string cells;
     QByteArray history;
