@@ -138,12 +138,11 @@ bool bindUtf8(sqlite3_stmt *statement, int index, const char *text, qsizetype si
 struct WorkDatabase::Connection
 {
     sqlite3 *db = nullptr;
-    // Prepared when first needed and kept: a run stores thousands of rows.
-    // The insert of 1, 2, 4 ... rows.
+    // Prepared when first needed and kept: a run stores thousands of rows. inserts[k] stores 2^k rows.
     std::array<sqlite3_stmt *, 6> inserts{};
     sqlite3_stmt *historySelect = nullptr, *historyInsert = nullptr, *historyUpdate = nullptr, *begin = nullptr,
                  *commit = nullptr, *rollback = nullptr;
-    // A row's cells in UTF-8, reused from row to row.
+    // The bound texts in UTF-8, kept until the step that reads them; reused, so a row allocates nothing.
     std::string cells;
     QByteArray history;
     QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
