@@ -430,10 +430,9 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
             }
             if (db.isOpen() && !result.storageFailed) {
                 // Commits are sized by time: one per first character costs more than the character's pass.
-                db.begin();
-                for (const ResultRow &row : pending)
-                    db.insertName(row);
-                if (!db.recordFirstCharacter(a.text)) {
+                // A row that could not be stored must not be followed by its first character's record: the next
+                // run would skip the character and the row would be lost for good.
+                if (!db.begin() || !db.insertNames(pending) || !db.recordFirstCharacter(a.text)) {
                     db.rollback();
                     result.storageFailed = true;
                 }

@@ -4,53 +4,62 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QStringEncoder>
 #include <QUuid>
-#include <QVariant>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <array>
+#include <string>
 
 namespace lumio {
 namespace {
 
-const char *const schema[] = {
+const char *const schema =
     "CREATE TABLE IF NOT EXISTS GfNameCom (id INTEGER PRIMARY KEY AUTOINCREMENT, \"姓名\" VARCHAR(50), "
     "\"简体笔画\" VARCHAR(50), \"康熙笔画\" VARCHAR(50), \"五行\" VARCHAR(50), \"五格\" VARCHAR(50), "
     "\"三才\" VARCHAR(50), \"评分\" VARCHAR(50), AAAAA VARCHAR(50), BBBBB VARCHAR(50), CCCCC VARCHAR(50), "
-    "DDDDD INTEGER, EEEEE TEXT)",
+    "DDDDD INTEGER, EEEEE TEXT);"
     "CREATE TABLE IF NOT EXISTS WordHs (id INTEGER PRIMARY KEY AUTOINCREMENT, WordHistory TEXT, "
-    "AAAAA VARCHAR(50), BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "AAAAA VARCHAR(50), BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
     "CREATE TABLE IF NOT EXISTS UsWord (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
     "CREATE TABLE IF NOT EXISTS GfAAA (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
     "CREATE TABLE IF NOT EXISTS GfBBB (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
     "CREATE TABLE IF NOT EXISTS GfCCC (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER)",
-};
+    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);";
 
 const char *const insertSql = "INSERT INTO GfNameCom (\"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", \"五格\", "
                               "\"三才\", \"评分\") VALUES (?, ?, ?, ?, ?, ?, ?)";
 
-// The few SQLite functions the direct insert uses, from the library Qt's driver has already loaded.
+// SQLite, opened when a work database is first used: most lumio-cli commands never touch one.
 struct Sqlite
 {
     SharedLibrary library{"libsqlite3.so.0"};
+    decltype(&::sqlite3_open_v2) open = nullptr;
+    decltype(&::sqlite3_close_v2) close = nullptr;
+    decltype(&::sqlite3_busy_timeout) busyTimeout = nullptr;
+    decltype(&::sqlite3_exec) exec = nullptr;
+    decltype(&::sqlite3_errmsg) errmsg = nullptr;
     decltype(&::sqlite3_prepare_v2) prepare = nullptr;
-    decltype(&::sqlite3_bind_text16) bindText16 = nullptr;
+    decltype(&::sqlite3_bind_text) bindText = nullptr;
     decltype(&::sqlite3_step) step = nullptr;
     decltype(&::sqlite3_reset) reset = nullptr;
     decltype(&::sqlite3_finalize) finalize = nullptr;
-    bool ok = library.resolve(prepare, "sqlite3_prepare_v2") && library.resolve(bindText16, "sqlite3_bind_text16") &&
-              library.resolve(step, "sqlite3_step") && library.resolve(reset, "sqlite3_reset") &&
-              library.resolve(finalize, "sqlite3_finalize");
+    decltype(&::sqlite3_column_text) columnText = nullptr;
+    decltype(&::sqlite3_column_bytes) columnBytes = nullptr;
+    decltype(&::sqlite3_column_int64) columnInt64 = nullptr;
+    bool ok = library.resolve(open, "sqlite3_open_v2") && library.resolve(close, "sqlite3_close_v2") &&
+              library.resolve(busyTimeout, "sqlite3_busy_timeout") && library.resolve(exec, "sqlite3_exec") &&
+              library.resolve(errmsg, "sqlite3_errmsg") && library.resolve(prepare, "sqlite3_prepare_v2") &&
+              library.resolve(bindText, "sqlite3_bind_text") && library.resolve(step, "sqlite3_step") &&
+              library.resolve(reset, "sqlite3_reset") && library.resolve(finalize, "sqlite3_finalize") &&
+              library.resolve(columnText, "sqlite3_column_text") &&
+              library.resolve(columnBytes, "sqlite3_column_bytes") &&
+              library.resolve(columnInt64, "sqlite3_column_int64");
 };
 
 const Sqlite &sqlite()
@@ -59,44 +68,113 @@ const Sqlite &sqlite()
     return *api;
 }
 
-QString uniqueConnectionName()
-{
-    static std::atomic_int counter{0};
-    return QStringLiteral("lumio-work-%1").arg(counter.fetch_add(1));
-}
-
 void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
 }
 
-bool createTables(QSqlDatabase &db, QString *error)
+QString errorOf(sqlite3 *db)
 {
-    QSqlQuery q(db);
-    for (const char *statement : schema) {
-        if (!q.exec(QString::fromUtf8(statement))) {
-            setError(error, q.lastError().text());
-            return false;
-        }
-    }
-    return true;
+    return db ? QString::fromUtf8(sqlite().errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// Opens a fresh connection named `name` on `path`; the caller removes it.
-bool openConnection(const QString &name, const QString &path, QString *error)
+// Opens `path` (which must exist unless `create`); null with `error` set on failure.
+sqlite3 *openFile(const QString &path, bool create, QString *error)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!db.open()) {
-        setError(error, db.lastError().text());
-        return false;
+    const Sqlite &api = sqlite();
+    if (!api.ok) {
+        setError(error, api.library.errorString());
+        return nullptr;
     }
-    return true;
+    sqlite3 *db = nullptr;
+    // One connection per object, used by one thread at a time: SQLite's own locking of it is not needed.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    if (api.open(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        setError(error, errorOf(db));
+        api.close(db);
+        return nullptr;
+    }
+    api.busyTimeout(db, 10000);
+    return db;
+}
+
+bool exec(sqlite3 *db, const char *sql, QString *error = nullptr)
+{
+    if (sqlite().exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    setError(error, errorOf(db));
+    return false;
+}
+
+// The text of the first column of the first row `sql` gives.
+QString firstText(sqlite3 *db, const char *sql)
+{
+    const Sqlite &api = sqlite();
+    sqlite3_stmt *statement = nullptr;
+    QString text;
+    if (api.prepare(db, sql, -1, &statement, nullptr) == SQLITE_OK && api.step(statement) == SQLITE_ROW)
+        text = QString::fromUtf8(reinterpret_cast<const char *>(api.columnText(statement, 0)),
+                                 api.columnBytes(statement, 0));
+    api.finalize(statement);
+    return text;
+}
+
+QString columnString(sqlite3_stmt *statement, int column)
+{
+    const Sqlite &api = sqlite();
+    const auto *text = reinterpret_cast<const char *>(api.columnText(statement, column));
+    return QString::fromUtf8(text, api.columnBytes(statement, column));
+}
+
+// Binds `text` as UTF-8 (the database's own encoding, so SQLite converts nothing); an empty text stays a text.
+bool bindUtf8(sqlite3_stmt *statement, int index, const char *text, qsizetype size)
+{
+    return sqlite().bindText(statement, index, size > 0 ? text : "", int(size), SQLITE_STATIC) == SQLITE_OK;
 }
 
 } // namespace
+
+struct WorkDatabase::Connection
+{
+    sqlite3 *db = nullptr;
+    // Prepared when first needed and kept: a run stores thousands of rows. inserts[k] stores 2^k rows.
+    std::array<sqlite3_stmt *, 6> inserts{};
+    sqlite3_stmt *historySelect = nullptr, *historyInsert = nullptr, *historyUpdate = nullptr, *begin = nullptr,
+                 *commit = nullptr, *rollback = nullptr;
+    // The bound texts in UTF-8, kept until the step that reads them; reused, so a row allocates nothing.
+    std::string cells;
+    QByteArray history;
+    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+
+    ~Connection()
+    {
+        const Sqlite &api = sqlite();
+        for (sqlite3_stmt *s : inserts)
+            api.finalize(s);
+        for (sqlite3_stmt *s : {historySelect, historyInsert, historyUpdate, begin, commit, rollback})
+            api.finalize(s);
+        api.close(db);
+    }
+
+    sqlite3_stmt *statement(sqlite3_stmt *&slot, const char *sql)
+    {
+        if (!slot && sqlite().prepare(db, sql, -1, &slot, nullptr) != SQLITE_OK)
+            slot = nullptr;
+        return slot;
+    }
+
+    // Runs a statement that returns no row; false when it fails.
+    bool run(sqlite3_stmt *&slot, const char *sql)
+    {
+        sqlite3_stmt *s = statement(slot, sql);
+        if (!s)
+            return false;
+        const bool ok = sqlite().step(s) == SQLITE_DONE;
+        sqlite().reset(s);
+        return ok;
+    }
+};
 
 bool WorkDatabase::ensureFile(const QString &path, QString *error)
 {
@@ -105,28 +183,22 @@ bool WorkDatabase::ensureFile(const QString &path, QString *error)
     // Build the empty database beside the target and move it into place, so a file that appeared meanwhile
     // (another run, another program instance) is never replaced.
     const QString temp = path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
-    const QString name = uniqueConnectionName();
-    bool ok = openConnection(name, temp, error);
+    sqlite3 *db = openFile(temp, true, error);
+    bool ok = db != nullptr;
     if (ok) {
-        QSqlDatabase db = QSqlDatabase::database(name, false);
         // A file nobody sees yet needs no journal and no sync of each step: the tables are written in one
         // transaction, the file is switched to the write-ahead-log mode every later open sets (so no open converts
         // it), and it is synced once, whole, before it is moved into place.
-        const auto pragma = [&db](const char *statement) {
-            QSqlQuery q(db);
-            return q.exec(QString::fromLatin1(statement)) ? (q.next() ? q.value(0).toString() : QStringLiteral("ok"))
-                                                          : QString();
-        };
-        ok = !pragma("PRAGMA synchronous=OFF").isEmpty() && !pragma("PRAGMA journal_mode=OFF").isEmpty();
-        ok = ok && db.transaction() && createTables(db, error) && db.commit();
-        ok = ok && pragma("PRAGMA journal_mode=WAL") == QStringLiteral("wal");
-        db.close();
+        ok = exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", error) &&
+             exec(db, (std::string("BEGIN;") + schema + "COMMIT;").c_str(), error) &&
+             firstText(db, "PRAGMA journal_mode=WAL") == QStringLiteral("wal");
+        if (sqlite().close(db) != SQLITE_OK)
+            ok = false;
         if (ok) {
             QFile written(temp);
             ok = written.open(QIODevice::ReadWrite) && ::fdatasync(written.handle()) == 0;
         }
     }
-    QSqlDatabase::removeDatabase(name);
     if (ok && !QFile::rename(temp, path) && !QFileInfo::exists(path)) {
         setError(error, QStringLiteral("rename failed"));
         ok = false;
@@ -136,16 +208,6 @@ bool WorkDatabase::ensureFile(const QString &path, QString *error)
         QFile::remove(temp + suffix);
     return ok && QFileInfo::exists(path);
 }
-
-struct WorkDatabase::DirectInsert
-{
-    sqlite3_stmt *statement = nullptr;
-    ~DirectInsert()
-    {
-        if (statement)
-            sqlite().finalize(statement);
-    }
-};
 
 WorkDatabase::WorkDatabase() = default;
 WorkDatabase::~WorkDatabase()
@@ -160,90 +222,117 @@ bool WorkDatabase::open(const QString &path, QString *error)
         setError(error, QStringLiteral("missing file"));
         return false;
     }
-    m_connection = uniqueConnectionName();
-    bool ok = openConnection(m_connection, path, error);
-    if (ok) {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        QSqlQuery q(db);
-        // The write-ahead log keeps readers (the list filter) apart from the run's open transaction, and a
-        // killed process loses at most the unfinished first character.
-        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        ok = createTables(db, error);
-    }
-    if (!ok)
+    sqlite3 *db = openFile(path, false, error);
+    if (!db)
+        return false;
+    m_connection = std::make_unique<Connection>();
+    m_connection->db = db;
+    // The write-ahead log keeps readers (the list filter) apart from the run's open transaction, and a
+    // killed process loses at most the unfinished first character.
+    exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    if (!exec(db, schema, error)) {
         close();
-    return ok;
+        return false;
+    }
+    return true;
 }
 
 void WorkDatabase::close()
 {
-    if (m_connection.isEmpty())
+    if (!m_connection)
         return;
-    m_insert.reset();
-    m_direct.reset();
-    m_directTried = false;
-    m_historySelect.reset();
-    m_historyInsert.reset();
-    m_historyUpdate.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (m_inTransaction)
-            db.rollback();
-        db.close();
-    }
-    m_inTransaction = false;
-    QSqlDatabase::removeDatabase(m_connection);
-    m_connection.clear();
+    rollback();
+    m_connection.reset();
 }
 
 bool WorkDatabase::isOpen() const
 {
-    return !m_connection.isEmpty() && QSqlDatabase::database(m_connection, false).isOpen();
+    return m_connection != nullptr;
 }
 
 int WorkDatabase::storedCount() const
 {
     if (!isOpen())
         return 0;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM GfNameCom")) || !q.next())
-        return 0;
-    return q.value(0).toInt();
+    sqlite3_stmt *statement = nullptr;
+    const Sqlite &api = sqlite();
+    int count = 0;
+    if (api.prepare(m_connection->db, "SELECT COUNT(*) FROM GfNameCom", -1, &statement, nullptr) == SQLITE_OK &&
+        api.step(statement) == SQLITE_ROW)
+        count = int(api.columnInt64(statement, 0));
+    api.finalize(statement);
+    return count;
 }
 
 bool WorkDatabase::readStored(const std::function<bool(const ResultRow &row)> &row) const
 {
     if (!isOpen())
         return false;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT \"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", \"五格\", \"三才\", \"评分\" "
-                               "FROM GfNameCom ORDER BY id")))
+    const Sqlite &api = sqlite();
+    sqlite3_stmt *statement = nullptr;
+    if (api.prepare(m_connection->db,
+                    "SELECT \"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", \"五格\", \"三才\", \"评分\" "
+                    "FROM GfNameCom ORDER BY id",
+                    -1, &statement, nullptr) != SQLITE_OK) {
+        api.finalize(statement);
         return false;
-    while (q.next()) {
-        const ResultRow r{QString(),
-                          q.value(0).toString(),
-                          q.value(1).toString(),
-                          q.value(2).toString(),
-                          q.value(3).toString(),
-                          q.value(4).toString(),
-                          q.value(5).toString(),
-                          q.value(6).toString()};
-        if (!row(r))
-            return false;
     }
-    return true;
+    int rc;
+    bool stopped = false;
+    while (!stopped && (rc = api.step(statement)) == SQLITE_ROW) {
+        const ResultRow r{QString(),
+                          columnString(statement, 0),
+                          columnString(statement, 1),
+                          columnString(statement, 2),
+                          columnString(statement, 3),
+                          columnString(statement, 4),
+                          columnString(statement, 5),
+                          columnString(statement, 6)};
+        stopped = !row(r);
+    }
+    api.finalize(statement);
+    return !stopped && rc == SQLITE_DONE;
 }
 
 QString WorkDatabase::wordHistory() const
 {
     if (!isOpen())
         return {};
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!q.exec(QStringLiteral("SELECT WordHistory FROM WordHs ORDER BY id LIMIT 1")) || !q.next())
-        return {};
-    return q.value(0).toString();
+    if (m_inTransaction)
+        return m_history;
+    return firstText(m_connection->db, "SELECT WordHistory FROM WordHs ORDER BY id LIMIT 1");
+}
+
+bool WorkDatabase::loadHistory()
+{
+    sqlite3_stmt *select =
+        m_connection->statement(m_connection->historySelect, "SELECT WordHistory FROM WordHs ORDER BY id LIMIT 1");
+    if (!select)
+        return false;
+    const int rc = sqlite().step(select);
+    m_historyRow = rc == SQLITE_ROW;
+    m_history = m_historyRow ? columnString(select, 0) : QString();
+    m_historyChanged = false;
+    sqlite().reset(select);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool WorkDatabase::writeHistory()
+{
+    Connection &c = *m_connection;
+    sqlite3_stmt *write = m_historyRow ? c.statement(c.historyUpdate, "UPDATE WordHs SET WordHistory = ?1 WHERE id = "
+                                                                      "(SELECT id FROM WordHs ORDER BY id LIMIT 1)")
+                                       : c.statement(c.historyInsert, "INSERT INTO WordHs (WordHistory) VALUES (?1)");
+    if (!write)
+        return false;
+    c.history = m_history.toUtf8();
+    bool ok = bindUtf8(write, 1, c.history.constData(), c.history.size()) && sqlite().step(write) == SQLITE_DONE;
+    sqlite().reset(write);
+    if (ok) {
+        m_historyRow = true;
+        m_historyChanged = false;
+    }
+    return ok;
 }
 
 bool WorkDatabase::begin()
@@ -252,102 +341,95 @@ bool WorkDatabase::begin()
         return false;
     if (m_inTransaction)
         return true;
-    m_inTransaction = QSqlDatabase::database(m_connection, false).transaction();
-    return m_inTransaction;
+    // Takes the write lock at once (waiting for another writer up to the busy timeout), so the history read below
+    // stays true until the commit.
+    if (!m_connection->run(m_connection->begin, "BEGIN IMMEDIATE"))
+        return false;
+    m_inTransaction = true;
+    if (!loadHistory()) {
+        rollback();
+        return false;
+    }
+    return true;
 }
 
 bool WorkDatabase::insertName(const ResultRow &row)
 {
-    if (m_connection.isEmpty())
+    return insertNames({&row, 1});
+}
+
+bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
+{
+    if (!isOpen())
         return false;
-    if (!m_directTried) {
-        m_directTried = true;
-        const QVariant handle = QSqlDatabase::database(m_connection, false).driver()->handle();
-        sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                                  ? *static_cast<sqlite3 *const *>(handle.constData())
-                                  : nullptr;
-        auto direct = std::make_unique<DirectInsert>();
-        if (connection && sqlite().ok &&
-            sqlite().prepare(connection, insertSql, -1, &direct->statement, nullptr) == SQLITE_OK)
-            m_direct = std::move(direct);
-    }
-    if (m_direct) {
-        const Sqlite &api = sqlite();
-        sqlite3_stmt *statement = m_direct->statement;
+    Connection &c = *m_connection;
+    // In blocks of 2^k rows, one statement each: a statement's own work (the AUTOINCREMENT counter is read and
+    // written once per statement) outweighs a row's.
+    while (!rows.empty()) {
+        int k = 0;
+        while (k + 1 < int(c.inserts.size()) && size_t(2) << k <= rows.size())
+            ++k;
+        const std::span<const ResultRow> block = rows.first(size_t(1) << k);
+        rows = rows.subspan(block.size());
+        sqlite3_stmt *&slot = c.inserts[size_t(k)];
+        if (!slot) {
+            std::string sql = insertSql;
+            for (size_t r = 1; r < block.size(); ++r)
+                sql += ", (?, ?, ?, ?, ?, ?, ?)";
+            if (!c.statement(slot, sql.c_str()))
+                return false;
+        }
+        qsizetype length = 0;
+        for (const ResultRow &row : block)
+            for (int column = 1; column < ResultRow::ColumnCount; ++column)
+                length += row.cellView(column).size();
+        // Sized once for the block, so the bound cells (read in place by the step) never move.
+        c.cells.resize(size_t(c.utf8.requiredSpace(length)));
+        char *out = c.cells.data();
         bool ok = true;
-        for (int column = 1; column < ResultRow::ColumnCount && ok; ++column) {
-            // The row outlives the step, so SQLite reads its text in place.
-            // An empty cell is stored as an empty text, never as NULL.
-            const QStringView cell = row.cellView(column);
-            const void *text = cell.isEmpty() ? static_cast<const void *>(u"") : cell.utf16();
-            ok = api.bindText16(statement, column, text, int(cell.size() * 2), SQLITE_STATIC) == SQLITE_OK;
+        int index = 0;
+        for (const ResultRow &row : block) {
+            for (int column = 1; column < ResultRow::ColumnCount && ok; ++column) {
+                char *const start = out;
+                out = c.utf8.appendToBuffer(out, row.cellView(column));
+                ok = bindUtf8(slot, ++index, start, out - start);
+            }
         }
-        ok = ok && api.step(statement) == SQLITE_DONE;
-        api.reset(statement);
-        return ok;
-    }
-    if (!m_insert) {
-        m_insert = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-        if (!m_insert->prepare(QString::fromUtf8(insertSql))) {
-            m_insert.reset();
+        ok = ok && sqlite().step(slot) == SQLITE_DONE;
+        sqlite().reset(slot);
+        if (!ok)
             return false;
-        }
     }
-    for (int column = 1; column < ResultRow::ColumnCount; ++column)
-        m_insert->bindValue(column - 1, row.cell(column));
-    return m_insert->exec();
+    return true;
 }
 
 bool WorkDatabase::recordFirstCharacter(const QString &firstCharacter)
 {
     if (!isOpen())
         return false;
-    const auto prepared = [this](std::unique_ptr<QSqlQuery> &q, const QString &sql) {
-        if (!q) {
-            q = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
-            if (!q->prepare(sql))
-                q.reset();
-        }
-        return q.get();
-    };
-    QSqlQuery *select =
-        prepared(m_historySelect, QStringLiteral("SELECT id, WordHistory FROM WordHs ORDER BY id LIMIT 1"));
-    if (!select || !select->exec())
-        return false;
-    bool ok = true;
-    if (!select->next()) {
-        select->finish();
-        QSqlQuery *insert = prepared(m_historyInsert, QStringLiteral("INSERT INTO WordHs (WordHistory) VALUES (?)"));
-        if (!insert)
+    if (!m_inTransaction) {
+        // A write of its own.
+        if (!begin())
             return false;
-        insert->bindValue(0, firstCharacter);
-        ok = insert->exec();
-    } else {
-        const QString history = select->value(1).toString();
-        const QVariant id = select->value(0);
-        select->finish();
-        if (!history.contains(firstCharacter)) {
-            QSqlQuery *update =
-                prepared(m_historyUpdate, QStringLiteral("UPDATE WordHs SET WordHistory = ? WHERE id = ?"));
-            if (!update)
-                return false;
-            update->bindValue(0, QString(history + firstCharacter));
-            update->bindValue(1, id);
-            ok = update->exec();
-        }
+        return recordFirstCharacter(firstCharacter) && commit();
     }
-    return ok;
+    if (m_historyRow && m_history.contains(firstCharacter))
+        return true;
+    m_history += firstCharacter;
+    m_historyChanged = true;
+    return true;
 }
 
 bool WorkDatabase::commit()
 {
     if (!m_inTransaction)
         return true;
-    m_inTransaction = false;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (db.commit())
+    Connection &c = *m_connection;
+    if ((!m_historyChanged || writeHistory()) && c.run(c.commit, "COMMIT")) {
+        m_inTransaction = false;
         return true;
-    db.rollback();
+    }
+    rollback();
     return false;
 }
 
@@ -364,8 +446,9 @@ void WorkDatabase::rollback()
 {
     if (!m_inTransaction)
         return;
-    QSqlDatabase::database(m_connection, false).rollback();
+    m_connection->run(m_connection->rollback, "ROLLBACK");
     m_inTransaction = false;
+    m_historyChanged = false;
 }
 
 } // namespace lumio

@@ -6,9 +6,7 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
-
-class QSqlQuery;
+#include <span>
 
 namespace lumio {
 
@@ -40,6 +38,8 @@ public:
     bool begin();
     /// Stores columns 1..7 of a kept row inside the open transaction.
     bool insertName(const ResultRow &row);
+    /// Stores `rows` in their order inside the open transaction; false when any of them could not be stored.
+    bool insertNames(std::span<const ResultRow> rows);
     /// Appends `firstCharacter` to WordHistory (unless present) inside the open transaction.
     bool recordFirstCharacter(const QString &firstCharacter);
     /// Commits the open transaction (true when none is open).
@@ -51,17 +51,20 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
 private:
-    struct DirectInsert;
+    struct Connection;
 
-    QString m_connection;
-    std::unique_ptr<QSqlQuery> m_insert;
-    // The kept rows go through SQLite's own statement when the driver gives its handle: binding through
-    // QSqlQuery formats a parameter name for every value, which was most of a run's storage cost.
-    std::unique_ptr<DirectInsert> m_direct;
-    bool m_directTried = false;
-    // Prepared once per connection: a run records a first character thousands of times.
-    std::unique_ptr<QSqlQuery> m_historySelect, m_historyInsert, m_historyUpdate;
+    bool loadHistory();
+    bool writeHistory();
+
+    // SQLite's own interface: QSqlQuery formats a parameter name for each bound value and converts every text, and
+    // the first QSqlDatabase of a process looks for and loads Qt's driver plugin.
+    std::unique_ptr<Connection> m_connection;
     bool m_inTransaction = false;
+    // WordHistory as the open transaction holds it: read when the transaction starts (it holds the write lock, so
+    // nobody else changes the row meanwhile) and written once, when the transaction commits.
+    QString m_history;
+    bool m_historyRow = false;
+    bool m_historyChanged = false;
 };
 
 } // namespace lumio

@@ -154,6 +154,7 @@ private slots:
     void resumeAfterKilledProcess();
     void runnerPauseAndContinue();
     void runnerStopKeepsFinishedCharacters();
+    void failedStoreKeepsItsCharacterOpen();
     void workDatabaseFile();
     void sortByColumn_data();
     void sortByColumn();
@@ -496,6 +497,64 @@ void TestGeneration::runnerStopKeepsFinishedCharacters()
     QCOMPARE(column(c.rows, 1), e.names);
 }
 
+void TestGeneration::failedStoreKeepsItsCharacterOpen()
+{
+    const GenerationInputs in = inputsFor(QStringLiteral("王"), true, 1);
+    const NumerologyRun run = prepareNumerologyRun(in, generationParameters(), dataDir());
+    const QStringList male = generationParameters().maleCharacters();
+    const Expected e = enumerate(in.surname, male, run.kind);
+    QVERIFY(WorkDatabase::ensureFile(run.databasePath));
+    // The store refuses one name in the middle of the run, as a full disk would.
+    const QString refused = e.names.at(e.names.size() / 2);
+    const qsizetype refusedFirst = male.indexOf(refused.mid(1, 1));
+    QVERIFY(refusedFirst > 0);
+    const auto sql = [&run](const QString &statement) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trigger"));
+        db.setDatabaseName(run.databasePath);
+        const bool ok = db.open() && QSqlQuery(db).exec(statement);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("trigger"));
+        return ok;
+    };
+    QVERIFY(sql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON GfNameCom WHEN NEW.\"姓名\" = '") + refused +
+                QStringLiteral("' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+
+    RunControl control;
+    const Collected failed = runCollecting(run, control);
+    QVERIFY(failed.result.storageFailed);
+    QCOMPARE(column(failed.rows, 1), e.names); // the list itself is complete
+    // Only whole first characters before the refused one are recorded, each with all of its rows.
+    QStringList done;
+    qsizetype stored = 0;
+    {
+        WorkDatabase db;
+        QVERIFY(db.open(run.databasePath));
+        const QString history = db.wordHistory();
+        for (const QString &c : male.mid(0, refusedFirst))
+            if (history.contains(c))
+                done += c;
+        QCOMPARE(history, done.join(QString()));
+        QCOMPARE(history, male.mid(0, done.size()).join(QString()));
+        stored = db.storedCount();
+    }
+    qsizetype expected = 0;
+    for (const QString &name : e.names)
+        expected += done.contains(name.mid(1, 1)) ? 1 : 0;
+    QCOMPARE(stored, expected);
+
+    // Once the store works again, the next run completes the list without losing or doubling a row.
+    QVERIFY(sql(QStringLiteral("DROP TRIGGER refuse")));
+    RunControl again;
+    const Collected resumed = runCollecting(run, again);
+    QVERIFY(!resumed.result.storageFailed);
+    QCOMPARE(column(resumed.rows, 1), e.names);
+    WorkDatabase db;
+    QVERIFY(db.open(run.databasePath));
+    QCOMPARE(db.storedCount(), e.names.size());
+    QCOMPARE(db.wordHistory(), male.join(QString()));
+}
+
 void TestGeneration::workDatabaseFile()
 {
     const QString path = dataDir() + QStringLiteral("王9120081101.dat");
@@ -536,7 +595,43 @@ void TestGeneration::workDatabaseFile()
         db.rollback();
         QCOMPARE(db.wordHistory(), QStringLiteral("依"));
         QCOMPARE(db.storedCount(), 1);
+
+        // The history a transaction holds: another connection's record between two transactions is kept, a
+        // rolled-back record is dropped, and an empty cell is stored as an empty text.
+        WorkDatabase other;
+        QVERIFY(other.open(path));
+        QVERIFY(other.finishFirstCharacter(QStringLiteral("乙")));
+        QVERIFY(db.begin());
+        QVERIFY(db.insertName(ResultRow{QString(), QStringLiteral("王乙"), QString(), QStringLiteral("1"),
+                                        QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                        QStringLiteral("5")}));
+        QVERIFY(db.recordFirstCharacter(QStringLiteral("丙")));
+        QCOMPARE(db.wordHistory(), QStringLiteral("依乙丙"));
+        db.rollback();
+        QCOMPARE(db.wordHistory(), QStringLiteral("依乙"));
+        QCOMPARE(other.wordHistory(), QStringLiteral("依乙"));
+        QVERIFY(db.begin());
+        QVERIFY(db.insertName(ResultRow{QString(), QStringLiteral("王丁"), QString(), QStringLiteral("1"),
+                                        QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                                        QStringLiteral("5")}));
+        QVERIFY(db.recordFirstCharacter(QStringLiteral("丁")));
+        QVERIFY(db.commit());
+        QCOMPARE(other.wordHistory(), QStringLiteral("依乙丁"));
+        QCOMPARE(other.storedCount(), 2);
     }
+    {
+        QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
+        sql.setDatabaseName(path);
+        QVERIFY(sql.open());
+        QSqlQuery q(sql);
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT typeof(\"简体笔画\"), \"简体笔画\" FROM GfNameCom WHERE \"姓名\" = '王丁'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("text"));
+        QCOMPARE(q.value(1).toString(), QString());
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM GfNameCom WHERE \"姓名\" = '王丁'")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
     // Never overwritten: an existing file keeps its rows.
     QVERIFY(WorkDatabase::ensureFile(path));
     WorkDatabase db;
