@@ -18,15 +18,17 @@ using namespace lumio;
 
 constexpr qint64 FlushIntervalMs = 300;
 
-// Cells go straight into the stream's buffer: no line is built first.
-void writeRow(QTextStream &out, const ResultRow &row)
+// A row goes to the stream as one line: each write to a text stream costs more than the cell it writes.
+void writeRow(QTextStream &out, const ResultRow &row, QString &line)
 {
+    line.resize(0); // keeps the capacity
     for (int c = 0; c < ResultRow::ColumnCount; ++c) {
         if (c > 0)
-            out << '\t';
-        out << row.cellView(c);
+            line.append(QLatin1Char('\t'));
+        line.append(row.cellView(c));
     }
-    out << '\n';
+    line.append(QLatin1Char('\n'));
+    out << line;
 }
 
 // Reads the options into inputs; returns an error text when they are not usable.
@@ -115,6 +117,7 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
     RunControl control;
     NumerologySink sink;
     QElapsedTimer flushed;
+    QString line;
     ResultListModel collected;
     const bool sorted = isAllNamesKind(run.kind);
     if (sorted) {
@@ -123,8 +126,8 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
         // Rows go out in buffered writes (one system call per row made the run I/O-bound); a long run still shows
         // its rows as they come, flushed every few tenths of a second.
         flushed.start();
-        sink.row = [&out, &flushed](ResultRow &&row) {
-            writeRow(out, row);
+        sink.row = [&out, &flushed, &line](ResultRow &&row) {
+            writeRow(out, row, line);
             if (flushed.elapsed() >= FlushIntervalMs) {
                 out.flush();
                 flushed.restart();
@@ -137,7 +140,7 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
         collected.sortByColumn(ResultListModel::Score, ResultListModel::SortKind::Number);
         collected.renumber();
         for (int r = 0; r < collected.rowCount(); ++r)
-            writeRow(out, collected.rowAt(r));
+            writeRow(out, collected.rowAt(r), line);
     }
     // Written by hand to keep the key order computed, total, rows.
     out << QStringLiteral("{\"computed\":%1,\"total\":%2,\"rows\":%3}")

@@ -97,6 +97,23 @@ struct Filters
     }
 };
 
+// The texts of the scores a run has met: kept names share a few dozen scores, and formatting a double is dear.
+class ScoreTexts
+{
+public:
+    const QString &text(double score)
+    {
+        for (const auto &[known, text] : m_texts) {
+            if (known == score)
+                return text;
+        }
+        return m_texts.emplace_back(score, scoreText(score)).second;
+    }
+
+private:
+    std::vector<std::pair<double, QString>> m_texts;
+};
+
 } // namespace
 
 RunKind chooseRunKind(int lengthIndex, const GenerationCharacter &generationCharacter)
@@ -300,11 +317,13 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         sinceCommit.restart();
     };
     // A paused run has everything complete on disk: a filter may read it, and a kill while paused loses nothing.
-    const auto parkedAfterCommit = [&] {
+    // Made once: the pair loop passes it to every checkpoint.
+    const std::function<void()> parkedAfterCommit = [&] {
         commitBatch();
         parked();
     };
 
+    ScoreTexts scoreTexts;
     const auto evaluate = [&](const CharFacts &first, const CharFacts *second) {
         if (sink.progress && computed % 100 == 0)
             progress(computedText(computed, result.total, true),
@@ -347,7 +366,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
             w.add(second->element);
         w.endCell();
         grids.appendText(w.text());
-        w.endCell().add(triple).endCell().add(scoreText(score));
+        w.endCell().add(triple).endCell().add(scoreTexts.text(score));
         ResultRow row = w.take();
         if (store && !result.storageFailed)
             pending.push_back(row);
