@@ -204,7 +204,8 @@ QByteArray CharacterFactTable::build(const CharacterTables &tables, const Charac
     const quint32 count = quint32(records.size());
     image.append(reinterpret_cast<const char *>(&count), 4);
     image.append(4, '\0');
-    image.append(reinterpret_cast<const char *>(records.data()), qsizetype(records.size() * sizeof(FactRecord)));
+    image.append(reinterpret_cast<const char *>(records.data()),
+                 qsizetype(records.size()) * qsizetype(sizeof(FactRecord)));
     return image;
 }
 
