@@ -52,6 +52,29 @@ function(lumio_add_keyed_table table field)
                    FILES ${out})
 endfunction()
 
+# The per-character facts of the carried character tables (namescience/CharacterTables.h: CharacterFactTable),
+# written by the build from the committed texts and stored uncompressed as ":/data/namescience/character_facts.bin",
+# so that no process parses the tables for them. The tool compiles the table parser on its own: it cannot link
+# lumio_core, whose resources it feeds.
+function(lumio_add_character_facts)
+  set(dir ${CMAKE_SOURCE_DIR}/data/namescience)
+  set(out ${CMAKE_BINARY_DIR}/generated/data/namescience/character_facts.bin)
+  add_executable(lumio-character-facts ${CMAKE_SOURCE_DIR}/datagen/tables/character_facts.cpp
+                 ${CMAKE_SOURCE_DIR}/namescience/CharacterTables.cpp ${CMAKE_SOURCE_DIR}/namescience/CharacterTables.h)
+  target_link_libraries(lumio-character-facts PRIVATE lumio_options Qt6::Core)
+  set_target_properties(lumio-character-facts PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  set(texts simplified_strokes.txt simplified_strokes_extra.txt kangxi_plain.txt kangxi_variant.txt stroke_list.txt
+      symbol_table.txt)
+  list(TRANSFORM texts PREPEND ${dir}/)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/data/namescience
+    COMMAND lumio-character-facts ${dir} ${out}
+    DEPENDS lumio-character-facts ${texts}
+    COMMENT "Tabulating the character facts" VERBATIM)
+  qt_add_resources(lumio_core lumio_character_facts PREFIX "/" BASE ${CMAKE_BINARY_DIR}/generated OPTIONS -no-compress
+                   FILES ${out})
+endfunction()
+
 # One test executable per source file; GUI tests run under Xvfb via scripts/test.
 function(lumio_add_test source)
   cmake_parse_arguments(ARG "GUI;LOADS_ENGINE" "" "" ${ARGN})

@@ -1,5 +1,6 @@
 #include "base/GbkText.h"
 #include "base/GenerationParameters.h"
+#include "base/Resources.h"
 #include "base/ServerAddresses.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -314,6 +316,52 @@ private slots:
             t.join();
         setKangxiCorrections(QString());
         QCOMPARE(bad.load(), 0);
+    }
+
+    // The table the build makes gives what a parse of the carried texts gives, for every character of those texts and
+    // every GB2312 code: a stale or wrong build step shows here. Longer and odd inputs take the text path.
+    void factTableMatchesCarriedTexts()
+    {
+        const auto read = [](const QString &name) { return resourceData(u":/data/namescience/"_s + name); };
+        const CharacterTableTexts texts = carriedTableTexts(read, SimplifiedPart | KangxiPart);
+        QCOMPARE(texts.simplifiedStrokes.size(), 6768);
+        QVERIFY(!texts.kangxiPlain.isEmpty() && !texts.elementTable.isEmpty());
+        const CharacterTables parsed(texts);
+        const CharacterTables &built = builtinCharacterTables();
+        QVERIFY(built.usesFactTable());
+
+        QSet<char32_t> characters;
+        QStringDecoder gb("GB18030");
+        for (int i = 0; i < 6768; ++i) {
+            const char bytes[2] = {char(0xB0 + i / 94), char(0xA1 + i % 94)};
+            forEachCodePoint(gb.decode(QByteArrayView(bytes, 2)), [&](char32_t cp, qsizetype) { characters << cp; });
+            gb.resetState();
+        }
+        for (const QString *text :
+             {&texts.simplifiedExtra, &texts.kangxiPlain, &texts.kangxiVariant, &texts.strokeList, &texts.elementTable})
+            forEachCodePoint(*text, [&](char32_t cp, qsizetype) { characters << cp; });
+        const CharacterFactTable table(resourceData(u":/data/namescience/character_facts.bin"_s));
+        for (int i = 0; i < table.size(); ++i) // an entry of no source would differ from the parse
+            characters << table.codePointAt(i);
+        QVERIFY(table.size() > 6768);
+
+        QStringList inputs = {QString(), u"王明"_s, u"a"_s, QString(QChar(0xD842)), u"金"_s, u"𠀀"_s, u"王 "_s};
+        for (const char32_t cp : std::as_const(characters))
+            inputs << QString::fromUcs4(&cp, 1);
+        QStringList wrong;
+        for (const QString &c : std::as_const(inputs)) {
+            if (built.simplifiedStrokes(c) != parsed.simplifiedStrokes(c) ||
+                built.kangxiStrokes(c) != parsed.kangxiStrokes(c) || built.fiveElement(c) != parsed.fiveElement(c))
+                wrong << c;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(u"%1 differ: "_s.arg(wrong.size()) + wrong.mid(0, 20).join(u' ')));
+
+        // Without a usable table the carried texts are parsed.
+        const CharacterTables fallback(QByteArray("LUMCHAR1 damaged"), read);
+        QVERIFY(!fallback.usesFactTable());
+        for (const QString &c : {u"王"_s, u"晓"_s, u"婼"_s, u"蠼"_s})
+            QCOMPARE(fallback.kangxiStrokes(c) * 100 + fallback.simplifiedStrokes(c),
+                     built.kangxiStrokes(c) * 100 + built.simplifiedStrokes(c));
     }
 
     // Lookup order and first-entry rules on small tables.
