@@ -6,8 +6,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <iterator>
-
 namespace lumio {
 
 // Opening the converter costs more than converting a name, and callers convert one character at a time: keep one
@@ -91,21 +89,6 @@ QString toHalfWidth(const QString &text)
             c = QLatin1Char(' ');
     }
     return out;
-}
-
-void appendNumber(QString &out, qint64 n)
-{
-    char16_t digits[24];
-    char16_t *const end = digits + std::size(digits);
-    char16_t *at = end;
-    quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
-    do {
-        *--at = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v);
-    if (n < 0)
-        *--at = u'-';
-    out.append(QStringView(at, end));
 }
 
 QString cleanNamePart(const QString &text)

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+
+#include <array>
 
 namespace lumio {
 
@@ -19,8 +22,27 @@ QString toHalfWidth(const QString &text);
 bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 /// Writes a text as GB18030 bytes, atomically.
 bool writeGbkFile(const QString &path, const QString &text);
-/// Appends `n` in decimal, with no temporary string: rows of a run are built from thousands of numbers.
-void appendNumber(QString &out, qint64 n);
+/// `n` in decimal, written at the end of `buffer`: rows of a run are built from thousands of numbers, and a
+/// temporary string for each was much of their cost.
+inline QStringView decimalDigits(qint64 n, std::array<char16_t, 20> &buffer)
+{
+    char16_t *const end = buffer.data() + buffer.size();
+    char16_t *at = end;
+    quint64 v = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--at = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (n < 0)
+        *--at = u'-';
+    return QStringView(at, end);
+}
+/// Appends `n` in decimal.
+inline void appendNumber(QString &out, qint64 n)
+{
+    std::array<char16_t, 20> buffer;
+    out.append(decimalDigits(n, buffer));
+}
 /// Removes spaces, digits, ASCII letters and the punctuation ?!.()[]{};:,<>|\/-+= from a name part.
 QString cleanNamePart(const QString &text);
 

@@ -12,22 +12,30 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using namespace lumio;
 
 constexpr qint64 FlushIntervalMs = 300;
 
-// A row goes to the stream as one line: each write to a text stream costs more than the cell it writes.
+// A row goes to the stream as one line, copied into place: each write to a text stream costs more than a cell.
 void writeRow(QTextStream &out, const ResultRow &row, QString &line)
 {
-    line.resize(0); // keeps the capacity
+    qsizetype size = ResultRow::ColumnCount; // the tabs and the line end
+    for (int c = 0; c < ResultRow::ColumnCount; ++c)
+        size += row.cellView(c).size();
+    line.resize(size);
+    QChar *at = line.data();
     for (int c = 0; c < ResultRow::ColumnCount; ++c) {
         if (c > 0)
-            line.append(QLatin1Char('\t'));
-        line.append(row.cellView(c));
+            *at++ = QLatin1Char('\t');
+        const QStringView cell = row.cellView(c);
+        std::copy(cell.begin(), cell.end(), at);
+        at += cell.size();
     }
-    line.append(QLatin1Char('\n'));
+    *at = QLatin1Char('\n');
     out << line;
 }
 

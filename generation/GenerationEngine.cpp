@@ -10,6 +10,11 @@
 #include <QLocale>
 
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace lumio {
@@ -112,6 +117,120 @@ public:
 
 private:
     std::vector<std::pair<double, QString>> m_texts;
+};
+
+// Stores the kept rows of finished first characters on a thread of its own, so that the run goes on while SQLite
+// writes (a run's storage costs about as much as its evaluation). The database is used by this thread alone while
+// the store lives. Each first character is stored with its rows in one step, and commits come at most every
+// CommitIntervalMs, so the open transaction only ever holds whole first characters.
+class BackgroundStore
+{
+public:
+    explicit BackgroundStore(WorkDatabase &db)
+        : m_db(db)
+        , m_thread([this] { work(); })
+    {
+    }
+    ~BackgroundStore()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    /// Queues a finished first character with its kept rows; waits while too many rows are queued.
+    void add(std::vector<ResultRow> &&rows, const QString &firstCharacter)
+    {
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_queuedRows < MaxQueuedRows; });
+        m_queuedRows += rows.size();
+        m_jobs.push_back({std::move(rows), firstCharacter});
+        m_wake.notify_one();
+    }
+    /// Waits until everything queued is stored and committed; false once anything failed to store.
+    bool commit()
+    {
+        std::unique_lock lock(m_mutex);
+        m_commitAsked = true;
+        m_wake.notify_one();
+        m_idle.wait(lock, [this] { return !m_commitAsked; });
+        return !m_failed;
+    }
+    bool failed() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_failed;
+    }
+
+private:
+    static constexpr size_t MaxQueuedRows = 100000;
+
+    struct Job
+    {
+        std::vector<ResultRow> rows;
+        QString firstCharacter;
+    };
+
+    void work()
+    {
+        QElapsedTimer sinceCommit;
+        sinceCommit.start();
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_commitAsked || m_stopping; });
+            if (!m_jobs.empty()) {
+                const Job job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                m_queuedRows -= job.rows.size();
+                m_room.notify_one();
+                const bool skip = m_failed;
+                lock.unlock();
+                bool ok = true;
+                if (!skip) {
+                    // A row that could not be stored must not be followed by its first character's record: the
+                    // next run would skip the character and the row would be lost for good.
+                    ok = m_db.begin() && m_db.insertNames(job.rows) && m_db.recordFirstCharacter(job.firstCharacter);
+                    if (!ok)
+                        m_db.rollback();
+                    else if (sinceCommit.elapsed() >= CommitIntervalMs)
+                        ok = commitNow(sinceCommit);
+                }
+                lock.lock();
+                m_failed = m_failed || !ok;
+            } else if (m_commitAsked) {
+                lock.unlock();
+                const bool ok = commitNow(sinceCommit);
+                lock.lock();
+                m_failed = m_failed || !ok;
+                m_commitAsked = false;
+                m_idle.notify_all();
+            } else {
+                // What is stored is kept: closing the database would drop an open transaction.
+                lock.unlock();
+                m_db.commit();
+                return;
+            }
+        }
+    }
+
+    bool commitNow(QElapsedTimer &sinceCommit)
+    {
+        sinceCommit.restart();
+        return m_db.commit();
+    }
+
+    WorkDatabase &m_db;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake, m_room, m_idle;
+    std::deque<Job> m_jobs;
+    size_t m_queuedRows = 0;
+    bool m_commitAsked = false;
+    bool m_stopping = false;
+    bool m_failed = false;
+    std::thread m_thread; // last: it starts once the members above are made
 };
 
 } // namespace
@@ -306,15 +425,12 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     const qint64 count = run.candidates.size();
     qint64 &computed = result.computed;
     int &rows = result.rows;
-    // Rows of the first character under way; they are stored with the character once it is complete, so the
-    // open transaction only ever holds whole first characters and can be committed at any time.
+    // Rows of the first character under way; they are stored with the character once it is complete.
     std::vector<ResultRow> pending;
-    QElapsedTimer sinceCommit;
-    sinceCommit.start();
+    std::optional<BackgroundStore> background; // the high-score pass stores through it
     const auto commitBatch = [&] {
-        if (db.isOpen() && !db.commit())
+        if (background ? !background->commit() : db.isOpen() && !db.commit())
             result.storageFailed = true;
-        sinceCommit.restart();
     };
     // A paused run has everything complete on disk: a filter may read it, and a kill while paused loses nothing.
     // Made once: the pair loop passes it to every checkpoint.
@@ -365,7 +481,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         if (twoGiven)
             w.add(second->element);
         w.endCell();
-        grids.appendText(w.text());
+        grids.writeText(w);
         w.endCell().add(triple).endCell().add(scoreTexts.text(score));
         ResultRow row = w.take();
         if (store && !result.storageFailed)
@@ -431,6 +547,8 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         result.total = count * count;
         progress(QStringLiteral("预处理中,稍等..."), 0);
         const QString history = db.isOpen() ? db.wordHistory() : QString();
+        if (db.isOpen() && !result.storageFailed)
+            background.emplace(db);
         qint64 skipped = 0;
         for (const CharFacts &a : candidates) {
             if (history.contains(a.text)) {
@@ -447,20 +565,15 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
                 ++computed;
                 evaluate(a, &b);
             }
-            if (db.isOpen() && !result.storageFailed) {
-                // Commits are sized by time: one per first character costs more than the character's pass.
-                // A row that could not be stored must not be followed by its first character's record: the next
-                // run would skip the character and the row would be lost for good.
-                if (!db.begin() || !db.insertNames(pending) || !db.recordFirstCharacter(a.text)) {
-                    db.rollback();
-                    result.storageFailed = true;
-                }
-                if (sinceCommit.elapsed() >= CommitIntervalMs)
-                    commitBatch();
+            if (background && !result.storageFailed) {
+                result.storageFailed = background->failed();
+                if (!result.storageFailed)
+                    background->add(std::move(pending), a.text);
             }
             pending.clear();
         }
         commitBatch();
+        background.reset();
     }
     return result;
 }

@@ -1,7 +1,5 @@
 #include "generation/ResultRow.h"
 
-#include "base/GbkText.h"
-
 namespace lumio {
 
 ResultRow::ResultRow(std::initializer_list<QString> cells)
@@ -29,16 +27,10 @@ ResultRow::ResultRow(const std::array<QString, ColumnCount> &cells)
     }
 }
 
-ResultRowWriter &ResultRowWriter::addNumber(qint64 n)
-{
-    appendNumber(m_row.m_text, n);
-    return *this;
-}
-
 ResultRowWriter &ResultRowWriter::endCell()
 {
     if (m_column < ResultRow::ColumnCount)
-        m_row.m_start[++m_column] = quint16(m_row.m_text.size());
+        m_start[size_t(++m_column)] = quint16(m_text.size());
     return *this;
 }
 
@@ -46,7 +38,10 @@ ResultRow ResultRowWriter::take()
 {
     while (m_column < ResultRow::ColumnCount)
         endCell();
-    return std::move(m_row);
+    ResultRow row;
+    row.m_text = QString(reinterpret_cast<const QChar *>(m_text.constData()), m_text.size());
+    row.m_start = m_start;
+    return row;
 }
 
 void ResultRow::setCell(int column, const QString &text)

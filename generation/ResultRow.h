@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/GbkText.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <array>
 #include <initializer_list>
@@ -35,26 +38,28 @@ private:
     std::array<quint16, ColumnCount + 1> m_start{}; // a row is a few dozen characters
 };
 
-/// Builds a row cell by cell straight into its one string: a run makes thousands of rows, and a temporary string
-/// per cell was most of their cost.
+/// Builds a row cell by cell in a buffer on the stack, then makes its one string: a run makes thousands of rows,
+/// and a temporary string per cell was most of their cost.
 class ResultRowWriter
 {
 public:
-    explicit ResultRowWriter(qsizetype capacity = 64) { m_row.m_text.reserve(capacity); }
     ResultRowWriter &add(QStringView text)
     {
-        m_row.m_text.append(text);
+        m_text.append(text.utf16(), text.size());
         return *this;
     }
-    ResultRowWriter &addNumber(qint64 n);
-    /// The row's text, for appending to the open cell in place.
-    QString &text() { return m_row.m_text; }
+    ResultRowWriter &addNumber(qint64 n)
+    {
+        std::array<char16_t, 20> buffer;
+        return add(decimalDigits(n, buffer));
+    }
     ResultRowWriter &endCell();
     /// The row; cells not ended are empty.
     ResultRow take();
 
 private:
-    ResultRow m_row;
+    QVarLengthArray<char16_t, 128> m_text;
+    std::array<quint16, ResultRow::ColumnCount + 1> m_start{};
     int m_column = 0;
 };
 

@@ -128,9 +128,9 @@ QString columnString(sqlite3_stmt *statement, int column)
 }
 
 // Binds `text` as UTF-8 (the database's own encoding, so SQLite converts nothing); an empty text stays a text.
-bool bindUtf8(sqlite3_stmt *statement, int index, const char *text, qsizetype size)
+bool bindUtf8(const Sqlite &api, sqlite3_stmt *statement, int index, const char *text, qsizetype size)
 {
-    return sqlite().bindText(statement, index, size > 0 ? text : "", int(size), SQLITE_STATIC) == SQLITE_OK;
+    return api.bindText(statement, index, size > 0 ? text : "", int(size), SQLITE_STATIC) == SQLITE_OK;
 }
 
 } // namespace
@@ -326,7 +326,8 @@ bool WorkDatabase::writeHistory()
     if (!write)
         return false;
     c.history = m_history.toUtf8();
-    bool ok = bindUtf8(write, 1, c.history.constData(), c.history.size()) && sqlite().step(write) == SQLITE_DONE;
+    bool ok =
+        bindUtf8(sqlite(), write, 1, c.history.constData(), c.history.size()) && sqlite().step(write) == SQLITE_DONE;
     sqlite().reset(write);
     if (ok) {
         m_historyRow = true;
@@ -363,6 +364,7 @@ bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
     if (!isOpen())
         return false;
     Connection &c = *m_connection;
+    const Sqlite &api = sqlite();
     // In blocks of 2^k rows, one statement each: a statement's own work (the AUTOINCREMENT counter is read and
     // written once per statement) outweighs a row's.
     while (!rows.empty()) {
@@ -392,11 +394,11 @@ bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
             for (int column = 1; column < ResultRow::ColumnCount && ok; ++column) {
                 char *const start = out;
                 out = c.utf8.appendToBuffer(out, row.cellView(column));
-                ok = bindUtf8(slot, ++index, start, out - start);
+                ok = bindUtf8(api, slot, ++index, start, out - start);
             }
         }
-        ok = ok && sqlite().step(slot) == SQLITE_DONE;
-        sqlite().reset(slot);
+        ok = ok && api.step(slot) == SQLITE_DONE;
+        api.reset(slot);
         if (!ok)
             return false;
     }

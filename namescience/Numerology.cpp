@@ -134,18 +134,22 @@ int lastDigit(int n)
 
 QString FiveGrids::text() const
 {
-    QString out;
-    appendText(out);
-    return out;
-}
-
-void FiveGrids::appendText(QString &out) const
-{
-    appendNumber(out, heaven);
-    for (const int n : {person, earth, total, outer}) {
-        out.append(QLatin1Char(','));
-        appendNumber(out, n);
-    }
+    struct Appender
+    {
+        QString text;
+        Appender &add(QStringView part)
+        {
+            text.append(part);
+            return *this;
+        }
+        Appender &addNumber(qint64 n)
+        {
+            appendNumber(text, n);
+            return *this;
+        }
+    } out;
+    writeText(out);
+    return out.text;
 }
 
 FiveGrids fiveGrids(const QString &surname, const QString &givenName)

@@ -17,8 +17,13 @@ struct FiveGrids
 
     /// "天,人,地,总,外".
     QString text() const;
-    /// Appends `text()` to `out`.
-    void appendText(QString &out) const;
+    /// Writes `text()` through `out`'s add(QStringView) and addNumber(qint64).
+    template <typename Out> void writeText(Out &out) const
+    {
+        out.addNumber(heaven);
+        for (const int n : {person, earth, total, outer})
+            out.add(u",").addNumber(n);
+    }
     bool operator==(const FiveGrids &) const = default;
 };
 
