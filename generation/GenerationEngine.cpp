@@ -102,6 +102,15 @@ struct Filters
     }
 };
 
+// What the lists and the score say of a name's grids.
+struct Verdict
+{
+    FiveGrids grids;
+    const QString *triple = nullptr; // the three talents when the grids pass both lists
+    double score = 0;
+    bool known = false;
+};
+
 // The texts of the scores a run has met: kept names share a few dozen scores, and formatting a double is dear.
 class ScoreTexts
 {
@@ -439,26 +448,45 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         parked();
     };
 
+    // With a one- or two-character surname the grids, and so the lists' verdict and the score, depend on the given
+    // characters' stroke counts alone: they are worked out once per pair of counts, not once per pair of characters.
+    const int strokeSpan = maxStrokes + 2; // counts 0..maxStrokes, then "no second character"
+    std::vector<Verdict> verdicts(fastGrids ? size_t(strokeSpan) * size_t(strokeSpan) : 0);
+    Verdict scratch;
+    const auto verdictFor = [&](const CharFacts &first, const CharFacts *second) -> const Verdict & {
+        const bool twoGiven = second != nullptr;
+        const int secondStrokes = twoGiven ? second->strokes : maxStrokes + 1;
+        const bool tabled = fastGrids && first.strokes >= 0 && first.strokes <= maxStrokes && secondStrokes >= 0 &&
+                            secondStrokes <= maxStrokes + 1;
+        Verdict &v = tabled ? verdicts[size_t(first.strokes) * size_t(strokeSpan) + size_t(secondStrokes)] : scratch;
+        if (tabled && v.known)
+            return v;
+        if (fastGrids) {
+            v.grids = fiveGridsFromStrokes(s1, s2, surname.size() == 2, first.strokes, twoGiven ? second->strokes : 0,
+                                           twoGiven);
+        } else {
+            v.grids = fiveGrids(run.surname, twoGiven ? first.text + second->text : first.text, surnameCacheSource,
+                                cacheSource);
+        }
+        v.triple = filters.passingTriple(v.grids);
+        v.score = v.triple ? nameScore(v.grids, *v.triple) : 0.0;
+        v.known = true;
+        return v;
+    };
+
     ScoreTexts scoreTexts;
     const auto evaluate = [&](const CharFacts &first, const CharFacts *second) {
         if (sink.progress && computed % 100 == 0)
             progress(computedText(computed, result.total, true),
                      result.total > 0 ? int(computed * 100 / result.total) : 0);
         const bool twoGiven = second != nullptr;
-        FiveGrids grids;
-        if (fastGrids) {
-            grids = fiveGridsFromStrokes(s1, s2, surname.size() == 2, first.strokes, twoGiven ? second->strokes : 0,
-                                         twoGiven);
-        } else {
-            grids = fiveGrids(run.surname, twoGiven ? first.text + second->text : first.text, surnameCacheSource,
-                              cacheSource);
-        }
-        const QString *const passing = filters.passingTriple(grids);
-        if (!passing)
+        const Verdict &verdict = verdictFor(first, second);
+        if (!verdict.triple)
             return;
-        const QString &triple = *passing;
+        const FiveGrids &grids = verdict.grids;
+        const QString &triple = *verdict.triple;
         const bool forbidden = surnameForbidden || first.forbidden || (twoGiven && second->forbidden);
-        const double score = forbidden ? 0.0 : nameScore(grids, triple);
+        const double score = forbidden ? 0.0 : verdict.score;
         if (!meetsThreshold(score, run.threshold))
             return;
         int simplified = addStrokes(surnameSimplified, first.simplified);

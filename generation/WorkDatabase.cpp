@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -127,6 +126,41 @@ QString columnString(sqlite3_stmt *statement, int column)
     return QString::fromUtf8(text, api.columnBytes(statement, column));
 }
 
+// Writes `text` as UTF-8 at `out` (room for three bytes per unit), an unpaired surrogate as U+FFFD; returns the
+// end. A run's cells are a few characters each, too short for a general converter's set-up to pay.
+char *appendUtf8(char *out, QStringView text)
+{
+    const char16_t *at = text.utf16();
+    const char16_t *const end = at + text.size();
+    while (at < end) {
+        char32_t u = *at++;
+        if (u < 0x80) {
+            *out++ = char(u);
+            continue;
+        }
+        if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(u)) {
+            if (QChar::isHighSurrogate(u) && at < end && QChar::isLowSurrogate(*at)) {
+                u = QChar::surrogateToUcs4(char16_t(u), *at++);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+                continue;
+            }
+            u = QChar::ReplacementCharacter;
+        }
+        *out++ = char(0xE0 | (u >> 12));
+        *out++ = char(0x80 | ((u >> 6) & 0x3F));
+        *out++ = char(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
 // Binds `text` as UTF-8 (the database's own encoding, so SQLite converts nothing); an empty text stays a text.
 bool bindUtf8(const Sqlite &api, sqlite3_stmt *statement, int index, const char *text, qsizetype size)
 {
@@ -145,7 +179,6 @@ struct WorkDatabase::Connection
     // The bound texts in UTF-8, kept until the step that reads them; reused, so a row allocates nothing.
     std::string cells;
     QByteArray history;
-    QStringEncoder utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
 
     ~Connection()
     {
@@ -386,14 +419,14 @@ bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
             for (int column = 1; column < ResultRow::ColumnCount; ++column)
                 length += row.cellView(column).size();
         // Sized once for the block, so the bound cells (read in place by the step) never move.
-        c.cells.resize(size_t(c.utf8.requiredSpace(length)));
+        c.cells.resize(size_t(3 * length));
         char *out = c.cells.data();
         bool ok = true;
         int index = 0;
         for (const ResultRow &row : block) {
             for (int column = 1; column < ResultRow::ColumnCount && ok; ++column) {
                 char *const start = out;
-                out = c.utf8.appendToBuffer(out, row.cellView(column));
+                out = appendUtf8(out, row.cellView(column));
                 ok = bindUtf8(api, slot, ++index, start, out - start);
             }
         }

@@ -580,14 +580,15 @@ void TestGeneration::workDatabaseFile()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
 
-    // Values are bound: quotes are data. A finished character is recorded once.
+    // Values are bound: quotes are data, and characters of every UTF-8 length come back as they went in. A finished
+    // character is recorded once.
     {
         WorkDatabase db;
         QVERIFY(db.open(path));
         QVERIFY(db.begin());
-        QVERIFY(db.insertName(ResultRow{QString(), QStringLiteral("王'); DROP TABLE WordHs; --"), QStringLiteral("1"),
-                                        QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                                        QStringLiteral("5"), QStringLiteral("6")}));
+        QVERIFY(db.insertName(ResultRow{QString(), QStringLiteral("王é𠀀'); DROP TABLE WordHs; --"),
+                                        QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
         QVERIFY(db.finishFirstCharacter(QStringLiteral("依")));
         QVERIFY(db.finishFirstCharacter(QStringLiteral("依")));
         QVERIFY(db.begin());
@@ -641,7 +642,7 @@ void TestGeneration::workDatabaseFile()
         names += r.cell(1);
         return true;
     });
-    QCOMPARE(names, QStringList{QStringLiteral("王'); DROP TABLE WordHs; --")});
+    QCOMPARE(names, QStringList{QStringLiteral("王é𠀀'); DROP TABLE WordHs; --")});
     db.close();
 
     // The repair action removes the file of the inputs.
