@@ -17,7 +17,7 @@ if(LUMIO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-option(LUMIO_PCH "Precompile the Qt headers" ON)
+option(LUMIO_PCH "Precompile the Qt headers" OFF)
 set(lumio_pch_core <QByteArray> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray> <QJsonDocument>
     <QJsonObject> <QList> <QObject> <QRegularExpression> <QString> <QStringList> <optional> <vector>)
 set(lumio_pch_gui ${lumio_pch_core} <QAction> <QApplication> <QCheckBox> <QComboBox> <QHBoxLayout> <QLabel>
