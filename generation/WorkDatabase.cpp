@@ -222,8 +222,8 @@ bool WorkDatabase::ensureFile(const QString &path, QString *error)
         // A file nobody sees yet needs no journal and no sync of each step: the tables are written in one
         // transaction, the file is switched to the write-ahead-log mode every later open sets (so no open converts
         // it), and it is synced once, whole, before it is moved into place.
-        ok = exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", error) &&
-             exec(db, "BEGIN", error) && exec(db, schema, error) && exec(db, "COMMIT", error) &&
+        ok = exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", error) && exec(db, "BEGIN", error) &&
+             exec(db, schema, error) && exec(db, "COMMIT", error) &&
              firstText(db, "PRAGMA journal_mode=WAL") == QStringLiteral("wal");
         if (sqlite().close(db) != SQLITE_OK)
             ok = false;
