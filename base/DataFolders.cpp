@@ -56,7 +56,7 @@ bool writeNotice(const QString &root)
 {
     if (!QDir().mkpath(root))
         return false;
-    return writeFileAtomically(root + QStringLiteral("用户注意.txt"), noticeFileBytes());
+    return writeFileAtomically(root + QStringLiteral("用户注意.txt"), noticeFileBytes(), FileSync::Rewritten);
 }
 
 } // namespace

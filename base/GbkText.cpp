@@ -2,9 +2,14 @@
 
 #include "base/DataFolders.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <atomic>
+#include <cstdio>
 
 namespace lumio {
 
@@ -57,10 +62,32 @@ QString gbkLeft(const QString &text, qsizetype bytes)
     return out;
 }
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes)
+namespace {
+
+bool writeAndRename(const QString &path, const QByteArray &bytes)
+{
+    static std::atomic_int files{0};
+    const QString temp = path + QStringLiteral(".new-") + QString::number(QCoreApplication::applicationPid()) +
+                         QLatin1Char('-') + QString::number(++files);
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (written && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(temp);
+    return false;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, FileSync sync)
 {
     if (!mayWriteUserFile(path))
         return false;
+    if (sync == FileSync::Rewritten)
+        return writeAndRename(path, bytes);
     QSaveFile file(path);
     // Unbuffered, so that a full disk fails the write itself: a buffered tail that fails to flush would still be
     // committed, and a cut-off file would replace the old one.

@@ -18,8 +18,15 @@ qsizetype gbkLength(const QString &text);
 QString gbkLeft(const QString &text, qsizetype bytes);
 /// Full-width ASCII forms and the ideographic space as their ASCII counterparts.
 QString toHalfWidth(const QString &text);
+/// Whether a written file must be on the disk before the write reports success.
+enum class FileSync {
+    Durable,
+    /// For a file the program writes again at every start: it still appears whole or not at all, but a power
+    /// failure may lose it, and the write costs no disk flush.
+    Rewritten,
+};
 /// Writes a whole file atomically: a failed write leaves the previous file as it was.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes);
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, FileSync sync = FileSync::Durable);
 /// Writes a text as GB18030 bytes, atomically.
 bool writeGbkFile(const QString &path, const QString &text);
 /// `n` in decimal, written at the end of `buffer`: rows of a run are built from thousands of numbers, and a

@@ -52,6 +52,7 @@ private slots:
         chooseDataRoot();
         QVERIFY(notice.open(QIODevice::ReadOnly));
         QCOMPARE(notice.readAll(), noticeFileBytes());
+        QCOMPARE(QDir(f.dataRoot).entryList(QDir::Files), QStringList{QStringLiteral("用户注意.txt")});
     }
 
     void fallbackWhenRootNotWritable()
