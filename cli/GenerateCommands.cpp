@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -115,10 +116,16 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "lumio-cli generate: " << error << '\n';
         return 2;
     }
-    loadGenerationParameters();
     const DataFolders folders = chooseDataFolders();
+    // The work database is written and synced, and SQLite loaded, on the idle core while the tables load.
+    auto databaseMade = std::async(std::launch::async, [path = workDatabasePath(folders.dataDirectory, inputs)] {
+        const bool made = WorkDatabase::ensureFile(path);
+        WorkDatabase::loadLibrary();
+        return made;
+    });
+    loadGenerationParameters();
     const NumerologyRun run = prepareNumerologyRun(inputs, generationParameters(), folders.dataDirectory);
-    if (!WorkDatabase::ensureFile(run.databasePath))
+    if (!databaseMade.get())
         err << "写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行本软件],或者磁盘是否已经满["
                "至少留出50MB空间]\n";
 

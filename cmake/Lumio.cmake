@@ -75,6 +75,24 @@ function(lumio_add_character_facts)
                    FILES ${out})
 endfunction()
 
+# The empty work database (generation/WorkDatabaseSchema.h), made by the build with SQLite and stored uncompressed
+# as ":/data/generation/work_database.dat": a run copies it into place instead of loading SQLite to make it.
+function(lumio_add_work_database)
+  find_package(SQLite3 REQUIRED)
+  set(out ${CMAKE_BINARY_DIR}/generated/data/generation/work_database.dat)
+  add_executable(lumio-work-database ${CMAKE_SOURCE_DIR}/datagen/tables/work_database.cpp
+                 ${CMAKE_SOURCE_DIR}/generation/WorkDatabaseSchema.h)
+  target_link_libraries(lumio-work-database PRIVATE lumio_options SQLite::SQLite3)
+  set_target_properties(lumio-work-database PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/data/generation
+    COMMAND lumio-work-database ${out}
+    DEPENDS lumio-work-database
+    COMMENT "Making the empty work database" VERBATIM)
+  qt_add_resources(lumio_core lumio_work_database PREFIX "/" BASE ${CMAKE_BINARY_DIR}/generated OPTIONS -no-compress
+                   FILES ${out})
+endfunction()
+
 # One test executable per source file; GUI tests run under Xvfb via scripts/test.
 function(lumio_add_test source)
   cmake_parse_arguments(ARG "GUI;LOADS_ENGINE" "" "" ${ARGN})

@@ -1,9 +1,11 @@
 #include "generation/WorkDatabase.h"
 
 #include "base/SharedLibrary.h"
+#include "generation/WorkDatabaseSchema.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -14,22 +16,6 @@
 
 namespace lumio {
 namespace {
-
-const char *const schema =
-    "CREATE TABLE IF NOT EXISTS GfNameCom (id INTEGER PRIMARY KEY AUTOINCREMENT, \"姓名\" VARCHAR(50), "
-    "\"简体笔画\" VARCHAR(50), \"康熙笔画\" VARCHAR(50), \"五行\" VARCHAR(50), \"五格\" VARCHAR(50), "
-    "\"三才\" VARCHAR(50), \"评分\" VARCHAR(50), AAAAA VARCHAR(50), BBBBB VARCHAR(50), CCCCC VARCHAR(50), "
-    "DDDDD INTEGER, EEEEE TEXT);"
-    "CREATE TABLE IF NOT EXISTS WordHs (id INTEGER PRIMARY KEY AUTOINCREMENT, WordHistory TEXT, "
-    "AAAAA VARCHAR(50), BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
-    "CREATE TABLE IF NOT EXISTS UsWord (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
-    "CREATE TABLE IF NOT EXISTS GfAAA (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
-    "CREATE TABLE IF NOT EXISTS GfBBB (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);"
-    "CREATE TABLE IF NOT EXISTS GfCCC (id INTEGER PRIMARY KEY AUTOINCREMENT, AAAAA VARCHAR(50), "
-    "BBBBB VARCHAR(50), CCCCC TEXT, DDDDD INTEGER);";
 
 const char *const insertSql = "INSERT INTO GfNameCom (\"姓名\", \"简体笔画\", \"康熙笔画\", \"五行\", \"五格\", "
                               "\"三才\", \"评分\") VALUES (?, ?, ?, ?, ?, ?, ?)";
@@ -213,33 +199,33 @@ bool WorkDatabase::ensureFile(const QString &path, QString *error)
 {
     if (QFileInfo::exists(path))
         return true;
-    // Build the empty database beside the target and move it into place, so a file that appeared meanwhile
-    // (another run, another program instance) is never replaced.
-    const QString temp = path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
-    sqlite3 *db = openFile(temp, true, error);
-    bool ok = db != nullptr;
-    if (ok) {
-        // A file nobody sees yet needs no journal and no sync of each step: the tables are written in one
-        // transaction, the file is switched to the write-ahead-log mode every later open sets (so no open converts
-        // it), and it is synced once, whole, before it is moved into place.
-        ok = exec(db, "PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF", error) && exec(db, "BEGIN", error) &&
-             exec(db, schema, error) && exec(db, "COMMIT", error) &&
-             firstText(db, "PRAGMA journal_mode=WAL") == QStringLiteral("wal");
-        if (sqlite().close(db) != SQLITE_OK)
-            ok = false;
-        if (ok) {
-            QFile written(temp);
-            ok = written.open(QIODevice::ReadWrite) && ::fdatasync(written.handle()) == 0;
-        }
+    // The empty database the build made (the tables, in the write-ahead-log mode every open sets) is written beside
+    // the target, synced whole and moved into place, so a file that appeared meanwhile (another run, another
+    // program instance) is never replaced. Copying it costs a fraction of making it through SQLite.
+    const QResource empty(QStringLiteral(":/data/generation/work_database.dat"));
+    const QByteArray bytes = empty.uncompressedData();
+    if (bytes.isEmpty()) {
+        setError(error, QStringLiteral("the empty database is missing from the program"));
+        return false;
     }
+    const QString temp = path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
+    QFile file(temp);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) &&
+              file.write(bytes) == bytes.size() && ::fdatasync(file.handle()) == 0;
+    if (!ok)
+        setError(error, file.errorString());
+    file.close();
     if (ok && !QFile::rename(temp, path) && !QFileInfo::exists(path)) {
         setError(error, QStringLiteral("rename failed"));
         ok = false;
     }
-    for (const QString &suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(temp + suffix);
+    QFile::remove(temp);
     return ok && QFileInfo::exists(path);
+}
+
+bool WorkDatabase::loadLibrary()
+{
+    return sqlite().ok;
 }
 
 WorkDatabase::WorkDatabase() = default;
@@ -263,7 +249,7 @@ bool WorkDatabase::open(const QString &path, QString *error)
     // The write-ahead log keeps readers (the list filter) apart from the run's open transaction, and a
     // killed process loses at most the unfinished first character.
     exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
-    if (!exec(db, schema, error)) {
+    if (!exec(db, workDatabaseSchema, error)) {
         close();
         return false;
     }

@@ -16,6 +16,8 @@ class WorkDatabase
     Q_DISABLE_COPY_MOVE(WorkDatabase)
 
 public:
+    /// Loads SQLite, which happens at the first open otherwise; safe from any thread.
+    static bool loadLibrary();
     /// Creates the file with its tables when it is missing; an existing file is never replaced.
     static bool ensureFile(const QString &path, QString *error = nullptr);
 

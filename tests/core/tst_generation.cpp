@@ -560,6 +560,18 @@ void TestGeneration::workDatabaseFile()
     const QString path = dataDir() + QStringLiteral("王9120081101.dat");
     QVERIFY(WorkDatabase::ensureFile(path));
     {
+        // The empty database the build made: SQLite's header, 16 KB pages, and the write-ahead log already set
+        // (bytes 18 and 19), so no open has to convert the file.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(100);
+        QVERIFY(header.startsWith(QByteArrayLiteral("SQLite format 3\0")));
+        QCOMPARE(quint8(header.at(16)) << 8 | quint8(header.at(17)), 16384);
+        QCOMPARE(int(header.at(18)), 2);
+        QCOMPARE(int(header.at(19)), 2);
+        QVERIFY(QDir(dataDir()).entryList({QStringLiteral("*.new-*")}, QDir::Files).isEmpty());
+    }
+    {
         QSqlDatabase sql = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
         sql.setDatabaseName(path);
         QVERIFY(sql.open());
