@@ -191,17 +191,24 @@ private:
         for (;;) {
             m_wake.wait(lock, [this] { return !m_jobs.empty() || m_commitAsked || m_stopping; });
             if (!m_jobs.empty()) {
-                const Job job = std::move(m_jobs.front());
-                m_jobs.pop_front();
-                m_queuedRows -= job.rows.size();
+                // Everything queued is stored in one go: a first character keeps a dozen rows on average, and
+                // SQLite stores rows far faster in long statements than in short ones.
+                std::deque<Job> jobs = std::exchange(m_jobs, {});
+                m_queuedRows = 0;
                 m_room.notify_one();
                 const bool skip = m_failed;
                 lock.unlock();
                 bool ok = true;
                 if (!skip) {
+                    m_rows.clear();
+                    for (Job &job : jobs)
+                        m_rows.insert(m_rows.end(), std::make_move_iterator(job.rows.begin()),
+                                      std::make_move_iterator(job.rows.end()));
                     // A row that could not be stored must not be followed by its first character's record: the
                     // next run would skip the character and the row would be lost for good.
-                    ok = m_db.begin() && m_db.insertNames(job.rows) && m_db.recordFirstCharacter(job.firstCharacter);
+                    ok = m_db.begin() && m_db.insertNames(m_rows);
+                    for (const Job &job : jobs)
+                        ok = ok && m_db.recordFirstCharacter(job.firstCharacter);
                     if (!ok)
                         m_db.rollback();
                     else if (sinceCommit.elapsed() >= CommitIntervalMs)
@@ -235,6 +242,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake, m_room, m_idle;
     std::deque<Job> m_jobs;
+    std::vector<ResultRow> m_rows; // the rows of the jobs under way, used by the thread alone
     size_t m_queuedRows = 0;
     bool m_commitAsked = false;
     bool m_stopping = false;
@@ -577,21 +585,70 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         const QString history = db.isOpen() ? db.wordHistory() : QString();
         if (db.isOpen() && !result.storageFailed)
             background.emplace(db);
+        // With the verdict a matter of stroke counts, the seconds that pass it are listed once per first stroke
+        // count, in their order: a first character then visits its few passing seconds, not every candidate.
+        std::vector<std::optional<std::vector<int>>> passingSeconds(fastGrids ? size_t(maxStrokes) + 1 : 0);
+        const auto passingFor = [&](const CharFacts &a) -> const std::vector<int> * {
+            if (!fastGrids || a.strokes < 0 || a.strokes > maxStrokes)
+                return nullptr;
+            std::optional<std::vector<int>> &list = passingSeconds[size_t(a.strokes)];
+            if (!list) {
+                list.emplace();
+                for (int i = 0; i < int(count); ++i) {
+                    if (verdictFor(a, &candidates[size_t(i)]).triple)
+                        list->push_back(i);
+                }
+            }
+            return &*list;
+        };
+        const auto cancelled = [&] {
+            // The unfinished first character is done again next time, so its rows are not kept twice.
+            commitBatch();
+            result.cancelled = true;
+            return result;
+        };
         qint64 skipped = 0;
         for (const CharFacts &a : candidates) {
             if (history.contains(a.text)) {
                 computed = ++skipped * count;
                 continue;
             }
-            for (const CharFacts &b : candidates) {
-                if (!control.checkpoint(parkedAfterCommit)) {
-                    // The unfinished first character is done again next time, so its rows are not kept twice.
-                    commitBatch();
-                    result.cancelled = true;
-                    return result;
+            const qint64 start = computed;
+            if (!control.checkpoint(parkedAfterCommit))
+                return cancelled();
+            if (const std::vector<int> *seconds = passingFor(a)) {
+                // The pairs the verdict rejects are only counted, with progress and checkpoints where the walk over
+                // every pair has them: progress after every 100th pair, a checkpoint before every pair.
+                qint64 due = (start / 100 + 1) * 100;
+                const auto countTo = [&](qint64 done) {
+                    for (; due <= done; due += 100) {
+                        computed = due;
+                        if (sink.progress)
+                            progress(computedText(due, result.total, true), int(due * 100 / result.total));
+                        if (due < start + count && !control.checkpoint(parkedAfterCommit))
+                            return false;
+                    }
+                    computed = done;
+                    return true;
+                };
+                for (const int i : *seconds) {
+                    const qint64 pair = start + i + 1;
+                    if (!countTo(pair - 1) || !control.checkpoint(parkedAfterCommit))
+                        return cancelled();
+                    computed = pair;
+                    if (due == pair)
+                        due += 100; // evaluate reports it
+                    evaluate(a, &candidates[size_t(i)]);
                 }
-                ++computed;
-                evaluate(a, &b);
+                if (!countTo(start + count))
+                    return cancelled();
+            } else {
+                for (const CharFacts &b : candidates) {
+                    if (!control.checkpoint(parkedAfterCommit))
+                        return cancelled();
+                    ++computed;
+                    evaluate(a, &b);
+                }
             }
             if (background && !result.storageFailed) {
                 result.storageFailed = background->failed();
