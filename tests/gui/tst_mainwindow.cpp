@@ -354,9 +354,11 @@ private slots:
                                    QStringLiteral("起英文名")}));
         QVERIFY(prompts().shown.isEmpty());
 
-        // 高分模式 shows the results page before it presses the page's own button. The run started above
-        // holds that button disabled while it reads the names stored before, so wait for it.
-        QTRY_VERIFY(child<QPushButton>(*w, QStringLiteral("生成按钮"))->isEnabled());
+        // 高分模式 shows the results page before it presses the page's own button. The run started above holds
+        // that button disabled while its worker lists the names stored before, which it starts after the press:
+        // wait until the run counts pairs.
+        auto *generateButton = child<QPushButton>(*w, QStringLiteral("生成按钮"));
+        QTRY_VERIFY(w->statusText(2).startsWith(QStringLiteral("已计算")) && generateButton->isEnabled());
         child<QRadioButton>(*w, QStringLiteral("单选框8"))->click();
         w->showPage(MainPage::Start);
         start->click();
