@@ -64,8 +64,8 @@ QString errorOf(sqlite3 *db)
     return db ? QString::fromUtf8(sqlite().errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// Opens `path` (which must exist unless `create`); null with `error` set on failure.
-sqlite3 *openFile(const QString &path, bool create, QString *error)
+// Opens `path`, which must exist; null with `error` set on failure.
+sqlite3 *openFile(const QString &path, QString *error)
 {
     const Sqlite &api = sqlite();
     if (!api.ok) {
@@ -74,7 +74,7 @@ sqlite3 *openFile(const QString &path, bool create, QString *error)
     }
     sqlite3 *db = nullptr;
     // One connection per object, used by one thread at a time: SQLite's own locking of it is not needed.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (api.open(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
         setError(error, errorOf(db));
         api.close(db);
@@ -241,7 +241,7 @@ bool WorkDatabase::open(const QString &path, QString *error)
         setError(error, QStringLiteral("missing file"));
         return false;
     }
-    sqlite3 *db = openFile(path, false, error);
+    sqlite3 *db = openFile(path, error);
     if (!db)
         return false;
     m_connection = std::make_unique<Connection>();
