@@ -1,4 +1,4 @@
-#include "modes/PoetryCorpus.h"
+#include "poetry/PoetryCorpus.h"
 
 #include "base/Resources.h"
 
