@@ -117,6 +117,8 @@ private slots:
         }
         QCOMPARE(m_prompts.shown.size(), 2);
         QVERIFY(w.statusText().startsWith(u"无法写入"_s));
+        w.show();
+        screenshot(&w, u"compare-disk-full.png"_s);
         f.close();
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), whole);
