@@ -1,7 +1,7 @@
 #include "base/GbkText.h"
 #include "base/OutputFile.h"
 #include "cli/CliCommand.h"
-#include "details/NameComparison.h"
+#include "favourites/NameComparison.h"
 #include "namescience/NameScore.h"
 #include "namescience/NameSpeech.h"
 
