@@ -54,10 +54,10 @@ int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
     const QRegularExpressionMatch time = timePattern.match(args[1]);
     const int hour = time.hasMatch() ? time.captured(1).toInt() : -1;
     const int minute = time.hasMatch() ? time.captured(2).toInt() : 0;
-    // An hour past 23 still reaches the analysis, which answers that the time does not exist.
-    const bool hourOk = time.hasMatch() && minute <= 59;
+    // A time of day that does not exist is one error, whichever of its parts is out of range.
+    const bool hourOk = time.hasMatch() && hour <= 23 && minute <= 59;
     if (!date || (!hourOk && args[1] != QStringLiteral("未知"))) {
-        err << "lumio-cli bazi: expected a date YYYY-MM-DD and a time H or H:MM (minutes 0-59)\n";
+        err << "lumio-cli bazi: expected a date YYYY-MM-DD and a time H or H:MM (hours 0-23, minutes 0-59)\n";
         return 2;
     }
     // The texts as the selectors show them: no leading zeros.

@@ -1,10 +1,9 @@
 #include "base/GbkText.h"
+#include "base/OutputFile.h"
 #include "cli/CliCommand.h"
 #include "favourites/NameComparison.h"
 #include "namescience/NameScore.h"
 #include "namescience/NameSpeech.h"
-
-#include <QSaveFile>
 
 #include <QJsonObject>
 
@@ -81,9 +80,8 @@ int say(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "lumio-cli say: " << error << '\n';
         return 1;
     }
-    QSaveFile file(args.at(3));
-    if (!file.open(QIODevice::WriteOnly) || file.write(audio->wav()) < 0 || !file.commit()) {
-        err << "lumio-cli say: cannot write " << args.at(3) << '\n';
+    if (!writeOutputFile(args.at(3), audio->wav(), &error)) {
+        err << "lumio-cli say: cannot write " << args.at(3) << ": " << error << '\n';
         return 1;
     }
     cli::printJson(out, {{QStringLiteral("name"), QString(surname + given)},

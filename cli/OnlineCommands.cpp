@@ -192,7 +192,12 @@ int constellation(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const int n = CalendarService::constellationNumber(*month, *day);
-    out << json({{QStringLiteral("name"), n == 0 ? QString() : CalendarService::constellationOf(*month, *day)},
+    if (n == 0) { // a day the month does not have, such as 2-30
+        out << json({{QStringLiteral("error"), QStringLiteral("所选日期不存在")}, {QStringLiteral("number"), 0}})
+            << '\n';
+        return 1;
+    }
+    out << json({{QStringLiteral("name"), CalendarService::constellationOf(*month, *day)},
                  {QStringLiteral("number"), n}})
         << '\n';
     return 0;

@@ -1,5 +1,6 @@
 #include "favourites/CompareWindow.h"
 
+#include "base/OutputFile.h"
 #include "base/Prompts.h"
 #include "favourites/FavouritesGui.h"
 #include "scoring/SpeakButtonGui.h"
@@ -17,7 +18,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -254,13 +254,14 @@ void CompareWindow::showStrokes(int index)
 
 bool CompareWindow::exportCsv(const QString &path)
 {
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(comparisonCsv(m_comparison)) >= 0 && file.commit();
+    QString reason;
+    const bool ok = writeOutputFile(path, comparisonCsv(m_comparison), &reason);
     m_status->setText(ok ? QStringLiteral("已导出CSV：") + QDir::toNativeSeparators(path)
                          : QStringLiteral("无法写入：") + QDir::toNativeSeparators(path));
     if (!ok)
         prompts().information(this, QStringLiteral("错误"),
-                              QStringLiteral("无法写入CSV文件：") + QDir::toNativeSeparators(path));
+                              QStringLiteral("无法写入CSV文件：") + QDir::toNativeSeparators(path) +
+                                  QStringLiteral("\n") + reason);
     return ok;
 }
 

@@ -1,10 +1,11 @@
 #include "filters/SuperFilterDatabase.h"
 
+#include "base/GbkText.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -59,12 +60,12 @@ bool SuperFilterDatabase::ensureFile(const QString &path)
     QFile carried(carriedResource());
     if (!carried.open(QIODevice::ReadOnly))
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    const QByteArray bytes = carried.readAll();
+    if (bytes.size() != carried.size())
         return false;
-    file.write(carried.readAll());
-    return file.commit();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Every byte and the rename checked: the file is never written again, so a cut copy would stay for good.
+    return writeFileAtomically(path, bytes);
 }
 
 std::optional<QList<LuckNumberEntry>> SuperFilterDatabase::readNumbers(const QString &path)
@@ -89,21 +90,21 @@ std::optional<QList<ThreeTalentEntry>> SuperFilterDatabase::readTalents(const QS
 SuperFilterDatabase::Numbers SuperFilterDatabase::numbers(const QString &dataRoot)
 {
     const QString path = pathIn(dataRoot);
-    ensureFile(path);
+    const bool written = ensureFile(path);
     if (auto rows = readNumbers(path))
-        return {*rows, false};
+        return {*rows, false, false};
     QTemporaryDir dir;
-    return {readNumbers(carriedCopy(dir)).value_or(QList<LuckNumberEntry>()), true};
+    return {readNumbers(carriedCopy(dir)).value_or(QList<LuckNumberEntry>()), true, !written};
 }
 
 SuperFilterDatabase::Talents SuperFilterDatabase::talents(const QString &dataRoot)
 {
     const QString path = pathIn(dataRoot);
-    ensureFile(path);
+    const bool written = ensureFile(path);
     if (auto rows = readTalents(path))
-        return {*rows, false};
+        return {*rows, false, false};
     QTemporaryDir dir;
-    return {readTalents(carriedCopy(dir)).value_or(QList<ThreeTalentEntry>()), true};
+    return {readTalents(carriedCopy(dir)).value_or(QList<ThreeTalentEntry>()), true, !written};
 }
 
 } // namespace lumio

@@ -29,7 +29,8 @@ public:
     /// The carried copy (a resource).
     static QString carriedResource() { return QStringLiteral(":/data/superfilter/superfilter.mdb"); }
 
-    /// Writes the carried copy to `path` when no file is there; false when it is missing and cannot be written.
+    /// Writes the carried copy to `path` when no file is there; false when it is missing and cannot be written whole
+    /// (nothing is left there then).
     static bool ensureFile(const QString &path);
     /// Table `n81` in stored order; nothing when the file cannot be read as the database.
     static std::optional<QList<LuckNumberEntry>> readNumbers(const QString &path);
@@ -40,11 +41,13 @@ public:
     {
         QList<LuckNumberEntry> rows;
         bool fromCarried = false; // the file in DataRoot could not be read
+        bool notWritten = false;  // it was missing and could not be written (a full disk, a read-only folder)
     };
     struct Talents
     {
         QList<ThreeTalentEntry> rows;
         bool fromCarried = false;
+        bool notWritten = false;
     };
     /// The file in `dataRoot` (written first when missing), or the carried copy when it cannot be read; the
     /// file itself is left as it is.

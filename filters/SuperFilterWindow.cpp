@@ -465,18 +465,23 @@ void SuperFilterWindow::openPicker(int box)
     QLineEdit *edit = m_lists.at(box);
     SuperFilterPicker *picker = nullptr;
     bool fromCarried = false;
+    bool notWritten = false;
     if (box == 7) {
         const auto talents = SuperFilterDatabase::talents(m_setup.dataRoot);
         fromCarried = talents.fromCarried;
+        notWritten = talents.notWritten;
         picker = new ThreeTalentPicker(talents.rows, edit->text(), this);
     } else {
         const auto numbers = SuperFilterDatabase::numbers(m_setup.dataRoot);
         fromCarried = numbers.fromCarried;
+        notWritten = numbers.notWritten;
         picker = new LuckNumberPicker(numbers.rows, edit->text(), box == 2, this);
     }
     if (fromCarried)
         prompts().information(this, QStringLiteral("提示"),
-                              SuperFilterDatabase::fileName() + QStringLiteral("无法读取,使用程序自带的数据"));
+                              SuperFilterDatabase::fileName() +
+                                  (notWritten ? QStringLiteral("无法写入(磁盘已满或只读),使用程序自带的数据")
+                                              : QStringLiteral("无法读取,使用程序自带的数据")));
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::ApplicationModal);
     connect(picker, &QDialog::accepted, this, [this, picker, edit, box] {

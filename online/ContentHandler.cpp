@@ -9,10 +9,15 @@
 #include <QLocale>
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -183,8 +188,18 @@ ContentHandler::ContentHandler(QString root)
     : m_root(std::move(root))
 {
     const QFileInfo info(m_root);
-    if (info.isDir())
+    if (info.isDir()) {
         m_canonicalRoot = info.canonicalFilePath();
+        m_rootFd = ::open(QFile::encodeName(m_canonicalRoot).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_rootFd < 0)
+            m_canonicalRoot.clear();
+    }
+}
+
+ContentHandler::~ContentHandler()
+{
+    if (m_rootFd >= 0)
+        ::close(m_rootFd);
 }
 
 void ContentHandler::addEndpoint(const QByteArray &method, const QString &path, ContentEndpoint endpoint,
@@ -193,12 +208,6 @@ void ContentHandler::addEndpoint(const QByteArray &method, const QString &path, 
     const QByteArray m = method.toUpper();
     const bool bodiless = m == "GET" || m == "HEAD";
     m_endpoints.push_back({m, path, std::move(endpoint), bodiless ? 0 : maxBody < 0 ? defaultMaxBody : maxBody});
-}
-
-bool ContentHandler::insideTree(const QString &canonicalPath) const
-{
-    return !canonicalPath.isEmpty() && !m_canonicalRoot.isEmpty() &&
-           (canonicalPath == m_canonicalRoot || canonicalPath.startsWith(m_canonicalRoot + QLatin1Char('/')));
 }
 
 namespace {
@@ -327,7 +336,131 @@ bool tagListMatches(const QByteArray &list, const QByteArray &etag)
     return false;
 }
 
+std::atomic_bool byComponents{false};
+
+// Whether the file open as `fd` lies in the folder `canonicalRoot`, by the path the kernel knows for it.
+bool openedInside(int fd, const QByteArray &canonicalRoot)
+{
+    char path[PATH_MAX];
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), path, sizeof path);
+    if (n <= 0 || size_t(n) >= sizeof path)
+        return false;
+    const QByteArrayView opened(path, n);
+    return opened.startsWith(canonicalRoot) &&
+           (opened.size() == canonicalRoot.size() || opened.at(canonicalRoot.size()) == '/');
+}
+
+// Opens `relative` (components without dot segments) beneath the folder `rootFd` in one step: links are followed
+// only while they stay inside, and what was checked is what was opened. -errno on failure.
+int openBeneath(int rootFd, const QByteArray &canonicalRoot, const QByteArray &relative)
+{
+    static std::atomic_bool unsupported{false};
+    if (!byComponents && !unsupported) {
+        open_how how{};
+        how.flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+        const long fd = ::syscall(SYS_openat2, rootFd, relative.constData(), &how, sizeof how);
+        if (fd >= 0)
+            return int(fd);
+        if (errno == EXDEV) {
+            // A link that leaves the folder, if only in how it is written (an absolute link back inside): opened as
+            // the kernel resolves it, and kept only when what was opened lies inside.
+            const int opened = ::openat(rootFd, relative.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (opened < 0)
+                return -errno;
+            if (openedInside(opened, canonicalRoot))
+                return opened;
+            ::close(opened);
+            return -EXDEV;
+        }
+        if (errno != ENOSYS && errno != EPERM) // EPERM: a seccomp filter that does not know the call
+            return -errno;
+        unsupported = true;
+    }
+    // Without openat2 every link is refused: each component is opened without following one.
+    int dir = ::fcntl(rootFd, F_DUPFD_CLOEXEC, 0);
+    if (dir < 0)
+        return -errno;
+    const QList<QByteArray> parts = relative.split('/');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        const int next =
+            ::openat(dir, parts.at(i).constData(), (last ? O_RDONLY | O_NONBLOCK : O_PATH) | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(dir);
+        if (next < 0)
+            return -error;
+        struct stat st
+        {
+        };
+        if (::fstat(next, &st) != 0 || S_ISLNK(st.st_mode)) {
+            ::close(next);
+            return -ELOOP;
+        }
+        if (!last && !S_ISDIR(st.st_mode)) {
+            ::close(next);
+            return -ENOTDIR;
+        }
+        dir = next;
+    }
+    return dir;
+}
+
+ContentResponse openRefusal(int error)
+{
+    return error == -ENOENT || error == -ENOTDIR ? statusOnly(404, "Not Found") : statusOnly(403, "Forbidden");
+}
+
+// The byte range a Range header asks of a file of `size` bytes: nullopt for the whole file (no header, one it
+// cannot read, or several ranges), an empty range when it lies past the end.
+std::optional<std::pair<qint64, qint64>> requestedRange(const QByteArray &header, qint64 size)
+{
+    const QByteArray spec = header.trimmed();
+    if (!spec.startsWith("bytes=") || spec.contains(','))
+        return std::nullopt;
+    const QByteArray range = spec.mid(6).trimmed();
+    const qsizetype dash = range.indexOf('-');
+    if (dash < 0)
+        return std::nullopt;
+    const QByteArray first = range.left(dash).trimmed();
+    const QByteArray last = range.mid(dash + 1).trimmed();
+    auto number = [](const QByteArray &digits, bool *ok) {
+        *ok = !digits.isEmpty() && digits.size() <= 18 &&
+              std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        return *ok ? digits.toLongLong() : 0;
+    };
+    bool ok = false;
+    if (first.isEmpty()) { // the last n bytes
+        const qint64 n = number(last, &ok);
+        if (!ok)
+            return std::nullopt;
+        if (n == 0 || size == 0)
+            return std::pair<qint64, qint64>{0, 0};
+        return std::pair<qint64, qint64>{size - std::min(n, size), size};
+    }
+    const qint64 from = number(first, &ok);
+    if (!ok)
+        return std::nullopt;
+    qint64 to = size - 1;
+    if (!last.isEmpty()) {
+        to = number(last, &ok);
+        if (!ok || to < from)
+            return std::nullopt;
+    }
+    if (from >= size)
+        return std::pair<qint64, qint64>{0, 0};
+    return std::pair<qint64, qint64>{from, std::min(to, size - 1) + 1};
+}
+
 } // namespace
+
+namespace detail {
+void openByComponentsForTests(bool on)
+{
+    byComponents = on;
+}
+} // namespace detail
 
 ContentResponse ContentHandler::serveFile(const ContentRequest &request, const QStringList &segments,
                                           FileBodies files) const
@@ -338,17 +471,28 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
     // The poetry corpus is data read by the program, not a page.
     if (!segments.isEmpty() && segments.first().compare(QStringLiteral("poetry"), Qt::CaseInsensitive) == 0)
         return statusOnly(404, "Not Found");
-    QFileInfo info(m_root + QLatin1Char('/') + segments.join(QLatin1Char('/')));
-    if (!info.exists())
+    QByteArray relative = QFile::encodeName(segments.join(QLatin1Char('/')));
+    const QByteArray canonicalRoot = QFile::encodeName(m_canonicalRoot);
+    int fd = openBeneath(m_rootFd, canonicalRoot, relative.isEmpty() ? QByteArray(".") : relative);
+    if (fd < 0)
+        return openRefusal(fd);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
         return statusOnly(404, "Not Found");
-    if (!insideTree(info.canonicalFilePath()))
-        return statusOnly(403, "Forbidden");
-    if (method != "GET" && method != "HEAD")
+    }
+    if (method != "GET" && method != "HEAD") {
+        ::close(fd);
         return statusOnly(405, "Method Not Allowed");
+    }
 
     const QByteArray raw = request.rawPath();
-    const bool folder = info.isDir();
+    const bool folder = S_ISDIR(st.st_mode);
+    QString fileName = segments.isEmpty() ? QString() : segments.last();
     if (folder) {
+        ::close(fd);
         if (!raw.endsWith('/')) {
             // Relative links of a folder's index page need the trailing slash.
             ContentResponse r = statusOnly(301, "Moved Permanently");
@@ -357,33 +501,30 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
                 r.location += '?' + request.rawQuery();
             return r;
         }
-        const QDir dir(info.filePath());
-        QFileInfo index(dir.filePath(QStringLiteral("index.htm")));
-        if (!index.isFile())
-            index = QFileInfo(dir.filePath(QStringLiteral("index.html")));
-        if (!index.isFile())
+        const QByteArray base = relative.isEmpty() ? QByteArray() : relative + '/';
+        for (const char *index : {"index.htm", "index.html"}) {
+            fd = openBeneath(m_rootFd, canonicalRoot, base + index);
+            if (fd != -ENOENT) {
+                relative = base + index;
+                fileName = QString::fromLatin1(index);
+                break;
+            }
+        }
+        if (fd < 0)
+            return openRefusal(fd);
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
             return statusOnly(404, "Not Found");
-        if (!insideTree(index.canonicalFilePath()))
-            return statusOnly(403, "Forbidden");
-        info = index;
+        }
     } else if (raw.endsWith('/')) {
+        ::close(fd);
         return statusOnly(404, "Not Found"); // a file is not a folder
     }
-    if (!info.isFile())
-        return statusOnly(404, "Not Found");
-
-    QByteArray openedPath = QFile::encodeName(info.filePath());
-    const int fd = ::open(openedPath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return statusOnly(403, "Forbidden");
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         return statusOnly(404, "Not Found");
     }
-    auto file = std::make_shared<const StoredFile>(fd, qint64(st.st_size), std::move(openedPath), folder);
+    auto file = std::make_shared<const StoredFile>(fd, qint64(st.st_size), std::move(relative), folder);
 
     // Validators from what was opened, so that they describe the bytes sent.
     const qint64 mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -391,8 +532,8 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
         '"' + QByteArray::number(qulonglong(st.st_size), 16) + '-' + QByteArray::number(qulonglong(mtimeNs), 16) + '"';
     ContentResponse r;
     r.status = 200;
-    r.contentType = contentTypeForFile(info.fileName());
-    r.headers = {{"ETag", etag}, {"Last-Modified", httpDate(qint64(st.st_mtim.tv_sec))}};
+    r.contentType = contentTypeForFile(fileName);
+    r.headers = {{"ETag", etag}, {"Last-Modified", httpDate(qint64(st.st_mtim.tv_sec))}, {"Accept-Ranges", "bytes"}};
     const QByteArray ifNoneMatch = request.header("If-None-Match");
     bool notModified = false;
     if (!ifNoneMatch.isEmpty()) {
@@ -405,14 +546,41 @@ ContentResponse ContentHandler::serveFile(const ContentRequest &request, const Q
         r.status = 304;
         return r;
     }
+    // A range is taken while the client's copy is still the one it names (If-Range), else the whole file goes.
+    const QByteArray ifRange = request.header("If-Range").trimmed();
+    const QByteArray rangeHeader = request.header("Range");
+    if (!rangeHeader.isEmpty() && (ifRange.isEmpty() || ifRange == etag)) {
+        if (const auto range = requestedRange(rangeHeader, file->size)) {
+            const auto [from, to] = *range;
+            if (to <= from) {
+                ContentResponse unsatisfiable = statusOnly(416, "Range Not Satisfiable");
+                unsatisfiable.headers = {{"Content-Range", "bytes */" + QByteArray::number(file->size)}};
+                return unsatisfiable;
+            }
+            r.status = 206;
+            r.headers.append({"Content-Range", "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to - 1) +
+                                                   '/' + QByteArray::number(file->size)});
+            const int part = ::fcntl(file->fd, F_DUPFD_CLOEXEC, 0);
+            if (part < 0)
+                return statusOnly(403, "Forbidden");
+            file = std::make_shared<const StoredFile>(part, to - from, file->path, file->folderIndex, from);
+        }
+    }
     if (files == FileBodies::Descriptor) {
         r.file = std::move(file);
         return r;
     }
-    QFile in;
-    if (!in.open(file->fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return statusOnly(403, "Forbidden");
-    r.body = in.readAll();
+    r.body.resize(file->size);
+    qsizetype got = 0;
+    while (got < r.body.size()) {
+        const ssize_t n =
+            ::pread(file->fd, r.body.data() + got, size_t(r.body.size() - got), off_t(file->offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return statusOnly(403, "Forbidden");
+        got += n;
+    }
     return r;
 }
 

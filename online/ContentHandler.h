@@ -66,18 +66,21 @@ struct SplitFields
     FormFields fields;
 };
 
-/// A stored file opened for an answer, sent from its descriptor without being read into memory.
+/// A stored file opened for an answer, sent from its descriptor without being read into memory: `size` bytes from
+/// `offset` on (a part of the file when a range was asked for).
 struct StoredFile
 {
     int fd = -1;
     qint64 size = 0;
-    QByteArray path;          // as opened
+    QByteArray path;          // within the tree, as opened
     bool folderIndex = false; // the index page of the folder the target named, not a file it named
-    StoredFile(int descriptor, qint64 bytes, QByteArray openedPath = {}, bool index = false)
+    qint64 offset = 0;
+    StoredFile(int descriptor, qint64 bytes, QByteArray openedPath = {}, bool index = false, qint64 from = 0)
         : fd(descriptor)
         , size(bytes)
         , path(std::move(openedPath))
         , folderIndex(index)
+        , offset(from)
     {
     }
     ~StoredFile();
@@ -118,6 +121,9 @@ class ContentHandler final
 {
 public:
     explicit ContentHandler(QString root);
+    ~ContentHandler();
+    ContentHandler(const ContentHandler &) = delete;
+    ContentHandler &operator=(const ContentHandler &) = delete;
 
     /// The tree's folder as given, and whether it exists.
     const QString &root() const { return m_root; }
@@ -131,8 +137,9 @@ public:
     void addEndpoint(const QByteArray &method, const QString &path, ContentEndpoint endpoint, qsizetype maxBody = -1);
     /// Paths that leave the tree (dot segments, also encoded; links pointing outside), are not absolute or
     /// name hidden entries are refused with 403 or 400; folders answer with their index.htm or index.html.
-    /// Stored files carry Last-Modified and an ETag and answer If-None-Match / If-Modified-Since with 304;
-    /// the poetry corpus folder is data, never served; a file named with a trailing slash is not found.
+    /// Stored files carry Last-Modified and an ETag and answer If-None-Match / If-Modified-Since with 304 and a
+    /// single byte range with 206 (416 when it lies past the end); the poetry corpus folder is data, never
+    /// served; a file named with a trailing slash is not found.
     ContentResponse handle(const ContentRequest &request, FileBodies files = FileBodies::InMemory) const;
     /// Whether `request` goes to a registered endpoint (which may take a while) rather than to a stored file.
     bool isEndpointRequest(const ContentRequest &request) const;
@@ -149,10 +156,10 @@ private:
     };
 
     ContentResponse serveFile(const ContentRequest &request, const QStringList &segments, FileBodies files) const;
-    bool insideTree(const QString &canonicalPath) const;
 
     QString m_root;
     QString m_canonicalRoot;
+    int m_rootFd = -1; // the tree's folder: every file is opened beneath it, never by a checked name
     std::vector<Endpoint> m_endpoints;
 };
 
@@ -160,6 +167,12 @@ private:
 void registerContentEndpoints(std::function<void(ContentHandler &handler)> installer);
 /// A handler of the tree `root` carrying every registered endpoint (the in-process and the standalone server).
 std::shared_ptr<ContentHandler> makeContentHandler(const QString &root);
+
+namespace detail {
+/// Opens files by walking the path one component at a time without following any link, as on a kernel that
+/// cannot resolve a path beneath a folder in one call; for tests of that way.
+void openByComponentsForTests(bool on);
+} // namespace detail
 
 /// Content type of a stored file by its extension; text and pages declare charset=gb2312.
 QByteArray contentTypeForFile(const QString &fileName);

@@ -44,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 struct Mhd
 {
     SharedLibrary library{"libmicrohttpd.so.12"};
-    decltype(&::MHD_create_response_from_fd64) create_response_from_fd64 = nullptr;
+    decltype(&::MHD_create_response_from_fd_at_offset64) create_response_from_fd_at_offset64 = nullptr;
     decltype(&::MHD_create_response_from_buffer) create_response_from_buffer = nullptr;
     decltype(&::MHD_add_response_header) add_response_header = nullptr;
     decltype(&::MHD_queue_response) queue_response = nullptr;
@@ -56,8 +56,9 @@ struct Mhd
     decltype(&::MHD_get_connection_info) get_connection_info = nullptr;
     decltype(&::MHD_start_daemon) start_daemon = nullptr;
     decltype(&::MHD_get_daemon_info) get_daemon_info = nullptr;
+    decltype(&::MHD_quiesce_daemon) quiesce_daemon = nullptr;
     decltype(&::MHD_stop_daemon) stop_daemon = nullptr;
-    bool ok = library.resolve(create_response_from_fd64, "MHD_create_response_from_fd64") &&
+    bool ok = library.resolve(create_response_from_fd_at_offset64, "MHD_create_response_from_fd_at_offset64") &&
               library.resolve(create_response_from_buffer, "MHD_create_response_from_buffer") &&
               library.resolve(add_response_header, "MHD_add_response_header") &&
               library.resolve(queue_response, "MHD_queue_response") &&
@@ -69,7 +70,7 @@ struct Mhd
               library.resolve(get_connection_info, "MHD_get_connection_info") &&
               library.resolve(start_daemon, "MHD_start_daemon") &&
               library.resolve(get_daemon_info, "MHD_get_daemon_info") &&
-              library.resolve(stop_daemon, "MHD_stop_daemon");
+              library.resolve(quiesce_daemon, "MHD_quiesce_daemon") && library.resolve(stop_daemon, "MHD_stop_daemon");
 };
 
 const Mhd &mhd()
@@ -85,6 +86,12 @@ constexpr unsigned kThreads = 4;                            // event loops; each
 constexpr unsigned kWorkers = 4;                            // threads answering dynamic endpoints off the event loops
 constexpr size_t kMaxQueuedJobs = 64;                       // beyond that, endpoint requests hear 503 at once
 constexpr int kRetryAfterSeconds = 2;
+// What one connection may hold: the head of its request (a longer one hears 431), later the head of the answer. Our
+// requests' heads are well under 2 KB; a form's body passes through in pieces.
+constexpr size_t kConnectionMemory = 16 * 1024;
+// With the library's and the kernel's share, a connection holding a full head costs about 24 KB here, so this many
+// come to about 400 MB: within the service's MemoryMax=1G beside the tables, the workers and the cached answers.
+constexpr unsigned kMaxConnections = 16384;
 
 // One request while it arrives.
 struct RequestState
@@ -96,6 +103,7 @@ struct RequestState
     bool answered = false;
     bool dispatched = false;                 // handed to a worker, the connection suspended meanwhile
     std::optional<ContentResponse> response; // a worker's answer, queued once the connection resumes
+    bool resumed = false;                    // resumed with that answer, which is not queued yet
 };
 
 // An endpoint's request waiting for a worker.
@@ -107,11 +115,11 @@ struct Job
 };
 
 // A small stored file as a ready answer (bytes and headers), with the identity of the file it was read from. The
-// answer is shared by every request for the same target while the file at that path stays the same.
+// answer is shared by every request that opens the same file while that file stays as it was read.
 struct CachedFile
 {
     MHD_Response *response = nullptr;
-    QByteArray path; // as opened
+    qint64 bytes = 0;
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
@@ -132,9 +140,9 @@ struct CachedFile
     }
 };
 
-// Files up to this size are answered from memory; the cache holds at most so many of them.
+// Files up to this size are answered from memory; the cache holds at most so many bytes of them.
 constexpr qint64 kMaxCachedFileBytes = 64 * 1024;
-constexpr qsizetype kMaxCachedFiles = 512;
+constexpr qint64 kMaxCachedBytes = 8 * 1024 * 1024;
 
 struct Tracked
 {
@@ -168,17 +176,20 @@ struct EmbeddedContentServer::Private
     std::mutex jobsMutex;
     std::condition_variable jobsChanged;
     std::deque<Job> jobs;
-    bool stopping = false;
+    bool stopping = false; // no connection is suspended any more: endpoint requests hear 503 at once
     std::vector<std::thread> workers;
+    std::atomic<int> resumedUnanswered{0}; // connections resumed with an answer that is not queued yet
 
     // For the log: answers given, and how many of them were errors.
     std::atomic<quint64> answers{0};
     std::atomic<quint64> errors{0};
 
-    // Ready answers of small stored files, by the target's path as sent (only paths that the handler served as a
-    // file it named, so the path checks were passed when they went in).
+    // Ready answers of small stored files, by the file they were read from (device, inode and content type): however
+    // a path is spelled, one file is kept once. The handler opens the file for every request, so the path checks
+    // hold as they do for files not kept.
     std::shared_mutex cacheMutex;
     QHash<QByteArray, std::shared_ptr<const CachedFile>> cache;
+    qint64 cachedBytes = 0;
 
     // A server started on first request: the thread that waits for it, and what wakes that thread to stop.
     std::thread gate;
@@ -222,66 +233,44 @@ void addHeaders(MHD_Response *response, const ContentResponse &r)
         mhd().add_response_header(response, name.constData(), value.constData());
 }
 
-// The path of a target, as the cache keys it (a stored file ignores the query).
-QByteArray cacheKey(const QByteArray &target)
+// The file an answer was read from, as the cache keys it: one file named by any spelling of any path (its content type
+// comes from the name, so two names of one file with different extensions are two entries).
+QByteArray cacheKey(const struct stat &st, const QByteArray &contentType)
 {
-    const qsizetype q = target.indexOf('?');
-    return q < 0 ? target : target.left(q);
+    return QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':' +
+           contentType;
 }
 
-// Whether a request may take a cached answer: a plain GET or HEAD, without a condition that could make it a 304.
-bool plainFileRequest(MHD_Connection *connection, const char *method)
+// The ready answer for the stored file `r` opened, kept when it is small; null when it is not one to keep (large,
+// changed while read, or the cache is full).
+std::shared_ptr<const CachedFile> cachedAnswer(Private *p, const ContentResponse &r)
 {
-    return (std::strcmp(method, "GET") == 0 || std::strcmp(method, "HEAD") == 0) &&
-           !mhd().lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_NONE_MATCH) &&
-           !mhd().lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_IF_MODIFIED_SINCE);
-}
-
-// The cached answer of `target` while the file at its path is still the one read, else null (and a stale entry
-// goes). One stat() in place of the path checks, the open and the headers.
-std::shared_ptr<const CachedFile> cachedAnswer(Private *p, const QByteArray &target)
-{
-    const QByteArray key = cacheKey(target);
-    std::shared_ptr<const CachedFile> hit;
-    {
-        const std::shared_lock lock(p->cacheMutex);
-        hit = p->cache.value(key);
-    }
-    if (!hit)
-        return nullptr;
-    struct stat st
-    {
-    };
-    if (::stat(hit->path.constData(), &st) == 0 && hit->describes(st))
-        return hit;
-    const std::unique_lock lock(p->cacheMutex);
-    if (const auto it = p->cache.find(key); it != p->cache.end() && *it == hit)
-        p->cache.erase(it);
-    return nullptr;
-}
-
-// Keeps a small stored file's answer for the next requests of the same path and returns it; null when the file is
-// not one to keep (large, a folder's index, changed while read).
-std::shared_ptr<const CachedFile> cacheAnswer(Private *p, const QByteArray &target, const ContentResponse &r)
-{
-    if (r.status != 200 || !r.file || r.file->folderIndex || r.file->path.isEmpty() ||
-        r.file->size > kMaxCachedFileBytes)
+    if (r.status != 200 || !r.file || r.file->offset != 0 || r.file->size > kMaxCachedFileBytes)
         return nullptr;
     struct stat before
     {
     };
     if (::fstat(r.file->fd, &before) != 0 || before.st_size != r.file->size)
         return nullptr;
+    const QByteArray key = cacheKey(before, r.contentType);
+    {
+        const std::shared_lock lock(p->cacheMutex);
+        const auto hit = p->cache.value(key);
+        if (hit && hit->describes(before))
+            return hit;
+    }
     QByteArray bytes(qsizetype(before.st_size), Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::pread(r.file->fd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             return nullptr;
         got += n;
     }
     auto entry = std::make_shared<CachedFile>();
-    entry->path = r.file->path;
+    entry->bytes = bytes.size();
     entry->device = before.st_dev;
     entry->inode = before.st_ino;
     entry->size = before.st_size;
@@ -296,8 +285,14 @@ std::shared_ptr<const CachedFile> cacheAnswer(Private *p, const QByteArray &targ
         return nullptr;
     addHeaders(entry->response, r);
     const std::unique_lock lock(p->cacheMutex);
-    if (p->cache.size() < kMaxCachedFiles)
-        p->cache.insert(cacheKey(target), entry);
+    if (const auto it = p->cache.find(key); it != p->cache.end()) {
+        p->cachedBytes -= (*it)->bytes; // the file changed since it was kept
+        p->cache.erase(it);
+    }
+    if (p->cachedBytes + entry->bytes <= kMaxCachedBytes) {
+        p->cache.insert(key, entry);
+        p->cachedBytes += entry->bytes;
+    }
     return entry;
 }
 
@@ -317,7 +312,7 @@ MHD_Result queue(Private *p, MHD_Connection *connection, const RequestState &sta
         const int fd = ::fcntl(r.file->fd, F_DUPFD_CLOEXEC, 0);
         if (fd < 0)
             return MHD_NO;
-        response = mhd().create_response_from_fd64(uint64_t(r.file->size), fd);
+        response = mhd().create_response_from_fd_at_offset64(uint64_t(r.file->size), fd, uint64_t(r.file->offset));
         if (!response)
             ::close(fd);
     } else {
@@ -356,11 +351,16 @@ struct HeaderScan
 {
     QList<QByteArray> lengths;
     QList<QByteArray> encodings;
+    bool spacedName = false;
 };
 
 MHD_Result scanHeader(void *cls, MHD_ValueKind, const char *key, const char *value)
 {
     auto *scan = static_cast<HeaderScan *>(cls);
+    // libmicrohttpd keeps the white space of "Name : value" in the name; HTTP/1.1 forbids it there, since whoever
+    // trims it reads another field (and so another framing) than whoever does not.
+    if (std::strpbrk(key, " \t"))
+        scan->spacedName = true;
     if (qstricmp(key, MHD_HTTP_HEADER_CONTENT_LENGTH) == 0)
         scan->lengths.append(QByteArray(value ? value : ""));
     else if (qstricmp(key, MHD_HTTP_HEADER_TRANSFER_ENCODING) == 0)
@@ -368,14 +368,15 @@ MHD_Result scanHeader(void *cls, MHD_ValueKind, const char *key, const char *val
     return MHD_YES;
 }
 
-// The message framing rules of HTTP/1.1: a length and a transfer coding together, lengths that disagree or are
-// not numbers, and codings other than a lone "chunked" are refused before any of the body is read.
+// The message framing rules of HTTP/1.1: white space between a field name and its colon, a length and a transfer
+// coding together, lengths that disagree or are not numbers, and codings other than a lone "chunked" are refused
+// before any of the body is read.
 Framing framingOf(MHD_Connection *connection)
 {
     HeaderScan scan;
     mhd().get_connection_values(connection, MHD_HEADER_KIND, scanHeader, &scan);
     Framing f;
-    if (!scan.encodings.isEmpty() && !scan.lengths.isEmpty()) {
+    if (scan.spacedName || (!scan.encodings.isEmpty() && !scan.lengths.isEmpty())) {
         f.refusal = 400;
         return f;
     }
@@ -463,17 +464,12 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
         // Back from a worker.
         const ContentResponse r = std::move(*state->response);
         state->response.reset();
+        if (std::exchange(state->resumed, false))
+            --p->resumedUnanswered;
         return queue(p, connection, *state, r);
     }
     if (state->answered || state->dispatched)
         return MHD_YES;
-    const bool plainFile = plainFileRequest(connection, method);
-    if (plainFile) {
-        if (const auto hit = cachedAnswer(p, state->target)) {
-            state->answered = true;
-            return queueCached(p, connection, *state, *hit);
-        }
-    }
     ContentRequest request;
     request.method = QByteArray(method);
     request.target = state->target;
@@ -482,21 +478,19 @@ MHD_Result onRequest(void *cls, MHD_Connection *connection, const char *, const 
     if (!p->handler->isEndpointRequest(request)) {
         state->answered = true;
         const ContentResponse r = p->handler->handle(request, FileBodies::Descriptor); // a stored file: quick
-        if (plainFile) {
-            if (const auto kept = cacheAnswer(p, state->target, r))
-                return queueCached(p, connection, *state, *kept);
-        }
+        if (const auto kept = cachedAnswer(p, r))
+            return queueCached(p, connection, *state, *kept);
         return queue(p, connection, *state, r);
     }
     {
         const std::lock_guard lock(p->jobsMutex);
-        if (p->jobs.size() >= kMaxQueuedJobs) {
-            // Every worker is busy and many wait: say when to come back rather than keep the client past its
-            // deadline.
+        if (p->stopping || p->jobs.size() >= kMaxQueuedJobs) {
+            // Every worker is busy and many wait, or the server stops (and must not leave a connection suspended):
+            // say when to come back rather than keep the client past its deadline.
             state->answered = true;
             ContentResponse busy = plainStatus(503, "Service Unavailable");
             busy.headers.append({"Retry-After", QByteArray::number(kRetryAfterSeconds)});
-            return queue(p, connection, *state, busy);
+            return queue(p, connection, *state, busy, p->stopping);
         }
         state->dispatched = true;
         mhd().suspend_connection(connection);
@@ -527,20 +521,27 @@ void work(Private *p)
             busy.headers.append({"Retry-After", QByteArray::number(kRetryAfterSeconds)});
             job.state->response = std::move(busy);
             job.state->answered = true;
+            job.state->resumed = true;
+            ++p->resumedUnanswered;
             mhd().resume_connection(job.connection);
             continue;
         }
         job.state->response = p->handler->handle(job.request);
         job.state->answered = true;
+        job.state->resumed = true;
+        ++p->resumedUnanswered;
         mhd().resume_connection(job.connection);
     }
 }
 
 void onCompleted(void *cls, MHD_Connection *connection, void **context, MHD_RequestTerminationCode)
 {
-    delete static_cast<RequestState *>(*context);
-    *context = nullptr;
     auto *p = static_cast<Private *>(cls);
+    auto *state = static_cast<RequestState *>(*context);
+    if (state && state->resumed)
+        --p->resumedUnanswered; // closed before its answer went out
+    delete state;
+    *context = nullptr;
     const std::lock_guard lock(p->connectionsMutex);
     if (auto it = p->connections.find(connection); it != p->connections.end())
         it->second.since = Clock::now(); // the next request's time starts now; idling is the idle timeout's
@@ -579,7 +580,8 @@ void watch(Private *p)
     }
 }
 
-// As many connections as the process may open files, less a margin for everything else.
+// As many connections as the process may open files, less a margin for everything else, and no more than the memory
+// bound allows.
 unsigned connectionLimit()
 {
     rlimit limit{};
@@ -589,7 +591,7 @@ unsigned connectionLimit()
     }
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return 4096;
-    return unsigned(std::max<rlim_t>(limit.rlim_cur > 128 ? limit.rlim_cur - 128 : 64, 64));
+    return std::min(kMaxConnections, unsigned(std::max<rlim_t>(limit.rlim_cur > 128 ? limit.rlim_cur - 128 : 64, 64)));
 }
 
 } // namespace
@@ -652,7 +654,7 @@ bool launch(Private *d, std::shared_ptr<const ContentHandler> handler, const soc
     d->daemon = mhd().start_daemon(
         flags, 0, nullptr, nullptr, &onRequest, d, MHD_OPTION_ARRAY, where, MHD_OPTION_THREAD_POOL_SIZE, kThreads,
         MHD_OPTION_CONNECTION_TIMEOUT, kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT, connectionLimit(),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, size_t(64 * 1024), MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN),
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemory, MHD_OPTION_LISTEN_BACKLOG_SIZE, unsigned(SOMAXCONN),
         MHD_OPTION_URI_LOG_CALLBACK, &onUri, nullptr, MHD_OPTION_NOTIFY_COMPLETED, &onCompleted, d,
         MHD_OPTION_NOTIFY_CONNECTION, &onConnection, d, MHD_OPTION_END);
     if (!d->daemon) {
@@ -749,6 +751,10 @@ void EmbeddedContentServer::stop()
         }
         return;
     }
+    // In order: no new connection; no connection suspended from now on (endpoint requests hear 503); every
+    // suspended one answered and resumed, and given a moment to send that answer; only then may the daemon stop,
+    // which it refuses to do while a connection is still suspended.
+    const MHD_socket listening = mhd().quiesce_daemon(d->daemon);
     {
         const std::lock_guard lock(d->watchMutex);
         d->watching = false;
@@ -756,7 +762,6 @@ void EmbeddedContentServer::stop()
     d->watchWake.notify_all();
     if (d->watchdog.joinable())
         d->watchdog.join();
-    // Every suspended connection is answered and resumed before the daemon may stop.
     {
         const std::lock_guard lock(d->jobsMutex);
         d->stopping = true;
@@ -765,11 +770,18 @@ void EmbeddedContentServer::stop()
     for (std::thread &t : d->workers)
         t.join();
     d->workers.clear();
+    const auto flushEnd = Clock::now() + std::chrono::seconds(2);
+    while (d->resumedUnanswered > 0 && Clock::now() < flushEnd)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     mhd().stop_daemon(d->daemon);
     d->daemon = nullptr;
+    if (listening != MHD_INVALID_SOCKET)
+        ::close(listening); // a quiesced daemon leaves its socket to the caller
+    d->resumedUnanswered = 0;
     {
         const std::unique_lock lock(d->cacheMutex);
         d->cache.clear();
+        d->cachedBytes = 0;
     }
     qCInfo(lcServer) << "stopped after" << d->answers.exchange(0) << "answers," << d->errors.exchange(0) << "errors";
     {

@@ -9,6 +9,9 @@
 #include <QLoggingCategory>
 #include <QTextStream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -54,6 +57,19 @@ std::optional<ListenAddress> parseListen(const QString &text)
         a.port = port;
     }
     return a;
+}
+
+// Whether `host` is reachable from this machine only.
+bool isLoopback(const QString &host)
+{
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    in6_addr v6{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    if (::inet_pton(AF_INET6, text.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return host == QStringLiteral("localhost");
 }
 
 } // namespace
@@ -120,13 +136,19 @@ int main(int argc, char **argv)
     }
 
     // SIGINT and SIGTERM stop the server in order (and so log its summary): every thread started from here on
-    // blocks them, and one waits for them.
+    // blocks them, and one waits for them. SIGHUP, which asks a daemon to reopen its files, is taken and ignored: the
+    // server logs to standard error and keeps no file open to reopen.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    if (!isLoopback(host))
+        err << "warning: listening on " << host
+            << ", which other machines can reach; put a reverse proxy in front or listen on 127.0.0.1\n";
+    err.flush();
     lumio::EmbeddedContentServer server;
     if (!server.start(root, host, quint16(port))) {
         err << "cannot listen on " << host << ':' << port << '\n';
@@ -139,7 +161,8 @@ int main(int argc, char **argv)
     err.flush();
     std::thread stopper([&server, stopSignals] {
         int signal = 0;
-        sigwait(&stopSignals, &signal);
+        while (sigwait(&stopSignals, &signal) != 0 || signal == SIGHUP) {
+        }
         server.stop();
     });
     stopper.join();

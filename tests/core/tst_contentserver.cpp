@@ -14,6 +14,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 using namespace lumio;
 using namespace lumio::testing;
@@ -175,6 +180,162 @@ private slots:
             QCOMPARE(r.contentType, contentType);
             QVERIFY(!r.body.isEmpty());
         }
+    }
+
+    // Without a kernel that opens beneath a folder in one call, the path is walked one component at a time and no
+    // link is followed, even one that stays inside.
+    void componentWalkFollowsNoLink()
+    {
+        detail::openByComponentsForTests(true);
+        const ContentHandler handler(m_root);
+        const QList<QPair<QByteArray, int>> cases = {{"/a.txt", 200},
+                                                     {"/", 200},
+                                                     {"/sub/", 200},
+                                                     {"/nothing.htm", 404},
+                                                     {"/link-in", 403},
+                                                     {"/link-out", 403},
+                                                     {"/dir-out/secret.txt", 403},
+                                                     {"/a.txt/x", 404}};
+        for (const auto &[target, status] : cases) {
+            const ContentResponse r = get(handler, target);
+            QVERIFY2(r.status == status, target.constData());
+            QVERIFY(!r.body.contains(secret));
+        }
+        QCOMPARE(get(handler, "/a.txt").body, toGbk(QStringLiteral("甲乙")));
+        detail::openByComponentsForTests(false);
+    }
+
+    // A folder name swapped between a link inside the tree and one leading out while files are asked for: what is
+    // opened is what is checked, so nothing outside is ever answered.
+    void linkSwappedDuringRequestsIsNeverFollowed()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.filePath(QStringLiteral("root"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("root/inside")) &&
+                QDir(dir.path()).mkpath(QStringLiteral("out")));
+        QVERIFY(writeFile(root + QStringLiteral("/inside/f.txt"), "inside"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("out/f.txt")), secret));
+        const QByteArray swap = QFile::encodeName(root + QStringLiteral("/swap"));
+        const QByteArray next = swap + ".next";
+        const QByteArray outside = QFile::encodeName(dir.filePath(QStringLiteral("out")));
+        QCOMPARE(::symlink("inside", swap.constData()), 0);
+        std::atomic_bool running{true};
+        std::thread swapper([&] {
+            for (bool out = true; running; out = !out) {
+                ::unlink(next.constData());
+                if (::symlink(out ? outside.constData() : "inside", next.constData()) == 0)
+                    ::rename(next.constData(), swap.constData());
+            }
+        });
+        for (const bool components : {false, true}) {
+            detail::openByComponentsForTests(components);
+            const ContentHandler handler(root);
+            int leaked = 0, served = 0;
+            for (int i = 0; i < 20000; ++i) {
+                const ContentResponse r = get(handler, "/swap/f.txt");
+                leaked += r.body.contains(secret) ? 1 : 0;
+                served += r.status == 200 ? 1 : 0;
+            }
+            QCOMPARE(leaked, 0);
+            if (!components)
+                QVERIFY(served > 0); // the link inside is followed when it stays inside
+        }
+        detail::openByComponentsForTests(false);
+        running = false;
+        swapper.join();
+    }
+
+    // Byte ranges, so that players can seek in the bundled audio.
+    void rangesOfStoredFiles_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<QByteArray>("ifRange");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentRange");
+        const QByteArray whole = "0123456789";
+        QTest::newRow("none") << QByteArray() << QByteArray() << 200 << whole << QByteArray();
+        QTest::newRow("first bytes") << QByteArray("bytes=0-3") << QByteArray() << 206 << QByteArray("0123")
+                                     << QByteArray("bytes 0-3/10");
+        QTest::newRow("middle") << QByteArray("bytes=4-6") << QByteArray() << 206 << QByteArray("456")
+                                << QByteArray("bytes 4-6/10");
+        QTest::newRow("open end") << QByteArray("bytes=7-") << QByteArray() << 206 << QByteArray("789")
+                                  << QByteArray("bytes 7-9/10");
+        QTest::newRow("end past the file")
+            << QByteArray("bytes=8-100") << QByteArray() << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+        QTest::newRow("last bytes") << QByteArray("bytes=-2") << QByteArray() << 206 << QByteArray("89")
+                                    << QByteArray("bytes 8-9/10");
+        QTest::newRow("more than all") << QByteArray("bytes=-50") << QByteArray() << 206 << whole
+                                       << QByteArray("bytes 0-9/10");
+        QTest::newRow("past the end") << QByteArray("bytes=10-") << QByteArray() << 416 << QByteArray()
+                                      << QByteArray("bytes */10");
+        QTest::newRow("none of it") << QByteArray("bytes=-0") << QByteArray() << 416 << QByteArray()
+                                    << QByteArray("bytes */10");
+        // Ignored: the whole file.
+        QTest::newRow("several") << QByteArray("bytes=0-1,4-5") << QByteArray() << 200 << whole << QByteArray();
+        QTest::newRow("other unit") << QByteArray("items=0-1") << QByteArray() << 200 << whole << QByteArray();
+        QTest::newRow("backwards") << QByteArray("bytes=5-2") << QByteArray() << 200 << whole << QByteArray();
+        QTest::newRow("signed") << QByteArray("bytes=+1-2") << QByteArray() << 200 << whole << QByteArray();
+        QTest::newRow("changed since") << QByteArray("bytes=0-3") << QByteArray("\"old\"") << 200 << whole
+                                       << QByteArray();
+    }
+    void rangesOfStoredFiles()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(QByteArray, ifRange);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentRange);
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("song.mp3")), "0123456789"));
+        const ContentHandler handler(dir.path());
+        ContentRequest request{.method = "GET", .target = "/song.mp3", .headers = {}, .body = {}};
+        if (!range.isEmpty())
+            request.headers.append({"Range", range});
+        if (!ifRange.isEmpty())
+            request.headers.append({"If-Range", ifRange});
+        const ContentResponse r = handler.handle(request);
+        QCOMPARE(r.status, status);
+        if (status != 416)
+            QCOMPARE(r.body, body);
+        QByteArray answeredRange, acceptRanges;
+        for (const auto &[name, value] : r.headers) {
+            if (name == "Content-Range")
+                answeredRange = value;
+            else if (name == "Accept-Ranges")
+                acceptRanges = value;
+        }
+        QCOMPARE(answeredRange, contentRange);
+        if (status != 416)
+            QCOMPARE(acceptRanges, QByteArray("bytes"));
+    }
+
+    void rangesOfBundledAudioOverHttp()
+    {
+        const QString song = QStringLiteral("/P20111229/music2/送别.mp3");
+        const QByteArray bytes = readFile(bundledTree() + song);
+        QVERIFY(bytes.size() > 1000);
+        EmbeddedContentServer server;
+        QVERIFY(server.start(bundledTree()));
+        const QByteArray target = QUrl::toPercentEncoding(song, "/");
+        const auto ask = [&](const QByteArray &range) {
+            return rawExchange(server.port(), "GET " + target + " HTTP/1.1\r\nHost: x\r\nRange: " + range +
+                                                  "\r\nConnection: close\r\n\r\n");
+        };
+        const QByteArray part = ask("bytes=100-199");
+        QVERIFY2(part.startsWith("HTTP/1.1 206"), part.left(200).constData());
+        QVERIFY(part.contains("Accept-Ranges: bytes\r\n"));
+        QVERIFY(part.contains(QByteArray("Content-Range: bytes 100-199/" + QByteArray::number(bytes.size()) + "\r\n")));
+        QVERIFY(part.endsWith(QByteArray("\r\n\r\n" + bytes.mid(100, 100))));
+        const QByteArray tail = ask("bytes=-10");
+        QVERIFY(tail.startsWith("HTTP/1.1 206") && tail.endsWith(QByteArray("\r\n\r\n" + bytes.right(10))));
+        const QByteArray past = ask("bytes=" + QByteArray::number(bytes.size()) + "-");
+        QVERIFY2(past.startsWith("HTTP/1.1 416"), past.left(200).constData());
+        QVERIFY(past.contains(QByteArray("Content-Range: bytes */" + QByteArray::number(bytes.size()) + "\r\n")));
+        const QByteArray whole =
+            rawExchange(server.port(), "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        QVERIFY(whole.startsWith("HTTP/1.1 200") && whole.contains("Accept-Ranges: bytes\r\n") &&
+                whole.endsWith(bytes));
     }
 
     void handlerServesStoredBytes()
@@ -367,6 +528,85 @@ private slots:
             QVERIFY(wrong.waitForFinished(10000));
             QVERIFY2(wrong.exitCode() != 0, qPrintable(address));
         }
+    }
+
+    // The standalone server stopped while many clients send pipelined endpoint requests: it answers or closes
+    // every connection, stops, logs its summary and exits 0, every time. SIGHUP leaves it serving.
+    void standaloneStopsCleanlyUnderLoad()
+    {
+        const QString program = QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-content-server");
+        for (int round = 0; round < 20; ++round) {
+            QProcess server;
+            server.start(program,
+                         {QStringLiteral("--root"), bundledTree(), QStringLiteral("--port"), QStringLiteral("0")});
+            QVERIFY(server.waitForStarted());
+            QVERIFY(server.waitForReadyRead(20000));
+            const QByteArray base = server.readLine().trimmed();
+            const quint16 port = quint16(base.mid(base.lastIndexOf(':') + 1).toUInt());
+            QVERIFY2(port > 0, base.constData());
+            const QByteArray asked = "GET /today/index.asp?key=3%D4%C25%C8%D5 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            if (round == 0) {
+                QVERIFY(rawExchange(
+                            port,
+                            "GET /today/index.asp?key=3%D4%C25%C8%D5 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                            .startsWith("HTTP/1.1 200"));
+                ::kill(pid_t(server.processId()), SIGHUP);
+                QVERIFY(!server.waitForFinished(300));
+                QVERIFY(rawExchange(port, "GET /ver/ver.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                            .startsWith("HTTP/1.1 200"));
+            }
+            std::atomic_bool running{true};
+            std::vector<std::thread> clients;
+            for (int c = 0; c < 16; ++c)
+                clients.emplace_back([port, &running, batch = asked.repeated(8)] {
+                    char buf[65536];
+                    while (running) {
+                        const int fd = connectTo("127.0.0.1", port);
+                        if (fd < 0)
+                            return;
+                        bool open = true;
+                        while (running && open) {
+                            open = ::send(fd, batch.constData(), size_t(batch.size()), MSG_NOSIGNAL) > 0;
+                            pollfd p{fd, POLLIN, 0};
+                            while (open && ::poll(&p, 1, 10) > 0)
+                                open = ::recv(fd, buf, sizeof buf, 0) > 0;
+                        }
+                        ::close(fd);
+                    }
+                });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            server.terminate(); // SIGTERM while the requests keep arriving
+            const bool finished = server.waitForFinished(20000);
+            running = false;
+            for (auto &t : clients)
+                t.join();
+            QVERIFY(finished);
+            const QByteArray log = server.readAllStandardError();
+            QVERIFY2(server.exitStatus() == QProcess::NormalExit && server.exitCode() == 0,
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(log.right(2000)))));
+            QVERIFY2(log.contains("stopped after"), log.right(2000).constData());
+        }
+    }
+
+    // Listening where other machines can reach it is said on standard error.
+    void standaloneWarnsWhenExposed()
+    {
+        const QString program = QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-content-server");
+        // 192.0.2.1 is for documentation: no machine has it, so binding it fails after the warning.
+        QProcess exposed;
+        exposed.start(program,
+                      {QStringLiteral("--root"), m_root, QStringLiteral("--listen"), QStringLiteral("192.0.2.1:0")});
+        QVERIFY(exposed.waitForFinished(10000));
+        QCOMPARE(exposed.exitCode(), 1);
+        QVERIFY2(exposed.readAllStandardError().contains("warning: listening on 192.0.2.1"), "no warning");
+        QProcess loopback;
+        loopback.start(program,
+                       {QStringLiteral("--root"), m_root, QStringLiteral("--listen"), QStringLiteral("127.0.0.2:0")});
+        QVERIFY(loopback.waitForStarted() && loopback.waitForReadyRead(10000));
+        loopback.terminate();
+        QVERIFY(loopback.waitForFinished(10000));
+        QCOMPARE(loopback.exitCode(), 0);
+        QVERIFY(!loopback.readAllStandardError().contains("warning"));
     }
 
     void contentTreeIsFound()

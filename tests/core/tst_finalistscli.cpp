@@ -6,6 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FileSizeLimit.h"
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 using namespace Qt::StringLiterals;
 
 // lumio-cli compare, say and the element reasoning of bazi, run as a user would.
@@ -19,9 +26,11 @@ class TestFinalistsCli : public QObject
         QByteArray out, err;
     };
 
-    Run cli(const QStringList &args)
+    Run cli(const QStringList &args, const std::function<void()> &inChild = {})
     {
         QProcess p;
+        if (inChild)
+            p.setChildProcessModifier(inChild);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.path());
         p.setProcessEnvironment(env);
@@ -110,6 +119,35 @@ private slots:
         QVERIFY(wav.size() > 22050); // more than half a second of 16-bit audio
         QCOMPARE(cli({u"say"_s, u"王"_s, u"明轩"_s}).code, 2);
         QCOMPARE(cli({u"say"_s, u"王"_s, u"明轩"_s, u"--out"_s, m_dir.filePath(u"no/such/dir/x.wav"_s)}).code, 1);
+    }
+
+    void sayReportsAFullDisk()
+    {
+        // The disk fills up part way through the wave: an error and no file, and an older file stays as it was.
+        const QString path = m_dir.filePath(u"full.wav"_s);
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("older") == 5);
+        old.close();
+        const Run full = cli({u"say"_s, u"王"_s, u"明轩"_s, u"--out"_s, path},
+                             [] { lumio::testing::FileSizeLimit::applyInChild(8192); });
+        QCOMPARE(full.code, 1);
+        QVERIFY2(full.err.contains("cannot write"), full.err.constData());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("older"));
+        old.close();
+
+        // A device that is always full (as /dev/full): written in place, its error told, the device left a device.
+        const QByteArray device = QFile::encodeName(m_dir.filePath(u"full-device"_s));
+        if (::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+            QSKIP("making a device node needs root");
+        const Run toDevice = cli({u"say"_s, u"王"_s, u"明轩"_s, u"--out"_s, QFile::decodeName(device)});
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(device.constData(), &st), 0);
+        QVERIFY(S_ISCHR(st.st_mode));
+        QCOMPARE(toDevice.code, 1);
+        QVERIFY2(toDevice.err.contains("No space left"), toDevice.err.constData());
     }
 
     void baziPrintsTheReasoning()

@@ -292,6 +292,12 @@ private slots:
         QCOMPARE(run({QStringLiteral("score"), QStringLiteral("王")}).exitCode, 2);
         QCOMPARE(run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("16:60")}).exitCode, 2);
         QCOMPARE(run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("16:2x")}).exitCode, 2);
+        // A time of day that does not exist: one error, whichever part is out of range.
+        const Run minutePast = run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("23:60")});
+        const Run hourPast = run({QStringLiteral("bazi"), QStringLiteral("2024-02-04"), QStringLiteral("24")});
+        QCOMPARE(minutePast.exitCode, 2);
+        QCOMPARE(hourPast.exitCode, 2);
+        QCOMPARE(hourPast.err, minutePast.err);
         QCOMPARE(
             run({QStringLiteral("report"), QStringLiteral("王"), QStringLiteral("小明"), QStringLiteral("2008-13-01")})
                 .exitCode,

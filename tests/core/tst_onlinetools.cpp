@@ -353,7 +353,13 @@ private slots:
         o = runCli({u"constellation"_qs, u"2"_qs, u"29"_qs}, &code);
         QCOMPARE(o.value(QStringLiteral("name")).toString(), u"双鱼座"_qs);
         QCOMPARE(o.value(QStringLiteral("number")).toInt(), 12);
-        QCOMPARE(runCli({u"constellation"_qs, u"4"_qs, u"31"_qs}, &code).value(QStringLiteral("number")).toInt(), 0);
+        // Days the month does not have are errors, not nameless signs.
+        for (const auto &[month, day] : {std::pair{u"4"_qs, u"31"_qs}, std::pair{u"2"_qs, u"30"_qs}}) {
+            o = runCli({u"constellation"_qs, month, day}, &code);
+            QCOMPARE(code, 1);
+            QCOMPARE(o.value(QStringLiteral("error")).toString(), u"所选日期不存在"_qs);
+            QVERIFY(!o.contains(QStringLiteral("name")));
+        }
         o = runCli({u"dict"_qs, u"羋"_qs}, &code);
         QVERIFY(o.value(QStringLiteral("page")).toString().startsWith(QStringLiteral("/P20111229/html3/")));
         QCOMPARE(runCli({u"dict"_qs, u"a"_qs}, &code).value(QStringLiteral("error")).toString(),

@@ -370,6 +370,18 @@ private slots:
         QTest::newRow("gzip") << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\n\r\n"
                                             "a=1")
                               << QList<int>{400, 501};
+        // A field name followed by white space: whoever reads the name trimmed frames the body otherwise.
+        QTest::newRow("space before colon, chunked")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding : chunked\r\n\r\n"
+                          "3\r\na=1\r\n0\r\n\r\n" +
+                          smuggled)
+            << QList<int>{400};
+        QTest::newRow("space before colon, length")
+            << QByteArray("POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length : 5\r\n\r\na=1xx" + smuggled)
+            << QList<int>{400};
+        QTest::newRow("tab before colon")
+            << QByteArray("GET /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Any\t: 1\r\n\r\n" + smuggled)
+            << QList<int>{400};
     }
     void requestsHttpForbids()
     {
@@ -391,6 +403,33 @@ private slots:
         QVERIFY2(std::chrono::steady_clock::now() - t0 < std::chrono::seconds(4), answer.constData());
         QVERIFY2(statuses.contains(statusOf(answer)), answer.constData());
         QCOMPARE(answer.count("HTTP/1."), 1);
+        server.stop();
+    }
+
+    // Lengths that are not plain numbers: refused, the connection closed, and nothing after them taken as a request.
+    void lengthsThatAreNotNumbers()
+    {
+        auto handler = std::make_shared<ContentHandler>(m_dir.path());
+        handler->addEndpoint("POST", QStringLiteral("/form"),
+                             [](const ContentRequest &) { return textAnswer("endpoint answered"); });
+        EmbeddedContentServer server;
+        QVERIFY(server.start(handler));
+        for (const char *length : {"-1", "+5", "18446744073709551617", "0x5", "5 5"}) {
+            const int fd = connectTo("127.0.0.1", server.port());
+            QVERIFY(fd >= 0);
+            QVERIFY(sendAll(fd, "POST /form HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + QByteArray(length) +
+                                    "\r\n\r\na=1xxGET /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+            const QByteArray answer = readAll(fd, std::chrono::milliseconds(3000));
+            const bool closed = closedByServer(fd, std::chrono::seconds(1));
+            ::close(fd);
+            QVERIFY2(QList<int>({400, 413}).contains(statusOf(answer)), length);
+            QVERIFY2(closed, length);
+            QVERIFY2(!answer.contains("endpoint answered") && !answer.contains("ver=18.052"), answer.constData());
+            // The library refuses these itself, before any of the server's code sees the request, and writes the
+            // head of its refusal twice.
+            QEXPECT_FAIL("", "libmicrohttpd 0.9.75 writes the status line of its own refusal twice", Continue);
+            QCOMPARE(answer.count("HTTP/1."), 1);
+        }
         server.stop();
     }
 
@@ -503,6 +542,131 @@ private slots:
         for (int fd : clients)
             ::close(fd);
         server.stop();
+    }
+
+    void oneFileIsKeptOnceHoweverItIsSpelled()
+    {
+        // 600 spellings of one 62 KB page, then 400 different pages of that size: the kept answers stay one copy
+        // of the page and a bounded number of bytes in all.
+        QTemporaryDir dir;
+        const QByteArray page(62 * 1000, 'p');
+        QFile one(dir.filePath(QStringLiteral("page.htm")));
+        QVERIFY(one.open(QIODevice::WriteOnly) && one.write(page) == page.size());
+        one.close();
+        for (int i = 0; i < 400; ++i) {
+            QFile f(dir.filePath(QStringLiteral("p%1.htm").arg(i)));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(page) == page.size());
+        }
+        EmbeddedContentServer server;
+        QVERIFY(server.start(dir.path()));
+        QVERIFY(answeredOk(fetch(server.port(), "/page.htm"), page));
+        const qint64 before = residentKb();
+        const QByteArray name = "page.htm";
+        int spellings = 0;
+        for (int mask = 0; mask < 256 && spellings < 600; ++mask) {
+            for (const QByteArray &slashes : {QByteArray("/"), QByteArray("//"), QByteArray("///")}) {
+                QByteArray path = slashes;
+                for (int i = 0; i < name.size(); ++i) {
+                    if (mask & (1 << i))
+                        path += '%' + QByteArray::number(uchar(name[i]), 16).toUpper();
+                    else
+                        path += name[i];
+                }
+                if (spellings++ < 5 || spellings % 100 == 0)
+                    QVERIFY2(answeredOk(fetch(server.port(), path), page), path.constData());
+                else
+                    fetch(server.port(), path);
+            }
+        }
+        const qint64 spelled = residentKb() - before;
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(answeredOk(fetch(server.port(), "/p" + QByteArray::number(i) + ".htm"), page));
+        const qint64 many = residentKb() - before;
+        server.stop();
+        QVERIFY2(spelled < 4 * 1024, qPrintable(QStringLiteral("600 spellings took %1 kB").arg(spelled)));
+        QVERIFY2(many < 16 * 1024, qPrintable(QStringLiteral("400 pages took %1 kB").arg(many)));
+    }
+
+    void unfinishedHeadsAreCutShort()
+    {
+        // Clients that send a long head and never end it: each is refused once its head outgrows what any request
+        // of ours needs, rather than held with all it sent; a normal client is answered meanwhile.
+        EmbeddedContentServer server;
+        QVERIFY(server.start(m_dir.path()));
+        const QByteArray held = "GET /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(60 * 1024, 'a');
+        std::vector<int> clients;
+        for (int i = 0; i < 200; ++i) {
+            const int fd = connectTo("127.0.0.1", server.port());
+            QVERIFY(fd >= 0);
+            clients.push_back(fd);
+            sendAll(fd, held); // the server may refuse before all of it is sent
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        QVERIFY(answeredOk(fetch(server.port(), "/ver/ver.txt"), "[Lumio]\r\nver=18.052\r\n"));
+        QVERIFY(std::chrono::steady_clock::now() - t0 < std::chrono::seconds(1));
+        const QByteArray refusal = readAll(clients.front(), std::chrono::milliseconds(3000));
+        // Said before the close (unless the close, with the rest of the head unread, reset the connection first).
+        QVERIFY2(refusal.isEmpty() || QList<int>({413, 414, 431}).contains(statusOf(refusal)),
+                 refusal.left(200).constData());
+        int open = 0;
+        for (int fd : clients) {
+            if (!closedByServer(fd, std::chrono::seconds(open ? 0 : 3)))
+                ++open;
+            ::close(fd);
+        }
+        QCOMPARE(open, 0);
+
+        // A head of the usual size still goes through.
+        const QByteArray usual = rawExchange(
+            server.port(), "GET /ver/ver.txt HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + QByteArray(4000, 'b') +
+                               "\r\nConnection: close\r\n\r\n");
+        QVERIFY2(answeredOk(usual, "ver=18.052\r\n"), usual.left(200).constData());
+        server.stop();
+    }
+
+    void stopsWhileEndpointRequestsArrive()
+    {
+        // Clients keep sending pipelined endpoint requests while the server stops: every one is answered or its
+        // connection closed, and the stop returns (it must not find a connection still waiting for a worker).
+        for (int round = 0; round < 10; ++round) {
+            auto handler = std::make_shared<ContentHandler>(m_dir.path());
+            handler->addEndpoint("GET", QStringLiteral("/work"), [](const ContentRequest &) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return textAnswer("done");
+            });
+            EmbeddedContentServer server;
+            QVERIFY(server.start(handler));
+            std::atomic_bool running{true};
+            std::atomic<int> answers{0};
+            std::vector<std::thread> clients;
+            for (int c = 0; c < 16; ++c)
+                clients.emplace_back([port = server.port(), &running, &answers] {
+                    const QByteArray batch = QByteArray("GET /work HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").repeated(8);
+                    char buf[65536];
+                    while (running) {
+                        const int fd = connectTo("127.0.0.1", port);
+                        if (fd < 0)
+                            return;
+                        while (running && sendAll(fd, batch)) {
+                            pollfd p{fd, POLLIN, 0};
+                            if (::poll(&p, 1, 20) <= 0)
+                                continue;
+                            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                            if (n <= 0)
+                                break;
+                            answers += int(QByteArray::fromRawData(buf, n).count("HTTP/1.1 "));
+                        }
+                        ::close(fd);
+                    }
+                });
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            server.stop();
+            running = false;
+            for (auto &t : clients)
+                t.join();
+            QVERIFY(!server.isRunning());
+            QVERIFY(answers > 0);
+        }
     }
 
     void cleanupTestCase() { m_server.stop(); }

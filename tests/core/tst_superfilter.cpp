@@ -1,3 +1,5 @@
+#include "FileSizeLimit.h"
+
 #include "base/GbkText.h"
 #include "filters/SuperFilter.h"
 #include "filters/SuperFilterDatabase.h"
@@ -117,6 +119,7 @@ private slots:
     void downloadsFetchedOnceAndShared();
     void databaseWrittenOnceAndRead();
     void unreadableDatabaseFallsBackToCarriedCopy();
+    void databaseOnAFullDiskIsNotLeftCut();
     void listModelAndExport();
     void commandLine();
 };
@@ -513,6 +516,36 @@ void TestSuperFilter::databaseWrittenOnceAndRead()
     QVERIFY(SuperFilterDatabase::ensureFile(path));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void TestSuperFilter::databaseOnAFullDiskIsNotLeftCut()
+{
+    // The disk fills up while the carried copy is written: no cut file stays (it would never be written again), the
+    // pickers use the carried copy and say the file could not be written.
+    QTemporaryDir dir;
+    const QString path = SuperFilterDatabase::pathIn(dir.path());
+    {
+        const testing::FileSizeLimit full(64 * 1024);
+        QVERIFY(full.isSet());
+        QVERIFY(!SuperFilterDatabase::ensureFile(path));
+        QVERIFY(!QFile::exists(path));
+    }
+    // With room again it is written whole.
+    const auto numbers = SuperFilterDatabase::numbers(dir.path());
+    QVERIFY(!numbers.fromCarried && !numbers.notWritten);
+    QCOMPARE(QFileInfo(path).size(), QFile(SuperFilterDatabase::carriedResource()).size());
+
+    // A folder that cannot be made (a file stands in its way): the carried copy, and the reason said.
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString unwritable = dir.filePath(QStringLiteral("blocker/data"));
+    const auto carriedNumbers = SuperFilterDatabase::numbers(unwritable);
+    QVERIFY(carriedNumbers.fromCarried && carriedNumbers.notWritten);
+    QCOMPARE(carriedNumbers.rows.size(), 81);
+    const auto carriedTalents = SuperFilterDatabase::talents(unwritable);
+    QVERIFY(carriedTalents.fromCarried && carriedTalents.notWritten);
+    QCOMPARE(carriedTalents.rows.size(), 125);
 }
 
 void TestSuperFilter::unreadableDatabaseFallsBackToCarriedCopy()

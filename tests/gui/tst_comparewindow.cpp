@@ -6,6 +6,7 @@
 #include "filters/FilterWindowControls.h"
 #include "scoring/SpeakButtonGui.h"
 #include "scoring/StrokeOrderView.h"
+#include "tests/core/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -105,6 +106,22 @@ private slots:
         QVERIFY(p.read(5) == "%PDF-");
         QVERIFY(!w.exportCsv(m_dir.filePath(u"no/such/folder/x.csv"_s)));
         QCOMPARE(m_prompts.shown.size(), 1);
+
+        // The disk fills up part way: said, and the file written before stays whole.
+        const QByteArray whole = comparisonCsv(w.comparison());
+        QVERIFY(whole.size() > 64);
+        {
+            const lumio::testing::FileSizeLimit full(64);
+            QVERIFY(full.isSet());
+            QVERIFY(!w.exportCsv(csv));
+        }
+        QCOMPARE(m_prompts.shown.size(), 2);
+        QVERIFY(w.statusText().startsWith(u"无法写入"_s));
+        w.show();
+        screenshot(&w, u"compare-disk-full.png"_s);
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), whole);
     }
 
     void typedNames()
