@@ -39,10 +39,10 @@ QString nayinTableText()
     static const QString text = [] {
         const QStringList entries =
             QStringLiteral("甲子乙丑海中金 丙寅丁卯炉中火 戊辰己巳大林木 庚午辛未路旁土 壬申癸酉剑锋金 甲戌乙亥山头火 "
-                           "丙子丁丑涧下水 戊寅己卯城头土 庚辰辛巳白腊金 壬午癸未杨柳木 甲申乙酉泉中水 丙戌丁亥屋上土 "
+                           "丙子丁丑涧下水 戊寅己卯城头土 庚辰辛巳白蜡金 壬午癸未杨柳木 甲申乙酉泉中水 丙戌丁亥屋上土 "
                            "戊子己丑霹雳火 庚寅辛卯松柏木 壬辰癸巳长流水 甲午乙未沙中金 丙申丁酉山下火 戊戌己亥平地木 "
-                           "庚子辛丑壁上土 壬寅癸卯金箔金 甲辰乙巳复灯火 丙午丁未天河水 戊申己酉太驿土 庚戌辛亥钗训金 "
-                           "壬子癸丑桑怀木 甲寅乙卯大溪水 丙辰丁巳沙中土 戊午己未天上火 庚申辛酉石榴木 壬戌癸亥大海水")
+                           "庚子辛丑壁上土 壬寅癸卯金箔金 甲辰乙巳覆灯火 丙午丁未天河水 戊申己酉大驿土 庚戌辛亥钗钏金 "
+                           "壬子癸丑桑柘木 甲寅乙卯大溪水 丙辰丁巳沙中土 戊午己未天上火 庚申辛酉石榴木 壬戌癸亥大海水")
                 .split(QLatin1Char(' '));
         QString t;
         for (qsizetype i = 0; i < entries.size(); ++i) {
@@ -130,7 +130,7 @@ QString BaziAnalysis::run(const QString &year, const QString &month, const QStri
     if (CalendarService::textForm(moment) == CalendarService::parseFailureText())
         return failureText();
     // A real date the tables do not cover says so, rather than giving half a chart.
-    const auto pillars = CalendarService::fourPillars(moment);
+    const auto pillars = CalendarService::fourPillars(moment, m_ziHourSchool);
     if (!pillars || !CalendarService::solarToLunar(moment.date()))
         return outOfRangeText();
 
@@ -149,9 +149,10 @@ QString BaziAnalysis::run(const QString &year, const QString &month, const QStri
     p.constellation = CalendarService::constellationOf(date.month(), date.day());
     p.animal = CalendarService::formatLunar(moment, QStringLiteral("%S"));
     p.hourBranch = CalendarService::hourBranch(hourNumber) + u'时';
-    p.lunarDate = CalendarService::formatLunar(moment, QStringLiteral("%Y年%M%D")) + u'日' +
+    // The lunar date names the lunar year (from 正月初一); the year pillar keeps the 立春 rule.
+    p.lunarDate = CalendarService::formatLunar(moment, QStringLiteral("%L年%M%D")) + u'日' +
                   CalendarService::hourBranch(hourNumber) + u'时';
-    p.lunarYear = CalendarService::formatLunar(moment, QStringLiteral("%Y年"));
+    p.lunarYear = CalendarService::formatLunar(moment, QStringLiteral("%L年"));
     p.lunarMonth = CalendarService::formatLunar(moment, QStringLiteral("%M"));
     p.lunarDay = CalendarService::formatLunar(moment, QStringLiteral("%D日"));
     p.solarDate = dateText;
@@ -180,6 +181,9 @@ QString BaziAnalysis::run(const QString &year, const QString &month, const QStri
     text += line(QStringLiteral("天运五行：") + nayin[0].element);
     text += line(QStringLiteral("纳音：") + names.join(u' '));
     text += line(QStringLiteral("八字：") + p.bazi);
+    m_ziHourNote = hour == QStringLiteral("未知") ? QString() : CalendarService::ziHourNote(hourNumber, m_ziHourSchool);
+    if (!m_ziHourNote.isEmpty())
+        text += line(QStringLiteral("子时：") + m_ziHourNote + u'。');
     text += line(QStringLiteral("五行：") + pairs.join(u' ') + missingElementNote(pairs));
     text += QStringLiteral("生肖：") + p.animal + kCrLf;
     m_text = text;
@@ -187,11 +191,13 @@ QString BaziAnalysis::run(const QString &year, const QString &month, const QStri
     return text;
 }
 
-QString BaziAnalysis::printableHtml() const
+QString BaziAnalysis::printableHtml(const QString &extraHtml) const
 {
     QString body = m_text;
     body.replace(kCrLf, QStringLiteral("<br>"));
-    return pageTemplate(QStringLiteral("bazi.htm")).replace(QStringLiteral("替换"), body);
+    return pageTemplate(QStringLiteral("bazi.htm"))
+        .replace(QStringLiteral("替换"), body)
+        .replace(QStringLiteral("</body>"), extraHtml + QStringLiteral("</body>"));
 }
 
 QString BaziAnalysis::nayinHtml() const
@@ -212,9 +218,9 @@ QString BaziAnalysis::nayinHtml() const
     return html;
 }
 
-bool BaziAnalysis::writePrintablePage(const QString &folder) const
+bool BaziAnalysis::writePrintablePage(const QString &folder, const QString &extraHtml) const
 {
-    return writeGbk(folder, printableFileName(), printableHtml());
+    return writeGbk(folder, printableFileName(), printableHtml(extraHtml));
 }
 
 bool BaziAnalysis::writeNayinPage(const QString &folder) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calendar/CalendarService.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +64,11 @@ public:
     /// term's minute.
     QString run(const QString &year, const QString &month, const QString &day, const QString &hour,
                 const QString &minute = {});
+    /// Which day the hour 23:00-23:59 belongs to in later runs (default: the next day).
+    void setZiHourSchool(ZiHourSchool school) { m_ziHourSchool = school; }
+    ZiHourSchool ziHourSchool() const { return m_ziHourSchool; }
+    /// The 子时 sentence of the last successful run (empty unless the hour was 23 or 0).
+    const QString &ziHourNote() const { return m_ziHourNote; }
     /// Whether the last run converted its date.
     bool lastRunSucceeded() const { return m_lastRunSucceeded; }
     /// Whether any run has succeeded.
@@ -79,12 +86,13 @@ public:
     /// The Spring Festival text of the last successful run ("2月7日").
     const QString &springFestival() const { return m_springFestival; }
 
-    /// The printable page "生辰八字.htm" of the last successful text.
-    QString printableHtml() const;
+    /// The printable page "生辰八字.htm" of the last successful text, with `extraHtml` (the element reasoning) after
+    /// it.
+    QString printableHtml(const QString &extraHtml = {}) const;
     /// The NaYin page "jzny.htm" of the last successful results (placeholders empty before the first).
     QString nayinHtml() const;
     /// Writes printableHtml() as GBK into `folder` (ending in "/"); false when the write failed.
-    bool writePrintablePage(const QString &folder) const;
+    bool writePrintablePage(const QString &folder, const QString &extraHtml = {}) const;
     /// Writes nayinHtml() as GBK into `folder`; false when the write failed.
     bool writeNayinPage(const QString &folder) const;
 
@@ -95,6 +103,8 @@ private:
     QString m_missing;
     QString m_springFestival;
     QString m_text;
+    QString m_ziHourNote;
+    ZiHourSchool m_ziHourSchool = ZiHourSchool::NextDay;
     bool m_lastRunSucceeded = false;
 };
 

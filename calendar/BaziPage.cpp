@@ -25,8 +25,16 @@ const QString kDayKey = QStringLiteral("组合框22.现行选中项");
 const QString kHourKey = QStringLiteral("组合框23.现行选中项");
 const QString kMinuteKey = QStringLiteral("组合框23分.现行选中项");
 
-constexpr int kFirstYear = 1970;
-constexpr int kLastYear = 2030;
+const QString kZiHourKey = QStringLiteral("子时派别.现行选中项");
+const QString kUsefulKey = QStringLiteral("喜用取法.现行选中项");
+
+// The year box covers the calendar's whole range and stores the year itself; settings written when the box held
+// 1970..2030 only have the index, which still restores.
+const QString kYearValueKey = QStringLiteral("组合框18.年份");
+constexpr int kFirstYear = 1880;
+constexpr int kLastYear = 2079;
+constexpr int kOldFirstYear = 1970;
+constexpr int kOldLastYear = 2030;
 
 // A stored index outside the list leaves it without a selection.
 void selectIndex(QComboBox *box, int index)
@@ -78,6 +86,22 @@ BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTim
     manualRow->addStretch(1);
     layout->addLayout(manualRow);
 
+    auto *schoolRow = new QHBoxLayout;
+    m_ziHour = new QComboBox(this);
+    m_ziHour->setObjectName(QStringLiteral("子时派别"));
+    m_ziHour->addItem(QStringLiteral("子时换日：23时起算次日（默认）"));
+    m_ziHour->addItem(QStringLiteral("分早晚子时：23–24时为晚子时，日柱仍取当日"));
+    m_usefulSchool = new QComboBox(this);
+    m_usefulSchool->setObjectName(QStringLiteral("喜用取法"));
+    m_usefulSchool->addItem(QStringLiteral("综合：从格、调候、通关、扶抑（默认）"));
+    m_usefulSchool->addItem(QStringLiteral("只用扶抑"));
+    schoolRow->addWidget(new QLabel(QStringLiteral("子时："), this));
+    schoolRow->addWidget(m_ziHour);
+    schoolRow->addWidget(new QLabel(QStringLiteral("喜用神取法："), this));
+    schoolRow->addWidget(m_usefulSchool);
+    schoolRow->addStretch(1);
+    layout->addLayout(schoolRow);
+
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("外形框2"));
     m_frame->setFrameShape(QFrame::StyledPanel);
@@ -121,7 +145,7 @@ BaziPage::BaziPage(SettingsStore &settings, std::function<BirthInfo()> namingTim
     refreshBirthLabel();
 
     // Connected after the restore, so filling and restoring run no analysis.
-    for (QComboBox *box : {m_year, m_month, m_day, m_hour, m_minute})
+    for (QComboBox *box : {m_year, m_month, m_day, m_hour, m_minute, m_ziHour, m_usefulSchool})
         connect(box, &QComboBox::currentIndexChanged, this, &BaziPage::analyse);
     connect(m_namingTimeSource, &QRadioButton::clicked, this, &BaziPage::analyse);
     connect(m_manualSource, &QRadioButton::clicked, this, &BaziPage::analyse);
@@ -149,21 +173,34 @@ QComboBox *BaziPage::addSelector(const QString &name, int first, int last)
 void BaziPage::restoreSettings()
 {
     const QDate today = clock::now().date();
-    const int yearDefault = today.year() >= kFirstYear && today.year() <= kLastYear ? today.year() - kFirstYear : -1;
-    selectIndex(m_year, m_settings.readIndex(kYearKey, yearDefault));
+    const int storedYear = m_settings.readIndex(kYearValueKey, 0);
+    if (storedYear != 0) {
+        selectIndex(m_year, storedYear - kFirstYear);
+    } else {
+        const bool todayShown = today.year() >= kOldFirstYear && today.year() <= kLastYear;
+        const int oldIndex = m_settings.readIndex(kYearKey, todayShown ? today.year() - kOldFirstYear : -1);
+        selectIndex(m_year, oldIndex >= 0 ? oldIndex + kOldFirstYear - kFirstYear : -1);
+    }
     selectIndex(m_month, m_settings.readIndex(kMonthKey, today.month() - 1));
     selectIndex(m_day, m_settings.readIndex(kDayKey, today.day() - 1));
     selectIndex(m_hour, m_settings.readIndex(kHourKey, 0));
     selectIndex(m_minute, m_settings.readIndex(kMinuteKey, 0));
+    selectIndex(m_ziHour, m_settings.readIndex(kZiHourKey, 0));
+    selectIndex(m_usefulSchool, m_settings.readIndex(kUsefulKey, 0));
 }
 
 void BaziPage::saveSettings()
 {
-    m_settings.writeIndex(kYearKey, m_year->currentIndex());
+    const int year = m_year->currentIndex() < 0 ? -1 : m_year->currentIndex() + kFirstYear;
+    m_settings.writeIndex(kYearValueKey, year);
+    // The old index key keeps its meaning for the years it could hold.
+    m_settings.writeIndex(kYearKey, year >= kOldFirstYear && year <= kOldLastYear ? year - kOldFirstYear : -1);
     m_settings.writeIndex(kMonthKey, m_month->currentIndex());
     m_settings.writeIndex(kDayKey, m_day->currentIndex());
     m_settings.writeIndex(kHourKey, m_hour->currentIndex());
     m_settings.writeIndex(kMinuteKey, m_minute->currentIndex());
+    m_settings.writeIndex(kZiHourKey, m_ziHour->currentIndex());
+    m_settings.writeIndex(kUsefulKey, m_usefulSchool->currentIndex());
 }
 
 void BaziPage::updateSelectorsEnabled()
@@ -198,33 +235,29 @@ void BaziPage::analyse()
         minute = birth.minute;
     }
     refreshBirthLabel();
+    m_analysis.setZiHourSchool(m_ziHour->currentIndex() == 1 ? ZiHourSchool::SameDay : ZiHourSchool::NextDay);
     const QString text = m_analysis.run(year, month, day, hour, minute);
     m_text->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showElementNeeds();
     // A failed write is not reported: the print window then shows whatever file is there.
     if (m_analysis.lastRunSucceeded())
-        m_analysis.writePrintablePage(pageFolder());
-    showElementNeeds();
+        m_analysis.writePrintablePage(pageFolder(), elementNeedsHtml(m_needs, m_analysis.ziHourNote()));
 }
 
 void BaziPage::showElementNeeds()
 {
     const BaziProfile &p = m_analysis.profile();
-    m_needs = m_analysis.hasResult() ? analyseElementNeeds({p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar})
-                                     : ElementNeeds{};
+    const UsefulElementSchool school =
+        m_usefulSchool->currentIndex() == 1 ? UsefulElementSchool::Balance : UsefulElementSchool::Combined;
+    m_needs = m_analysis.hasResult()
+                  ? analyseElementNeeds({p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar}, school)
+                  : ElementNeeds{};
     m_chooseButton->setEnabled(m_needs.valid);
     if (!m_needs.valid) {
         m_needsText->clear();
         return;
     }
-    QString html = QStringLiteral("<h3>八字喜用五行</h3><p style=\"color:#c00000\"><b>") +
-                   ElementNeeds::disclaimer().toHtmlEscaped() +
-                   QStringLiteral("</b>：这是起名网站常用的民间说法，"
-                                  "没有科学依据。</p><ol>");
-    for (const QString &step : m_needs.steps)
-        html += QStringLiteral("<li>") + step.toHtmlEscaped() + QStringLiteral("</li>");
-    html += QStringLiteral("</ol><p>按“按八字选字”把结果筛选和超级筛选的“必须包含”五行设为：<b>") +
-            m_needs.favourable.toHtmlEscaped() + QStringLiteral("</b></p>");
-    m_needsText->setHtml(html);
+    m_needsText->setHtml(elementNeedsHtml(m_needs, m_analysis.ziHourNote()));
 }
 
 void BaziPage::openNayinPage()

@@ -79,6 +79,8 @@ private:
     QComboBox *m_day = nullptr;                 // 组合框22
     QComboBox *m_hour = nullptr;                // 组合框23
     QComboBox *m_minute = nullptr;              // 组合框23分: 00..59
+    QComboBox *m_ziHour = nullptr;              // 子时派别: 0 子时换日, 1 分早晚子时
+    QComboBox *m_usefulSchool = nullptr;        // 喜用取法: 0 综合, 1 只用扶抑
     QFrame *m_frame = nullptr;                  // 外形框2
     QPlainTextEdit *m_text = nullptr;           // 八字编辑框
     QPushButton *m_nayinButton = nullptr;       // 按钮26

@@ -369,7 +369,7 @@ QString CalendarService::pillarText(int index)
     return QString(kStems[stemOf(index)]) + kBranches[branchOf(index)];
 }
 
-std::optional<FourPillars> CalendarService::fourPillars(const QDateTime &moment)
+std::optional<FourPillars> CalendarService::fourPillars(const QDateTime &moment, ZiHourSchool school)
 {
     const QDate date = moment.date();
     if (!inPillarRange(date))
@@ -385,12 +385,15 @@ std::optional<FourPillars> CalendarService::fourPillars(const QDateTime &moment)
 
     const qint64 n = positiveModulo(QDate(1901, 1, 1).daysTo(date), 60);
     int dayIndex = int(n > 44 ? n - 44 : n + 16);
-    // From 23:00 the hour belongs to the next day.
-    if (hour == 23)
-        dayIndex = dayIndex == 60 ? 1 : dayIndex + 1;
+    const int nextDayIndex = dayIndex == 60 ? 1 : dayIndex + 1;
+    // From 23:00 the hour pillar is the next day's 子 hour in both schools; the day pillar moves on only when the
+    // day is taken to begin at 23:00.
+    if (hour == 23 && school == ZiHourSchool::NextDay)
+        dayIndex = nextDayIndex;
 
     const int hourBranchIndex = (hour == 23 || hour == 0) ? 0 : (hour - 1) / 2 + 1;
-    const QChar hourStem = kHourStems[size_t(stemOf(dayIndex) % 5)][hourBranchIndex];
+    const int hourDayIndex = hour == 23 ? nextDayIndex : dayIndex;
+    const QChar hourStem = kHourStems[size_t(stemOf(hourDayIndex) % 5)][hourBranchIndex];
     const int hourIndex = indexOf(int(kStems.indexOf(hourStem)), hourBranchIndex);
 
     return FourPillars{pillarText(yearIndex), pillarText(monthIndex), pillarText(dayIndex), pillarText(hourIndex)};
@@ -416,6 +419,9 @@ QString CalendarService::lunarDayName(int day)
 {
     if (day < 1 || day > 30)
         return {};
+    // 10, 20 and 30 are written 初十, 二十, 三十; the prefix 廿 only stands before a digit.
+    if (day == 20)
+        return QStringLiteral("二十");
     static const QString prefixes = QStringLiteral("初十廿三");
     const int prefix = day <= 10 ? 0 : day < 20 ? 1 : day < 30 ? 2 : 3;
     return QString(prefixes[prefix]) + kDigits[(day - 1) % 10];
@@ -432,10 +438,28 @@ QString CalendarService::animalOfBranch(QChar branch)
     return i < 0 ? QString() : QString(kAnimals[i]);
 }
 
+QString CalendarService::lunarYearPillar(int lunarYear)
+{
+    return pillarText(positiveModulo(qint64(lunarYear) - 4, 60) + 1);
+}
+
+QString CalendarService::ziHourNote(int hour, ZiHourSchool school)
+{
+    if (hour == 23)
+        return school == ZiHourSchool::NextDay
+                   ? QStringLiteral("23时属子时：本盘按“子时换日”（不分早晚子时），23时起算作次日，日柱取次日；"
+                                    "另一派分早晚子时，23–24时为晚子时（夜子时），日柱仍取当日，时柱相同")
+                   : QStringLiteral("23时属子时：本盘按“分早晚子时”，23–24时为晚子时（夜子时），日柱仍取当日，"
+                                    "时柱取次日子时；另一派“子时换日”（不分早晚子时），23时起日柱取次日");
+    if (hour == 0)
+        return QStringLiteral("0时属早子时：两派（子时换日、分早晚子时）的日柱相同");
+    return {};
+}
+
 QString CalendarService::formatLunar(const QDateTime &dateTime, const QString &pattern)
 {
     const QDate date = dateTime.date();
-    QString yearPillar, animal, monthName, dayName;
+    QString yearPillar, animal, monthName, dayName, lunarYear;
     if (inPillarRange(date)) {
         yearPillar = pillarText(yearIndexAt(dateTime, currentTerm(dateTime)));
         animal = animalOfBranch(yearPillar[1]);
@@ -443,9 +467,11 @@ QString CalendarService::formatLunar(const QDateTime &dateTime, const QString &p
     if (const auto lunar = solarToLunar(date)) {
         monthName = lunarMonthName(lunar->month, lunar->leap);
         dayName = lunarDayName(lunar->day);
+        lunarYear = lunarYearPillar(lunar->year);
     }
     QString text = pattern;
     text.replace(QStringLiteral("%Y"), yearPillar);
+    text.replace(QStringLiteral("%L"), lunarYear);
     text.replace(QStringLiteral("%S"), animal);
     text.replace(QStringLiteral("%M"), monthName);
     text.replace(QStringLiteral("%D"), dayName);

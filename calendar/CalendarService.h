@@ -26,6 +26,11 @@ struct FourPillars
     friend bool operator==(const FourPillars &, const FourPillars &) = default;
 };
 
+/// Where the hour 23:00-23:59 belongs. NextDay: the day begins at 23:00 (子时换日, no early/late 子时), so the day
+/// pillar is the next day's. SameDay: 23:00-24:00 is the late 子时 (晚子时) of the civil day, which keeps its day
+/// pillar; the hour pillar is the next day's 子 hour in both.
+enum class ZiHourSchool { NextDay, SameDay };
+
 /// Date arithmetic of every date-based feature: date texts, lunar calendar, solar terms, pillars, constellations.
 /// Date-times are civil times without a zone (held as UTC so no daylight-saving rule can touch them).
 class CalendarService final
@@ -68,17 +73,22 @@ public:
     static QString solarTermName(int number);
 
     /// The four pillars of a moment from firstDate() to lastDate() by the solar-term rules.
-    static std::optional<FourPillars> fourPillars(const QDateTime &moment);
+    static std::optional<FourPillars> fourPillars(const QDateTime &moment, ZiHourSchool school = ZiHourSchool::NextDay);
+    /// The stem-branch of a lunar year (the year of 正月初一, not of 立春): 2023 gives 癸卯.
+    static QString lunarYearPillar(int lunarYear);
+    /// What a chart says about the 子时 schools for a clock hour: a sentence for 23 and 0, empty otherwise.
+    static QString ziHourNote(int hour, ZiHourSchool school);
     /// The text of sexagenary index 1 (甲子) .. 60 (癸亥).
     static QString pillarText(int index);
 
     /// The default pattern of formatLunar.
     static QString defaultLunarPattern() { return QStringLiteral("%Y年(%S)%M%D %y-%m-%d"); }
-    /// Replaces %Y (year pillar), %S (animal), %M and %D (lunar month and day names), %y %m %d (Gregorian numbers).
+    /// Replaces %Y (year pillar, from 立春), %L (the lunar year's stem-branch, from 正月初一), %S (animal), %M and %D
+    /// (lunar month and day names), %y %m %d (Gregorian numbers).
     static QString formatLunar(const QDateTime &dateTime, const QString &pattern = defaultLunarPattern());
     /// "正月" .. "十月", "冬月", "腊月", with "闰" before a leap month.
     static QString lunarMonthName(int month, bool leap);
-    /// "初一" .. "初十", "十一" .. "十九", "廿十", "廿一" .. "廿九", "三十".
+    /// "初一" .. "初十", "十一" .. "十九", "二十", "廿一" .. "廿九", "三十".
     static QString lunarDayName(int day);
     /// The zodiac animal of a branch character ("子" gives "鼠").
     static QString animalOfBranch(QChar branch);

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 using lumio::CalendarService;
@@ -24,28 +26,75 @@ std::optional<QDate> isoDate(const QString &text)
     return d.isValid() ? std::optional(d) : std::nullopt;
 }
 
-// The folk reasoning on which elements the chart favours, step by step.
-QJsonObject elementNeedsJson(const lumio::BaziProfile &p)
+double rounded(double v)
 {
-    const lumio::ElementNeeds n = lumio::analyseElementNeeds({p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar});
+    return std::round(v * 100) / 100;
+}
+
+// The folk reasoning on which elements the chart favours, step by step.
+QJsonObject elementNeedsJson(const lumio::BaziProfile &p, lumio::UsefulElementSchool school)
+{
+    const lumio::ElementNeeds n =
+        lumio::analyseElementNeeds({p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar}, school);
+    QJsonObject strengths;
+    for (int i = 0; i < 5; ++i)
+        strengths.insert(QString(lumio::elementOrder().at(i)), rounded(n.strengths[size_t(i)]));
+    QJsonArray answers;
+    for (const auto &a : n.answers)
+        answers.append(QJsonObject{{QStringLiteral("school"), a.school},
+                                   {QStringLiteral("useful"), a.useful},
+                                   {QStringLiteral("helper"), a.helper},
+                                   {QStringLiteral("favourable"), a.favourable},
+                                   {QStringLiteral("unfavourable"), a.unfavourable},
+                                   {QStringLiteral("reason"), a.reason}});
     return {{QStringLiteral("method"), lumio::ElementNeeds::methodName()},
             {QStringLiteral("label"), lumio::ElementNeeds::disclaimer()},
             {QStringLiteral("dayMaster"), n.dayMaster},
             {QStringLiteral("dayElement"), n.dayElement},
             {QStringLiteral("monthBranch"), n.monthBranch},
+            {QStringLiteral("season"), n.season},
             {QStringLiteral("inSeason"), n.inSeason},
-            {QStringLiteral("support"), n.support},
-            {QStringLiteral("weaken"), n.weaken},
+            {QStringLiteral("rooted"), n.rooted},
+            {QStringLiteral("strengths"), strengths},
+            {QStringLiteral("support"), rounded(n.support)},
+            {QStringLiteral("weaken"), rounded(n.weaken)},
             {QStringLiteral("strong"), n.strong},
+            {QStringLiteral("strength"), n.strength},
+            {QStringLiteral("pattern"), n.pattern},
+            {QStringLiteral("combinations"), QJsonArray::fromStringList(n.combinations)},
+            {QStringLiteral("useful"), n.useful},
+            {QStringLiteral("helper"), n.helper},
+            {QStringLiteral("school"), n.chosenSchool},
+            {QStringLiteral("answers"), answers},
             {QStringLiteral("favourable"), n.favourable},
             {QStringLiteral("unfavourable"), n.unfavourable},
+            {QStringLiteral("leftOut"), lumio::ElementNeeds::leftOut()},
             {QStringLiteral("steps"), QJsonArray::fromStringList(n.steps)}};
 }
 
-int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
+const char *const kBaziUsage =
+    "usage: lumio-cli bazi <YYYY-MM-DD> <hour>[:<minute>] [--zi-hour early|late] [--useful combined|balance]\n";
+
+// Takes "--name value" out of `args`; false when the option is there without a value from `allowed`.
+bool takeOption(QStringList &args, const QString &name, const QStringList &allowed, QString &value)
 {
-    if (args.size() != 2) {
-        err << "usage: lumio-cli bazi <YYYY-MM-DD> <hour>[:<minute>]\n";
+    const qsizetype at = args.indexOf(name);
+    if (at < 0)
+        return true;
+    value = args.value(at + 1);
+    args.remove(at, qMin<qsizetype>(2, args.size() - at));
+    return allowed.contains(value);
+}
+
+int bazi(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList args = arguments;
+    QString ziHour = QStringLiteral("early"), useful = QStringLiteral("combined");
+    if (!takeOption(args, QStringLiteral("--zi-hour"), {QStringLiteral("early"), QStringLiteral("late")}, ziHour) ||
+        !takeOption(args, QStringLiteral("--useful"), {QStringLiteral("combined"), QStringLiteral("balance")},
+                    useful) ||
+        args.size() != 2) {
+        err << kBaziUsage;
         return 2;
     }
     const auto date = isoDate(args[0]);
@@ -60,8 +109,14 @@ int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "lumio-cli bazi: expected a date YYYY-MM-DD and a time H or H:MM (hours 0-23, minutes 0-59)\n";
         return 2;
     }
+    // "early": 23:00 opens the next day's (early) 子时; "late": it is the late 子时 of the same day.
+    const auto ziSchool =
+        ziHour == QStringLiteral("late") ? lumio::ZiHourSchool::SameDay : lumio::ZiHourSchool::NextDay;
+    const auto usefulSchool = useful == QStringLiteral("balance") ? lumio::UsefulElementSchool::Balance
+                                                                  : lumio::UsefulElementSchool::Combined;
     // The texts as the selectors show them: no leading zeros.
     lumio::BaziAnalysis analysis;
+    analysis.setZiHourSchool(ziSchool);
     const QString text =
         analysis.run(QString::number(date->year()), QString::number(date->month()), QString::number(date->day()),
                      hourOk ? QString::number(hour) : args[1], hourOk ? QString::number(minute) : QString());
@@ -76,13 +131,16 @@ int bazi(const QStringList &args, QTextStream &out, QTextStream &err)
     const QJsonObject o{
         {QStringLiteral("pillars"), QJsonArray{p.yearPillar, p.monthPillar, p.dayPillar, p.hourPillar}},
         {QStringLiteral("lunar"), p.lunarDate},
+        {QStringLiteral("lunarYear"), p.lunarYear},
         {QStringLiteral("springFestival"), analysis.springFestival()},
         {QStringLiteral("nayin"), nayin},
         {QStringLiteral("pairs"), QJsonArray::fromStringList(analysis.pairs())},
         {QStringLiteral("missing"), analysis.missing()},
         {QStringLiteral("animal"), p.animal},
+        {QStringLiteral("ziHour"), ziHour},
+        {QStringLiteral("ziHourNote"), analysis.ziHourNote()},
         {QStringLiteral("text"), text},
-        {QStringLiteral("elementNeeds"), elementNeedsJson(p)},
+        {QStringLiteral("elementNeeds"), elementNeedsJson(p, usefulSchool)},
     };
     out << jsonObjectText(o) << '\n';
     return 0;
@@ -126,8 +184,10 @@ int terms(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-const bool registered = lumio::cli::registerCommand({"bazi", "<YYYY-MM-DD> <hour>[:<minute>]", bazi}) &&
-                        lumio::cli::registerCommand({"lunar", "<YYYY-MM-DD>", lunar}) &&
-                        lumio::cli::registerCommand({"terms", "<year>", terms});
+const bool registered =
+    lumio::cli::registerCommand(
+        {"bazi", "<YYYY-MM-DD> <hour>[:<minute>] [--zi-hour early|late] [--useful combined|balance]", bazi}) &&
+    lumio::cli::registerCommand({"lunar", "<YYYY-MM-DD>", lunar}) &&
+    lumio::cli::registerCommand({"terms", "<year>", terms});
 
 } // namespace

@@ -58,8 +58,10 @@ int fixedText(const QStringList &args, QTextStream &out, QTextStream &err)
     if (name == QStringLiteral("auspicious-days") && args.size() <= 2) {
         bool ok = true;
         const int year = args.size() == 2 ? args[1].toInt(&ok) : 2012;
-        if (!ok || year < 1902 || year > 2047) {
-            err << "lumio-cli fixed-text: the year must be 1902..2047\n";
+        if (!ok || year < lumio::CalendarService::firstDate().year() ||
+            year > lumio::CalendarService::lastDate().year()) {
+            err << "lumio-cli fixed-text: the year must be " << lumio::CalendarService::firstDate().year() << ".."
+                << lumio::CalendarService::lastDate().year() << "\n";
             return 2;
         }
         text = auspiciousDaysText(year);

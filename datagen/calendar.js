@@ -1,12 +1,13 @@
 // Writes the calendar tables Lumio carries:
 //   data/calendar/solar_terms.txt  the 24 solar-term moments of each Gregorian year 1880-2079 (China Standard Time)
 //   data/calendar/lunar_months.txt the lunar months of each lunar year 1879-2079 (lunar 1879 holds January 1880,
-//                                  so the two tables cover the same Gregorian years)
+//                                  so the two tables cover the same Gregorian years); before 1929 a month begins
+//                                  on the date of its new moon in Beijing local mean time
 // Source: the npm package lunar-javascript (sxwnl algorithm). Run: cd datagen && npm ci && node calendar.js
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { Solar, Lunar, LunarYear } = require('lunar-javascript');
+const { Solar, Lunar, LunarYear, ShouXingUtil } = require('lunar-javascript');
 const version = require('lunar-javascript/package.json').version;
 
 const outDir = path.join(__dirname, '..', 'data', 'calendar');
@@ -47,22 +48,57 @@ const lunarLines = [
     '# (0 for none) and the lengths of its months in order, the leap month after the month of the same number:',
     '# 1 for 30 days, 0 for 29 days.',
 ];
+// Before 1929 the calendars were reckoned for Beijing local mean time (116°25' E, UTC+7:45:40), from 1929 for
+// UTC+8. The library follows the almanacs as printed, which mix the two where a new moon falls within minutes of
+// midnight; we take one rule: a month before 1929 begins on the date of its new moon in Beijing local mean time.
+const J2000 = 2451545;
+const LOCAL_MEAN_OFFSET = (8 * 3600 - (7 * 3600 + 45 * 60 + 40)) / 86400; // days behind UTC+8
+const FIRST_UTC8_DAY = Solar.fromYmd(1929, 1, 1).getJulianDay();
+
+function localMeanFirstDay(jd) {
+    // The new moon nearest the library's first day, in days from J2000 at UTC+8 (ShouXingUtil.calcShuo's formula).
+    const k = Math.floor((jd + 14 - 2451551) / 29.5306);
+    const t = ShouXingUtil.shuoHigh(k * Math.PI * 2);
+    return Math.floor(t - LOCAL_MEAN_OFFSET + 0.5) + J2000;
+}
+
+const years = [];
 for (let y = 1879; y <= 2079; ++y) {
     const ly = LunarYear.fromYear(y);
     const months = ly.getMonthsInYear();
     const first = Solar.fromJulianDay(months[0].getFirstJulianDay());
     if (first.getYear() !== y || months[0].getMonth() !== 1)
         throw new Error(`lunar year ${y} starts on ${first.toYmd()}`);
-    const bits = months.map((m) => {
-        const n = m.getDayCount();
+    years.push({ y, leap: ly.getLeapMonth(), firsts: months.map((m) => m.getFirstJulianDay()) });
+}
+const moved = [];
+for (const year of years) {
+    year.firsts = year.firsts.map((jd) => {
+        if (jd >= FIRST_UTC8_DAY)
+            return jd;
+        const local = localMeanFirstDay(jd);
+        if (Math.abs(local - jd) > 1)
+            throw new Error(`new moon far from ${Solar.fromJulianDay(jd).toYmd()}`);
+        if (local !== jd)
+            moved.push(`${Solar.fromJulianDay(jd).toYmd()} -> ${Solar.fromJulianDay(local).toYmd()}`);
+        return local;
+    });
+}
+for (let i = 0; i < years.length; ++i) {
+    const { y, leap, firsts } = years[i];
+    const end = i + 1 < years.length ? years[i + 1].firsts[0]
+        : LunarYear.fromYear(y + 1).getMonthsInYear()[0].getFirstJulianDay();
+    const bits = firsts.map((jd, k) => {
+        const n = (k + 1 < firsts.length ? firsts[k + 1] : end) - jd;
         if (n !== 29 && n !== 30)
             throw new Error(`month of ${n} days in ${y}`);
         return n === 30 ? '1' : '0';
     }).join('');
-    const leap = ly.getLeapMonth();
     if (bits.length !== (leap ? 13 : 12))
         throw new Error(`lunar year ${y}: ${bits.length} months, leap ${leap}`);
+    const first = Solar.fromJulianDay(firsts[0]);
     lunarLines.push(`${y} ${pad(first.getMonth())}${pad(first.getDay())} ${leap} ${bits}`);
 }
 fs.writeFileSync(path.join(outDir, 'lunar_months.txt'), lunarLines.join('\n') + '\n');
 console.log(`wrote ${termLines.length} and ${lunarLines.length} lines to ${outDir}`);
+console.log(`month starts moved to Beijing local mean time: ${moved.join(', ') || 'none'}`);

@@ -114,6 +114,18 @@ QString fill(QString text, const Placeholders &values)
     return text;
 }
 
+// "zhuō,zhuó" with `chosen` ("zhuo2", the reading the name checks took) first; added when the table lacks it.
+QString readingsChosenFirst(const QString &readings, const QString &chosen)
+{
+    if (chosen.isEmpty())
+        return readings;
+    const QString first = toneMarked(chosen);
+    QStringList list = readings.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    list.removeAll(first);
+    list.prepend(first);
+    return list.join(QLatin1Char(','));
+}
+
 } // namespace
 
 double nameScore(const FiveGrids &grids, int tripleIndex)
@@ -241,6 +253,10 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
     const bool forbidden = hasForbiddenCharacter(s.join(QString()) + g.join(QString()));
     const double score = forbidden ? 0.0 : nameScore(grids, triple);
 
+    // The name-quality checks choose each character's reading; the report lists that one first.
+    const NameQuality quality = checkNameQuality(s.join(QString()), g.join(QString()));
+    const qsizetype readingIndex[4] = {0, 1, s.size(), s.size() + 1};
+
     Placeholders values;
     const QString suffixes[4] = {QStringLiteral("1"), QStringLiteral("1B"), QStringLiteral("2"), QStringLiteral("3")};
     for (int i = 0; i < 4; ++i) {
@@ -252,7 +268,8 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
         // The surname's characters are shown in their surname form (范 stays 范), the given name's in the general one.
         const bool inSurname = i < 2;
         values.append({key("fanti"), present ? (inSurname ? surnameTraditional(c[i]) : traditional(c[i])) : QString()});
-        values.append({key("py"), present ? pinyin(c[i]) : QString()});
+        values.append({key("py"), present ? readingsChosenFirst(pinyin(c[i]), quality.readings.value(readingIndex[i]))
+                                          : QString()});
         values.append({key("bihua"), present
                                          ? QString::number(inSurname ? surnameKangxiStrokes(c[i]) : kangxiStrokes(c[i]))
                                          : QString()});
@@ -296,7 +313,6 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
     values.append({QStringLiteral("{/programName}"), programName()});
 
     // The name-quality checks, after the grids: a table in the page, a block of lines in the text.
-    const NameQuality quality = checkNameQuality(s.join(QString()), g.join(QString()));
     const QList<QualityCheck> checks = qualityChecks(quality);
     // Beside the score, so that no one reads a good score without the warning.
     const QString reminder = qualityReminder(quality);

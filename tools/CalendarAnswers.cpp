@@ -69,7 +69,8 @@ ContentResponse todayAnswer(const ContentRequest &request)
                                      para(QStringLiteral("没有这一天：") + escaped(key.value_or(QString())))),
                             404);
     const ToolData &data = toolData();
-    const int year = std::clamp(clock::now().date().year(), 1902, 2048);
+    const int year =
+        std::clamp(clock::now().date().year(), CalendarService::firstDate().year(), CalendarService::lastDate().year());
     const QDate date(year, month, day);
     QString body;
     if (!date.isValid()) {
@@ -143,10 +144,11 @@ ContentResponse todayAnswer(const ContentRequest &request)
 
 ContentResponse monthAnswer(const ContentRequest &request)
 {
-    const auto year = strictInt(request.queryValue(QStringLiteral("y")), 1901, 2048);
+    // Every month of the calendar tables' years.
+    const auto year = strictInt(request.queryValue(QStringLiteral("y")), CalendarService::firstDate().year(),
+                                CalendarService::lastDate().year());
     const auto month = strictInt(request.queryValue(QStringLiteral("m")), 1, 12);
-    // The lunar tables start on 19 February 1901.
-    if (!year || !month || (*year == 1901 && *month < 3))
+    if (!year || !month)
         return badRequest();
     const ToolData &data = toolData();
     QHash<int, QString> terms;

@@ -1,5 +1,6 @@
 #include "tools/FunToolsPage.h"
 #include "base/FormBuilderGui.h"
+#include "calendar/CalendarService.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -77,7 +78,7 @@ FunToolsPage::FunToolsPage(QWidget *parent)
     {
         // The rule works for every year of the calendar tables: the user picks the year.
         m_auspiciousYear = named(new QSpinBox, QStringLiteral("黄道吉日年份"));
-        m_auspiciousYear->setRange(1902, 2048);
+        m_auspiciousYear->setRange(CalendarService::firstDate().year(), CalendarService::lastDate().year());
         m_auspiciousYear->setSuffix(QStringLiteral("年"));
         m_auspiciousDays = textBox(QStringLiteral("编辑框6"));
         auto *layout = new QVBoxLayout;

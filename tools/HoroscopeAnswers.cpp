@@ -221,7 +221,7 @@ QString zodiacPage(int b)
                             "生日在春节或立春之前的，属上一年的属相。"));
     body +=
         QStringLiteral("<table class=\"list\">\r\n<tr><th>年份</th><th>干支</th><th>春节</th><th>立春</th></tr>\r\n");
-    for (int year = 1901; year <= 2048; ++year) {
+    for (int year = CalendarService::firstDate().year(); year <= CalendarService::lastDate().year(); ++year) {
         if ((year - 4 + 1200) % 12 != b)
             continue;
         const auto spring = CalendarService::lunarToSolar(year, 1, 1, false);

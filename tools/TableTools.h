@@ -30,7 +30,8 @@ struct AuspiciousDay
     QDate date;
     QString line; // "2012年01月05日 农历12月(小)12日 星期四 冲羊(己未)煞东"
 };
-/// The 黄道 days of a Gregorian year (1902..2047) that are not 月破, 岁破, 四离, 四绝 or 杨公忌, in date order.
+/// The 黄道 days of a Gregorian year (1880..2079, the calendar tables' years) that are not 月破, 岁破, 四离, 四绝 or
+/// 杨公忌, in date order.
 QList<AuspiciousDay> auspiciousDays(int year);
 /// "<year>年黄道吉日表", an empty line, then one line per day (CR LF between lines).
 QString auspiciousDaysText(int year);

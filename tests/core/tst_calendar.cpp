@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "base/GbkText.h"
 #include "calendar/BaziAnalysis.h"
+#include "calendar/BaziElementNeeds.h"
 #include "calendar/CalendarService.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ const QString kFullExample = QStringLiteral("公历：2008年9月10日15时(星�
                                             "农历：戊子年八月十一日申时\r\n\r\n"
                                             "春节：2月7日\r\n\r\n"
                                             "天运五行：火\r\n\r\n"
-                                            "纳音：霹雳火 石榴木 桑怀木 石榴木\r\n\r\n"
+                                            "纳音：霹雳火 石榴木 桑柘木 石榴木\r\n\r\n"
                                             "八字：戊子 辛酉 癸丑 庚申\r\n\r\n"
                                             "五行：土水 金金 水土 金金 (五行缺木火)\r\n\r\n"
                                             "生肖：鼠\r\n");
@@ -111,6 +112,53 @@ private slots:
         QCOMPARE(pillarsText(CS::fourPillars(moment)), pillars);
     }
 
+    void lateZiHourKeepsTheDay()
+    {
+        // 23:00 under the other school: the day stays, the hour is still the next day's 子 hour.
+        QCOMPARE(pillarsText(CS::fourPillars(at(2000, 1, 1, 23), ZiHourSchool::SameDay)), u"己卯 丙子 戊午 甲子"_qs);
+        QCOMPARE(pillarsText(CS::fourPillars(at(1901, 4, 15, 23), ZiHourSchool::SameDay)), u"辛丑 壬辰 癸亥 甲子"_qs);
+        // Before 23:00 the schools agree.
+        for (int h : {0, 12, 22})
+            QCOMPARE(pillarsText(CS::fourPillars(at(2000, 1, 1, h), ZiHourSchool::SameDay)),
+                     pillarsText(CS::fourPillars(at(2000, 1, 1, h))));
+        QVERIFY(CS::ziHourNote(23, ZiHourSchool::NextDay).contains(u"子时换日"_qs));
+        QVERIFY(CS::ziHourNote(23, ZiHourSchool::SameDay).contains(u"晚子时"_qs));
+        QVERIFY(CS::ziHourNote(0, ZiHourSchool::NextDay).contains(u"早子时"_qs));
+        QVERIFY(CS::ziHourNote(1, ZiHourSchool::NextDay).isEmpty());
+
+        BaziAnalysis a;
+        QVERIFY(a.run(u"2000"_qs, u"1"_qs, u"1"_qs, u"23"_qs)
+                    .contains(u"八字：己卯 丙子 己未 甲子\r\n\r\n子时：23时属子时"_qs));
+        a.setZiHourSchool(ZiHourSchool::SameDay);
+        const QString late = a.run(u"2000"_qs, u"1"_qs, u"1"_qs, u"23"_qs);
+        QVERIFY2(late.contains(u"八字：己卯 丙子 戊午 甲子\r\n\r\n子时：23时属子时：本盘按“分早晚子时”"_qs),
+                 qPrintable(late));
+        QVERIFY(!a.run(u"2000"_qs, u"1"_qs, u"1"_qs, u"15"_qs).contains(u"子时："_qs));
+    }
+
+    void lunarDateNamesTheLunarYear()
+    {
+        // Between 立春 and New Year (and New Year and 立春) the lunar date keeps its own year.
+        BaziAnalysis a;
+        QVERIFY(a.run(u"2023"_qs, u"1"_qs, u"25"_qs, u"12"_qs).contains(u"农历：癸卯年正月初四日午时\r\n"_qs));
+        QCOMPARE(a.profile().lunarYear, u"癸卯年"_qs);
+        QCOMPARE(a.profile().yearPillar, u"壬寅"_qs);
+        QVERIFY(a.run(u"2024"_qs, u"2"_qs, u"5"_qs, u"12"_qs).contains(u"农历：癸卯年腊月廿六日午时\r\n"_qs));
+        QCOMPARE(a.profile().yearPillar, u"甲辰"_qs);
+    }
+
+    void earlyMonthsFollowBeijingLocalTime()
+    {
+        // Before 1929 a month begins on its new moon's date in Beijing local mean time (new moons 23:41, 23:55 and
+        // 23:52 local time); the library's printed almanacs had the day after.
+        QCOMPARE(*CS::solarToLunar(QDate(1880, 11, 2)), (LunarDate{1880, 10, 1, false}));
+        QCOMPARE(*CS::solarToLunar(QDate(1887, 3, 24)), (LunarDate{1887, 3, 1, false}));
+        QCOMPARE(*CS::solarToLunar(QDate(1906, 4, 23)), (LunarDate{1906, 4, 1, false}));
+        // Those the almanacs already reckoned so stay.
+        QCOMPARE(*CS::solarToLunar(QDate(1914, 11, 17)), (LunarDate{1914, 10, 1, false}));
+        QCOMPARE(*CS::solarToLunar(QDate(1896, 2, 13)), (LunarDate{1896, 1, 1, false}));
+    }
+
     void termMomentToTheSecond()
     {
         // A birth at the very second of 立春 is after it; one second earlier is before.
@@ -187,13 +235,18 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("default") << at(2008, 9, 10, 15) << CS::defaultLunarPattern()
                                  << u"戊子年(鼠)八月十一 2008-9-10"_qs;
-        QTest::newRow("day 20") << at(2008, 9, 19, 0) << u"%M%D"_qs << u"八月廿十"_qs;
+        QTest::newRow("day 20") << at(2008, 9, 19, 0) << u"%M%D"_qs << u"八月二十"_qs;
         QTest::newRow("day 30") << at(2008, 3, 7, 0) << u"%M%D"_qs << u"正月三十"_qs;
         QTest::newRow("冬月") << at(2000, 1, 1, 12) << u"%Y年%M%D"_qs << u"己卯年冬月廿五"_qs;
         QTest::newRow("leap month") << at(2023, 3, 22, 0) << u"%M%D日"_qs << u"闰二月初一日"_qs;
         // Between 立春 and New Year: the new year's pillar with the old year's 腊月.
         QTest::newRow("after 立春") << at(2008, 2, 5, 0) << u"%Y年%M%D %S"_qs << u"戊子年腊月廿九 鼠"_qs;
         QTest::newRow("before 立春") << at(2008, 2, 4, 19) << u"%Y年(%S)"_qs << u"丁亥年(猪)"_qs;
+        // %L names the lunar year, which changes at New Year, not at 立春.
+        QTest::newRow("lunar year after New Year")
+            << at(2023, 1, 25, 12) << u"%L年%M%D %Y"_qs << u"癸卯年正月初四 壬寅"_qs;
+        QTest::newRow("lunar year after 立春") << at(2024, 2, 5, 12) << u"%L年%M%D %Y"_qs << u"癸卯年腊月廿六 甲辰"_qs;
+        QTest::newRow("first lunar year") << at(1880, 1, 1, 0) << u"%L年%M%D"_qs << u"己卯年冬月二十"_qs;
     }
     void formatLunar()
     {
@@ -212,7 +265,7 @@ private slots:
         QCOMPARE(CS::lunarMonthName(4, true), u"闰四月"_qs);
         const QStringList days =
             QStringLiteral("初一 初二 初三 初四 初五 初六 初七 初八 初九 初十 十一 十二 十三 十四 十五 "
-                           "十六 十七 十八 十九 廿十 廿一 廿二 廿三 廿四 廿五 廿六 廿七 廿八 廿九 三十")
+                           "十六 十七 十八 十九 二十 廿一 廿二 廿三 廿四 廿五 廿六 廿七 廿八 廿九 三十")
                 .split(u' ');
         for (int d = 1; d <= 30; ++d)
             QCOMPARE(CS::lunarDayName(d), days[d - 1]);
@@ -294,8 +347,138 @@ private slots:
             QCOMPARE(n->element, n->entry.right(1));
         }
         QCOMPARE(nayinOf(u"戊子"_qs)->entry, u"戊子己丑霹雳火"_qs);
-        QCOMPARE(nayinOf(u"癸丑"_qs)->name, u"桑怀木"_qs);
+        QCOMPARE(nayinOf(u"癸丑"_qs)->name, u"桑柘木"_qs);
+        // All thirty names, two pillars each, as the classical table has them.
+        const QStringList names =
+            QStringLiteral("海中金 炉中火 大林木 路旁土 剑锋金 山头火 涧下水 城头土 白蜡金 杨柳木 "
+                           "泉中水 屋上土 霹雳火 松柏木 长流水 沙中金 山下火 平地木 壁上土 金箔金 "
+                           "覆灯火 天河水 大驿土 钗钏金 桑柘木 大溪水 沙中土 天上火 石榴木 大海水")
+                .split(u' ');
+        for (int i = 1; i <= 60; ++i)
+            QCOMPARE(nayinOf(CS::pillarText(i))->name, names[(i - 1) / 2]);
         QVERIFY(!nayinOf(u"甲丑"_qs));
+    }
+
+    // Charts of the classical casebooks with the book's verdict on strength and useful element (用神). Rows marked
+    // with a reason are where our method and the book part, and why; "—" is a chapter that rules on the useful
+    // element only. The verdicts are taken from the chapters named, from memory of the public texts: 滴天髓 and
+    // 任铁樵's commentary (阐微), 子平真诠 (with 徐乐吾's notes), 穷通宝鉴's month-by-month rules. The method agrees
+    // on strength in 13 of the 14 rows with a verdict and on the useful element in 15 of 18; it parts where 穷通宝鉴
+    // reads a stem by its own nature (丙 as the sun regaining strength at 冬至) or orders restraint before warmth
+    // (壬 with 阳刃 wants 戊 first, 癸 in summer 庚辛 first), since the method puts 调候 first in deep winter and high
+    // summer and weighs a stem only by its element.
+    void casebookCharts_data()
+    {
+        QTest::addColumn<QString>("pillars");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("bookStrength");
+        QTest::addColumn<QString>("bookUseful");
+        QTest::addColumn<QString>("ourStrength");
+        QTest::addColumn<QString>("ourUseful");
+        QTest::addColumn<QString>("why");
+        const auto row = [](const char *name, const char16_t *pillars, const char16_t *source, const char16_t *bookS,
+                            const char16_t *bookU, const char16_t *ourS, const char16_t *ourU,
+                            const char16_t *why = u"") {
+            QTest::newRow(name) << QString::fromUtf16(pillars) << QString::fromUtf16(source)
+                                << QString::fromUtf16(bookS) << QString::fromUtf16(bookU) << QString::fromUtf16(ourS)
+                                << QString::fromUtf16(ourU) << QString::fromUtf16(why);
+        };
+        row("Qianlong", u"辛卯 丁酉 庚午 丙子", u"滴天髓阐微·任铁樵注（乾隆命造）：庚金酉月，火炼秋金", u"身强", u"火",
+            u"身强", u"火");
+        row("mediation", u"庚申 甲申 甲寅 丙寅", u"滴天髓·通关：金木相战，水为关", u"身弱", u"水", u"身弱", u"水");
+        row("follow wealth", u"丙午 甲午 壬午 丙午", u"滴天髓·从象：日主无根，从财", u"从弱", u"火", u"从弱", u"火");
+        row("straight", u"甲辰 丙寅 乙卯 戊寅", u"滴天髓·形象：一行得气，曲直仁寿", u"专旺", u"木", u"专旺", u"木");
+        row("transformed", u"甲寅 丁卯 壬寅 乙巳", u"滴天髓·化象：丁壬化木，月令寅卯", u"从弱", u"木", u"从弱", u"木");
+        row("out of season", u"乙卯 乙酉 甲寅 乙亥", u"子平真诠·论十干得时不旺失时不弱；论正官：身强用官", u"身强",
+            u"金", u"身强", u"金");
+        row("heavy seal", u"甲申 丁卯 丙寅 庚寅", u"子平真诠·论印绶：印多身强，透财抑印", u"身强", u"金", u"身强",
+            u"金");
+        row("heavy killing", u"戊申 庚申 甲申 壬申", u"子平真诠·论偏官：杀重身轻，用印化杀", u"身弱", u"水", u"身弱",
+            u"水");
+        row("blade", u"甲子 庚午 丙午 壬辰", u"子平真诠·论阳刃：阳刃用杀", u"身强", u"水", u"身强", u"水");
+        row("own salary", u"辛未 庚寅 甲子 癸酉", u"子平真诠·论建禄月劫：禄劫用官，财印相随", u"身强", u"金", u"身强",
+            u"金");
+        row("hurting officer", u"丁卯 丙午 甲午 甲子", u"子平真诠·论伤官：伤官佩印", u"身弱", u"水", u"身弱", u"水");
+        row("cold metal", u"癸卯 甲子 庚子 丙戌",
+            u"子平真诠·论用神配气候得失（金水伤官喜见官）；穷通宝鉴·三冬庚金：丁甲为用", u"—", u"火", u"身弱", u"火");
+        row("hot metal", u"甲午 庚午 庚午 辛巳", u"穷通宝鉴·三夏庚金：五月庚金，专用壬水", u"—", u"水", u"身弱", u"水");
+        row("winter sun", u"甲午 丙子 丙午 丙申", u"穷通宝鉴·三冬丙火：冬至一阳生，弱中复强，壬水为最", u"身强", u"水",
+            u"身弱", u"木",
+            u"书以丙火为太阳，冬至后弱中复强，取壬水辅映；本方法只计力量：火在子月处死地，生扶47%，判身弱，"
+            u"水火两强相当，取木通关（扶抑亦取木）");
+        row("frozen water", u"甲辰 丙子 癸丑 乙卯", u"穷通宝鉴·三冬癸水：专用丙火解冻，辛金次之", u"—", u"火", u"身弱",
+            u"火");
+        row("early spring wood", u"甲子 丙寅 甲子 丙寅", u"穷通宝鉴·三春甲木：正月丙火为尊，癸水次之", u"—", u"火",
+            u"身强", u"火");
+        row("winter ren", u"壬寅 壬子 壬戌 戊申", u"穷通宝鉴·三冬壬水：阳刃帮身，取戊为用，丙火次之", u"身强", u"土",
+            u"身强", u"火",
+            u"书对阳刃先取戊土制水，再取丙火；本方法在深冬火不足15%时以调候为先，取火为用神、以扶抑的土为喜神，"
+            u"两者次序相反，书的用神在喜用之中");
+        row("summer gui", u"丙午 甲午 癸巳 庚申", u"穷通宝鉴·三夏癸水：五月癸水至弱无根，庚辛为用", u"身弱", u"金",
+            u"身弱", u"水",
+            u"书取庚辛金生身为先、壬癸水次之；本方法在盛夏水不足15%时以调候为先取水，以扶抑的金为喜神，"
+            u"次序相反，书的用神在喜用之中");
+    }
+    void casebookCharts()
+    {
+        QFETCH(QString, pillars);
+        QFETCH(QString, source);
+        QFETCH(QString, bookStrength);
+        QFETCH(QString, bookUseful);
+        QFETCH(QString, ourStrength);
+        QFETCH(QString, ourUseful);
+        QFETCH(QString, why);
+        const ElementNeeds n = analyseElementNeeds(pillars.split(u' '));
+        QVERIFY(n.valid);
+        QCOMPARE(n.strength, ourStrength);
+        QCOMPARE(n.useful, ourUseful);
+        QVERIFY(n.favourable.contains(n.useful));
+        const bool strengthAgrees = bookStrength == QStringLiteral("—") || bookStrength == ourStrength;
+        const bool usefulAgrees = bookUseful == ourUseful;
+        // Every difference from the book is explained, and no explanation stands where there is none.
+        QCOMPARE(why.isEmpty(), strengthAgrees && usefulAgrees);
+        QVERIFY(!source.isEmpty());
+    }
+
+    void combinationsTransformOrBind()
+    {
+        // 丁壬 next to each other in a 寅 month: the month is 木, so they transform.
+        const ElementNeeds transformed = analyseElementNeeds({u"丁卯"_qs, u"壬寅"_qs, u"甲子"_qs, u"甲子"_qs});
+        QVERIFY2(transformed.combinations.contains(u"丁壬合木：月令木即木，合而化木"_qs),
+                 qPrintable(transformed.combinations.join(u'|')));
+        // In a 未 month nothing supports 木: bound, both held.
+        const ElementNeeds bound = analyseElementNeeds({u"壬子"_qs, u"丁未"_qs, u"甲子"_qs, u"甲子"_qs});
+        QVERIFY(bound.combinations.first().startsWith(u"壬丁合木：月令不助木，合而不化（合绊）"_qs));
+        // The day master does not transform.
+        const ElementNeeds withDay = analyseElementNeeds({u"甲寅"_qs, u"丁卯"_qs, u"壬寅"_qs, u"乙巳"_qs});
+        QVERIFY(withDay.combinations.first().contains(u"日干不论化"_qs));
+        QCOMPARE(withDay.dayElement, u"水"_qs);
+        // A full directional set and clashes.
+        QVERIFY(analyseElementNeeds({u"甲辰"_qs, u"丙寅"_qs, u"乙卯"_qs, u"戊寅"_qs})
+                    .combinations.first()
+                    .startsWith(u"寅卯辰会木"_qs));
+        const ElementNeeds clashes = analyseElementNeeds({u"辛卯"_qs, u"丁酉"_qs, u"庚午"_qs, u"丙子"_qs});
+        QCOMPARE(clashes.combinations.size(), 2);
+        QVERIFY(clashes.combinations.first().startsWith(u"卯酉冲"_qs));
+        // Hidden stems with their weights.
+        QCOMPARE(hiddenStems(u'寅').size(), 3);
+        QCOMPARE(hiddenStems(u'寅').first(), (std::pair<QChar, double>(u'甲', 0.6)));
+        QCOMPARE(hiddenStems(u'午').last(), (std::pair<QChar, double>(u'己', 0.3)));
+        QCOMPARE(hiddenStems(u'子').first().second, 1.0);
+    }
+
+    void schoolsAreShownAndChosen()
+    {
+        // A winter chart: 调候 leads the combined answer, 扶抑 alone gives another; both are shown.
+        const QStringList chart{u"甲辰"_qs, u"丙子"_qs, u"癸丑"_qs, u"乙卯"_qs};
+        const ElementNeeds combined = analyseElementNeeds(chart);
+        const ElementNeeds balance = analyseElementNeeds(chart, UsefulElementSchool::Balance);
+        QVERIFY(combined.chosenSchool.startsWith(u"调候"_qs));
+        QCOMPARE(balance.chosenSchool, u"扶抑"_qs);
+        QVERIFY(combined.favourable != balance.favourable);
+        QVERIFY(combined.answers.size() >= 2);
+        QVERIFY(combined.steps.join(QString()).contains(u"各派在此有分歧"_qs));
+        QVERIFY(balance.steps.join(QString()).contains(u"“只用扶抑”设置"_qs));
     }
 
     void elementsAndMissing()
@@ -403,7 +586,7 @@ private slots:
         const QString html = fromGbk(nayin.readAll());
         for (const QString &part : {u">公历：2008年9月10日15时</td>"_qs, u">农历：戊子年八月十一日申时</td>"_qs,
                                     u">八字：戊子 辛酉 癸丑 庚申</td>"_qs, u">戊子年</td>"_qs, u">申时</td>"_qs,
-                                    u">庚申</td>"_qs, u">庚申辛酉石榴木</td>"_qs, u">桑怀木</td>"_qs, u">木</td>"_qs})
+                                    u">庚申</td>"_qs, u">庚申辛酉石榴木</td>"_qs, u">桑柘木</td>"_qs, u">木</td>"_qs})
             QVERIFY2(html.contains(part), qPrintable(part));
         QVERIFY(!html.contains(u"{替换"_qs) && !html.contains(u"纳音五行_"_qs));
 

@@ -211,22 +211,21 @@ private slots:
         QTest::addColumn<QStringList>("pillars");
         QTest::addColumn<QString>("dayElement");
         QTest::addColumn<bool>("inSeason");
-        QTest::addColumn<int>("support");
-        QTest::addColumn<int>("weaken");
         QTest::addColumn<bool>("strong");
+        QTest::addColumn<QString>("useful");
         QTest::addColumn<QString>("favourable");
-        // 2008-09-10 15:00: 癸 water in a 酉 metal month, much metal: strong, favours 木 and 火.
-        QTest::newRow("strong water") << QStringList{u"戊子"_s, u"辛酉"_s, u"癸丑"_s, u"庚申"_s} << u"水"_s << true << 6
-                                      << 2 << true << u"木火"_s;
-        // 庚 metal among fire: weak, favours the earth that feeds it and metal itself.
-        QTest::newRow("weak metal") << QStringList{u"丙午"_s, u"丙午"_s, u"庚午"_s, u"丙午"_s} << u"金"_s << false << 0
-                                    << 8 << false << u"金土"_s;
-        // 4 against 4: in season decides, strong wood favours 火 and 土.
-        QTest::newRow("tie in season") << QStringList{u"甲子"_s, u"丙寅"_s, u"甲午"_s, u"庚午"_s} << u"木"_s << true
-                                       << 4 << 4 << true << u"火土"_s;
-        // Unknown hour: six characters.
-        QTest::newRow("no hour") << QStringList{u"甲子"_s, u"丙寅"_s, u"甲午"_s, u""_s} << u"木"_s << true << 4 << 2
-                                 << true << u"火土"_s;
+        // 2008-09-10 15:00: 癸 water in a 酉 metal month, much metal (印): strong through 印, so 财 火 breaks it.
+        QTest::newRow("strong water") << QStringList{u"戊子"_s, u"辛酉"_s, u"癸丑"_s, u"庚申"_s} << u"水"_s << true
+                                      << true << u"火"_s << u"木火"_s;
+        // 庚 metal among summer fire: weak, and a scorched chart wants 水 first, 金 to feed it.
+        QTest::newRow("weak metal in summer") << QStringList{u"丙午"_s, u"丙午"_s, u"庚午"_s, u"丙午"_s} << u"金"_s
+                                              << false << false << u"水"_s << u"金水"_s;
+        // Spring wood with fire: strong, vents through 食伤 火 with 财 土.
+        QTest::newRow("spring wood") << QStringList{u"甲子"_s, u"丙寅"_s, u"甲午"_s, u"庚午"_s} << u"木"_s << true
+                                     << true << u"火"_s << u"火土"_s;
+        // Unknown hour: three pillars.
+        QTest::newRow("no hour") << QStringList{u"甲子"_s, u"丙寅"_s, u"甲午"_s, u""_s} << u"木"_s << true << true
+                                 << u"火"_s << u"火土"_s;
     }
     void elementNeedsOfKnownCharts()
     {
@@ -235,17 +234,21 @@ private slots:
         QVERIFY(n.valid);
         QTEST(n.dayElement, "dayElement");
         QTEST(n.inSeason, "inSeason");
-        QTEST(n.support, "support");
-        QTEST(n.weaken, "weaken");
         QTEST(n.strong, "strong");
+        QTEST(n.useful, "useful");
         QTEST(n.favourable, "favourable");
+        QVERIFY(n.favourable.contains(n.useful));
         for (const QChar e : n.favourable)
             QVERIFY(!n.unfavourable.contains(e));
-        QCOMPARE(n.unfavourable.size(), n.strong ? 2 : 3);
+        // The weighted strengths add up to the support and the weakening.
+        double total = 0;
+        for (double v : n.strengths)
+            total += v;
+        QVERIFY(qAbs(total - n.support - n.weaken) < 1e-9);
         QVERIFY(n.steps.first().contains(ElementNeeds::methodName()));
         QVERIFY(n.steps.first().contains(QStringLiteral("传统说法，仅供娱乐")));
-        QVERIFY(n.steps.last().contains(QStringLiteral("喜用五行")));
-        QVERIFY(n.steps.size() >= 6);
+        QVERIFY(n.steps.last().contains(QStringLiteral("本方法未计入")));
+        QVERIFY(n.steps.size() >= 10);
     }
 
     void elementNeedsRefuseBrokenCharts()

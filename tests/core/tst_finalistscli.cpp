@@ -158,8 +158,37 @@ private slots:
         QCOMPARE(n.value(u"dayMaster"_s).toString(), QStringLiteral("癸"));
         QCOMPARE(n.value(u"strong"_s).toBool(), true);
         QCOMPARE(n.value(u"label"_s).toString(), QStringLiteral("传统说法，仅供娱乐"));
-        QVERIFY(n.value(u"method"_s).toString().contains(QStringLiteral("日主旺衰")));
-        QVERIFY(n.value(u"steps"_s).toArray().size() >= 6);
+        QVERIFY(n.value(u"method"_s).toString().contains(QStringLiteral("子平法")));
+        QVERIFY(n.value(u"steps"_s).toArray().size() >= 10);
+        QCOMPARE(n.value(u"useful"_s).toString(), QStringLiteral("火"));
+        QCOMPARE(n.value(u"strength"_s).toString(), QStringLiteral("身强"));
+        // The weighted strength of each element as a number, for charts.
+        const QJsonObject strengths = n.value(u"strengths"_s).toObject();
+        QCOMPARE(strengths.size(), 5);
+        QVERIFY(strengths.value(u"金"_s).toDouble() > strengths.value(u"水"_s).toDouble());
+        QCOMPARE(strengths.value(u"木"_s).toDouble(), 0.0);
+        QVERIFY(n.value(u"support"_s).toDouble() > n.value(u"weaken"_s).toDouble());
+        QVERIFY(!n.value(u"answers"_s).toArray().isEmpty());
+        QCOMPARE(o.value(u"nayin"_s).toArray().at(2).toString(), QStringLiteral("桑柘木"));
+
+        // The other 子时 school and the 扶抑-only answer from the command line.
+        QCOMPARE(json({u"bazi"_s, u"2000-01-01"_s, u"23"_s}).value(u"pillars"_s).toArray().at(2).toString(),
+                 QStringLiteral("己未"));
+        const QJsonObject late = json({u"bazi"_s, u"2000-01-01"_s, u"23"_s, u"--zi-hour"_s, u"late"_s});
+        QCOMPARE(late.value(u"pillars"_s).toArray().at(2).toString(), QStringLiteral("戊午"));
+        QCOMPARE(late.value(u"ziHour"_s).toString(), QStringLiteral("late"));
+        QVERIFY(late.value(u"ziHourNote"_s).toString().contains(QStringLiteral("晚子时")));
+        const QJsonObject balance = json({u"bazi"_s, u"2024-01-10"_s, u"8"_s, u"--useful"_s, u"balance"_s});
+        QCOMPARE(balance.value(u"elementNeeds"_s).toObject().value(u"school"_s).toString(), QStringLiteral("扶抑"));
+        QCOMPARE(cli({u"bazi"_s, u"2000-01-01"_s, u"23"_s, u"--zi-hour"_s, u"noon"_s}).code, 2);
+        // The lunar date names the lunar year; both ends of the range answer.
+        QCOMPARE(json({u"bazi"_s, u"2023-01-25"_s, u"12"_s}).value(u"lunar"_s).toString(),
+                 QStringLiteral("癸卯年正月初四日午时"));
+        QCOMPARE(cli({u"bazi"_s, u"1880-01-01"_s, u"0"_s}).code, 0);
+        QCOMPARE(cli({u"bazi"_s, u"2079-12-31"_s, u"22"_s}).code, 0);
+        QCOMPARE(cli({u"fixed-text"_s, u"auspicious-days"_s, u"1880"_s}).code, 0);
+        QCOMPARE(cli({u"fixed-text"_s, u"auspicious-days"_s, u"2079"_s}).code, 0);
+        QCOMPARE(cli({u"fixed-text"_s, u"auspicious-days"_s, u"2080"_s}).code, 2);
     }
 };
 

@@ -160,13 +160,13 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("readings");
         const QList<std::pair<QString, QString>> surnames{
-            {u"李"_s, u"li3"_s},       {u"罗"_s, u"luo2"_s},  {u"伍"_s, u"wu3"_s},   {u"俞"_s, u"yu2"_s},
-            {u"戚"_s, u"qi1"_s},       {u"卜"_s, u"bu3"_s},   {u"瞿"_s, u"qu2"_s},   {u"卓"_s, u"zhuo2"_s},
-            {u"葛"_s, u"ge3"_s},       {u"召"_s, u"shao4"_s}, {u"尉"_s, u"wei4"_s},  {u"折"_s, u"she2"_s},
-            {u"薄"_s, u"bo2"_s},       {u"殷"_s, u"yin1"_s},  {u"粘"_s, u"nian2"_s}, {u"乐"_s, u"yue4"_s},
-            {u"曾"_s, u"zeng1"_s},     {u"单"_s, u"shan4"_s}, {u"仇"_s, u"qiu2"_s},  {u"解"_s, u"xie4"_s},
-            {u"查"_s, u"zha1"_s},      {u"区"_s, u"ou1"_s},   {u"盖"_s, u"ge3"_s},   {u"朴"_s, u"piao2"_s},
-            {u"尉迟"_s, u"yu4,chi2"_s}};
+            {u"李"_s, u"li3"_s},   {u"罗"_s, u"luo2"_s},  {u"伍"_s, u"wu3"_s},       {u"俞"_s, u"yu2"_s},
+            {u"戚"_s, u"qi1"_s},   {u"卜"_s, u"bu3"_s},   {u"瞿"_s, u"qu2"_s},       {u"卓"_s, u"zhuo2"_s},
+            {u"葛"_s, u"ge3"_s},   {u"召"_s, u"shao4"_s}, {u"尉"_s, u"wei4"_s},      {u"折"_s, u"she2"_s},
+            {u"薄"_s, u"bo2"_s},   {u"殷"_s, u"yin1"_s},  {u"粘"_s, u"nian2"_s},     {u"乐"_s, u"yue4"_s},
+            {u"曾"_s, u"zeng1"_s}, {u"单"_s, u"shan4"_s}, {u"仇"_s, u"qiu2"_s},      {u"解"_s, u"xie4"_s},
+            {u"查"_s, u"zha1"_s},  {u"区"_s, u"ou1"_s},   {u"盖"_s, u"ge3"_s},       {u"朴"_s, u"piao2"_s},
+            {u"藏"_s, u"zang4"_s}, {u"占"_s, u"zhan1"_s}, {u"尉迟"_s, u"yu4,chi2"_s}};
         for (const auto &[s, r] : surnames)
             QTest::newRow(qPrintable(u"姓 "_s + s)) << s << u"明"_s << r + u",ming2"_s;
         const QList<std::pair<QString, QString>> given{
@@ -204,6 +204,16 @@ private slots:
         QVERIFY(txt.open(QIODevice::ReadOnly));
         QCOMPARE(lumio::fromGbk(txt.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), r.out);
         QVERIFY(QFile::exists(dir + QStringLiteral("NamePf2011.htm")));
+    }
+
+    // The report's 拼音 line gives each character's reading as the checks chose it first, then the others.
+    void reportReadingsChosenFirst()
+    {
+        const Run r = run({QStringLiteral("report"), QStringLiteral("卓"), QStringLiteral("强万")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("拼音：zhuó,zhuō  qiáng,jiàng,qiǎng wàn,mò ")), qPrintable(r.out));
+        const Run surname = run({QStringLiteral("report"), QStringLiteral("藏"), QStringLiteral("明")});
+        QVERIFY2(surname.out.contains(QStringLiteral("拼音：zàng,cáng  míng ")), qPrintable(surname.out));
     }
 
     // Anything but Chinese characters in a name part is refused before any report is written.

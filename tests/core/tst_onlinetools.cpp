@@ -307,9 +307,19 @@ private slots:
         QVERIFY(spring.value(QStringLiteral("festivals")).toArray().contains(u"春节"_qs));
         QCOMPARE(spring.value(QStringLiteral("dayPillar")).toString(), u"甲辰"_qs);
         QCOMPARE(days.at(3).toObject().value(QStringLiteral("term")).toString(), u"立春"_qs);
-        for (const QByteArray &q :
-             QByteArrayList{"y=1900&m=5", "y=2049&m=1", "y=2024&m=13", "y=2024", "y=1901&m=2", "y=x&m=1"})
+        for (const QByteArray &q : QByteArrayList{"y=1879&m=12", "y=2080&m=1", "y=2024&m=13", "y=2024", "y=x&m=1"})
             QCOMPARE(get("/wnl2/month.asp?" + q).status, 400);
+        // The whole range of the calendar tables answers, to its first and last day.
+        const auto monthDays = [this](const QByteArray &q) {
+            const ContentResponse m = get("/wnl2/month.asp?" + q);
+            return m.status == 200 ? QJsonDocument::fromJson(m.body).object().value(QStringLiteral("days")).toArray()
+                                   : QJsonArray();
+        };
+        const QJsonObject first = monthDays("y=1880&m=1").at(0).toObject();
+        QCOMPARE(first.value(QStringLiteral("lunarDay")).toString(), u"二十"_qs);
+        QCOMPARE(first.value(QStringLiteral("dayPillar")).toString(), u"己丑"_qs);
+        QCOMPARE(monthDays("y=2079&m=12").at(30).toObject().value(QStringLiteral("lunarDay")).toString(), u"初九"_qs);
+        QCOMPARE(monthDays("y=1901&m=2").size(), 28);
         QCOMPARE(get("/wnl2/index.html").status, 200);
         QVERIFY(!get("/wnl2/index.html").body.contains("://")); // no other host
     }

@@ -126,6 +126,9 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\r\n2012年01月05日 农历12月(小)12日 星期四 冲羊(己未)煞东\r\n")));
         QCOMPARE(auspiciousDays(2012).size(), 145);
         QVERIFY(auspiciousDays(1800).isEmpty());
+        QVERIFY(auspiciousDays(1880).size() > 100);
+        QVERIFY(auspiciousDays(2079).size() > 100);
+        QVERIFY(auspiciousDays(2080).isEmpty());
     }
 
     void fixedTables()

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -40,7 +41,7 @@ public:
 
 const QString kExample =
     QStringLiteral("公历：2008年9月10日15时(星期三)\n\n农历：戊子年八月十一日申时\n\n春节：2月7日\n\n"
-                   "天运五行：火\n\n纳音：霹雳火 石榴木 桑怀木 石榴木\n\n八字：戊子 辛酉 癸丑 庚申\n\n"
+                   "天运五行：火\n\n纳音：霹雳火 石榴木 桑柘木 石榴木\n\n八字：戊子 辛酉 癸丑 庚申\n\n"
                    "五行：土水 金金 水土 金金 (五行缺木火)\n\n生肖：鼠\n");
 
 } // namespace
@@ -72,7 +73,7 @@ private slots:
         {
             BaziPage page(*m_settings, [this] { return m_birth; });
             // First start: today from the clock, hour 0, the naming-time source.
-            QCOMPARE(combo(page, "组合框18")->count(), 61);
+            QCOMPARE(combo(page, "组合框18")->count(), 200);
             QCOMPARE(combo(page, "组合框18")->currentText(), QStringLiteral("2008"));
             QCOMPARE(combo(page, "组合框21")->currentText(), QStringLiteral("9"));
             QCOMPARE(combo(page, "组合框22")->count(), 31);
@@ -84,6 +85,8 @@ private slots:
             combo(page, "组合框23")->setCurrentIndex(15);
             page.saveSettings();
         }
+        // The year itself, and the index the box had when it began at 1970.
+        QCOMPARE(m_settings->read(QStringLiteral("组合框18.年份")), QStringLiteral("2008"));
         QCOMPARE(m_settings->read(QStringLiteral("组合框18.现行选中项")), QStringLiteral("38"));
         QCOMPARE(m_settings->read(QStringLiteral("组合框23.现行选中项")), QStringLiteral("15"));
         m_settings->writeIndex(QStringLiteral("组合框21.现行选中项"), 12); // outside the list
@@ -179,7 +182,7 @@ private slots:
             radio(page, "单选框2")->click();
             QVERIFY(minute->isEnabled());
             // 立春 2024 is at 16:27.
-            combo(page, "组合框18")->setCurrentIndex(2024 - 1970);
+            combo(page, "组合框18")->setCurrentIndex(2024 - 1880);
             combo(page, "组合框21")->setCurrentIndex(1);
             combo(page, "组合框22")->setCurrentIndex(3);
             combo(page, "组合框23")->setCurrentIndex(16);
@@ -234,6 +237,81 @@ private slots:
         if (const QString dir = qEnvironmentVariable("LUMIO_SHOTS"); !dir.isEmpty()) {
             QTest::qWait(500);
             viewer.grab().save(dir + QStringLiteral("/nayin-page.png"));
+        }
+    }
+
+    void wholeRangeAndSchools()
+    {
+        // Settings written when the box began at 1970 keep their year.
+        m_settings->writeIndex(QStringLiteral("组合框18.现行选中项"), 10);
+        BaziPage page(*m_settings, [this] { return m_birth; });
+        QComboBox *year = combo(page, "组合框18");
+        QCOMPARE(year->currentText(), QStringLiteral("1980"));
+        QCOMPARE(year->itemText(0), QStringLiteral("1880"));
+        QCOMPARE(year->itemText(year->count() - 1), QStringLiteral("2079"));
+        radio(page, "单选框2")->click();
+        const auto choose = [&](int y, int m, int d, int h) {
+            year->setCurrentIndex(y - 1880);
+            combo(page, "组合框21")->setCurrentIndex(m - 1);
+            combo(page, "组合框22")->setCurrentIndex(d - 1);
+            combo(page, "组合框23")->setCurrentIndex(h);
+        };
+        choose(1880, 1, 1, 0);
+        QVERIFY2(edit(page)->toPlainText().contains(QStringLiteral("八字：己卯 丙子 己丑 甲子\n")),
+                 qPrintable(edit(page)->toPlainText()));
+        choose(2079, 12, 31, 22);
+        QVERIFY(edit(page)->toPlainText().contains(QStringLiteral("八字：己亥 丙子 丁巳 辛亥\n")));
+
+        // The 子时 school: said for 23:00, and switchable.
+        choose(2000, 1, 1, 23);
+        QVERIFY(edit(page)->toPlainText().contains(QStringLiteral("八字：己卯 丙子 己未 甲子\n\n子时：23时属子时")));
+        combo(page, "子时派别")->setCurrentIndex(1);
+        QVERIFY(edit(page)->toPlainText().contains(QStringLiteral("八字：己卯 丙子 戊午 甲子\n")));
+        auto *reasoning = page.findChild<QTextBrowser *>(QStringLiteral("喜用五行说明框"));
+        QVERIFY(reasoning->toPlainText().contains(QStringLiteral("晚子时")));
+
+        // The useful-element school: the default combines, the other takes 扶抑 alone.
+        QCOMPARE(combo(page, "喜用取法")->currentIndex(), 0);
+        QVERIFY(reasoning->toPlainText().contains(QStringLiteral("第九步 取用神")));
+        QVERIFY(reasoning->toPlainText().contains(QStringLiteral("本方法未计入")));
+        combo(page, "喜用取法")->setCurrentIndex(1);
+        QCOMPARE(page.elementNeeds().chosenSchool, QStringLiteral("扶抑"));
+        page.saveSettings();
+        QCOMPARE(m_settings->read(QStringLiteral("子时派别.现行选中项")), QStringLiteral("1"));
+        QCOMPARE(m_settings->read(QStringLiteral("喜用取法.现行选中项")), QStringLiteral("1"));
+        QCOMPARE(m_settings->read(QStringLiteral("组合框18.年份")), QStringLiteral("2000"));
+        BaziPage again(*m_settings, [this] { return m_birth; });
+        QCOMPARE(combo(again, "喜用取法")->currentIndex(), 1);
+        QCOMPARE(combo(again, "组合框18")->currentText(), QStringLiteral("2000"));
+    }
+
+    // A winter and a summer birth with their steps, for a person to look at (LUMIO_SHOTS names the folder).
+    void winterAndSummerCharts()
+    {
+        BaziPage page(*m_settings, [this] { return m_birth; });
+        page.resize(1280, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        radio(page, "单选框2")->click();
+        const struct
+        {
+            int year, month, day, hour;
+            const char *file;
+            const char *school;
+        } births[] = {{2024, 1, 10, 8, "bazi-winter.png", "调候"}, {2024, 7, 10, 12, "bazi-summer.png", "调候"}};
+        for (const auto &b : births) {
+            combo(page, "组合框18")->setCurrentIndex(b.year - 1880);
+            combo(page, "组合框21")->setCurrentIndex(b.month - 1);
+            combo(page, "组合框22")->setCurrentIndex(b.day - 1);
+            combo(page, "组合框23")->setCurrentIndex(b.hour);
+            QVERIFY(page.elementNeeds().valid);
+            const QString text = page.findChild<QTextBrowser *>(QStringLiteral("喜用五行说明框"))->toPlainText();
+            QVERIFY(text.contains(QStringLiteral("传统说法，仅供娱乐")));
+            QVERIFY2(text.contains(QString::fromUtf8(b.school)), qPrintable(text));
+            if (const QString dir = qEnvironmentVariable("LUMIO_SHOTS"); !dir.isEmpty()) {
+                QTest::qWait(200);
+                page.grab().save(dir + u'/' + QString::fromUtf8(b.file));
+            }
         }
     }
 

@@ -84,6 +84,13 @@ private slots:
         year->setValue(2040);
         QVERIFY(days->toPlainText().startsWith(QStringLiteral("2040年黄道吉日表")));
         QVERIFY(days->toPlainText().count(QStringLiteral("\n2040年")) > 100);
+        // The calendar's first and last years.
+        QCOMPARE(year->minimum(), 1880);
+        QCOMPARE(year->maximum(), 2079);
+        for (int y : {1880, 2079}) {
+            year->setValue(y);
+            QVERIFY(days->toPlainText().count(QStringLiteral("\n") + QString::number(y) + QStringLiteral("年")) > 100);
+        }
         QVERIFY(child<QLabel>(w, QStringLiteral("透明标签26"))->text().contains(QStringLiteral("不是今年")));
         QVERIFY(child<QPlainTextEdit>(w, QStringLiteral("编辑框7"))
                     ->toPlainText()
