@@ -1,7 +1,7 @@
-#include "details/CompareWindow.h"
+#include "favourites/CompareWindow.h"
 
 #include "base/Prompts.h"
-#include "details/DetailsGui.h"
+#include "favourites/FavouritesGui.h"
 #include "scoring/SpeakButtonGui.h"
 #include "scoring/StrokeOrderView.h"
 
