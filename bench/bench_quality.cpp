@@ -50,7 +50,7 @@ void measureNames(QTextStream &out)
         lists.insert(key, f);
     }
     for (const QString &set : {QStringLiteral("given"), QStringLiteral("modern")}) {
-        int names = 0, homophone = 0, initials = 0;
+        int names = 0, homophone = 0, notes = 0, initials = 0;
         QStringList shown;
         for (const QString &s : lists.value(QStringLiteral("surnames"))) {
             for (const QString &g : lists.value(set)) {
@@ -65,10 +65,13 @@ void measureNames(QTextStream &out)
                     }
                 }
                 initials += q.hasEmbarrassingInitials();
+                notes +=
+                    std::any_of(q.homophones.cbegin(), q.homophones.cend(), [](const Homophone &h) { return h.note; });
             }
         }
         out << "  " << set << " names: " << names << ", homophone flags " << homophone << " ("
-            << 100.0 * homophone / qMax(1, names) << " %), initials flags " << initials << "\n";
+            << 100.0 * homophone / qMax(1, names) << " %), names with a homophone note " << notes << " ("
+            << 100.0 * notes / qMax(1, names) << " %), initials flags " << initials << "\n";
         for (const QString &line : shown)
             out << "    " << line << "\n";
     }

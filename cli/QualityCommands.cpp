@@ -60,7 +60,9 @@ const bool registered = cli::registerCommand({
                                               {QStringLiteral("categoryName"), qualityCategoryName(h.category)},
                                               {QStringLiteral("sameTones"), h.sameTones},
                                               {QStringLiteral("count"), h.count},
-                                              {QStringLiteral("englishGloss"), h.gloss}}));
+                                              {QStringLiteral("englishGloss"), h.gloss},
+                                              {QStringLiteral("strength"), h.strength()},
+                                              {QStringLiteral("toneDifferences"), h.toneDifferences}}));
         }
         // The homophone objects keep their key order too, so they are spliced in as text.
         const QString marker = QStringLiteral("@homophones@");

@@ -111,5 +111,5 @@ READINGS = {
     "长": "cháng", "尉": "wèi", "参": "shēn",
     # Surnames a reader tends to misread with the character's common reading.
     "召": "shào", "折": "shé", "葛": "gě", "卜": "bǔ", "薄": "bó", "殷": "yīn", "粘": "nián", "乐": "yuè",
-    "盛": "shèng",
+    "盛": "shèng", "占": "zhān",
 }

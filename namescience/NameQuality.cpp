@@ -44,7 +44,9 @@ struct Word
     QString gloss;
     QString category;
     int count = 0;
-    bool anyTone = false; // common enough to be heard through one tone difference
+    // How far the name's tones may differ and the word still be heard: 0 not at all, 1 faintly (a note), 2 through
+    // one tone (a warning; more tones a note), 3 whatever the tones (a warning). Strong common words hear further.
+    int tones = 0;
 };
 
 // Per character, what the fast flag test needs.
@@ -193,7 +195,7 @@ struct CharTables
     }
 };
 
-// The homophone words, lines "word|syllables|gloss|category|count|anyTone" sorted by their toneless syllables (the
+// The homophone words, lines "word|syllables|gloss|category|count|tones" sorted by their toneless syllables (the
 // build writes that form from the committed table): a check reads only the lines of the few keys it looks up.
 struct WordTable
 {
@@ -248,7 +250,7 @@ struct WordTable
                 QString::fromUtf8(f[2]),
                 QString::fromUtf8(f[3]),
                 f[4].toInt(),
-                f[5] == "1"};
+                f[5].toInt()};
     }
 
     /// The words of each key, in table order.
@@ -289,6 +291,7 @@ struct FlagTables
     QHash<QString, int> syllableIds;            // numbered and toneless syllables share the id space
     QSet<quint64> flaggedPatterns;              // a toneless id stands for "any tone" at its place
     QSet<quint64> flaggedExact;                 // every syllable with its own tone, the neutral one too
+    QSet<quint64> prefixOneTone;                // words heard whatever the tones, one syllable toneless
     QSet<quint64> flaggedToneless;              // every syllable without its tone: the quick first test
     QHash<char32_t, QuickChar> quick;
 
@@ -341,7 +344,7 @@ struct FlagTables
         return key;
     }
 
-    // A neutral syllable of the word is heard as any tone; a common word is also heard through one other tone.
+    // A neutral syllable of the word is heard as any tone; a strong word also through one other tone, or any.
     void addPatterns(const Word &w)
     {
         int ids[kMaxSpan];
@@ -349,15 +352,25 @@ struct FlagTables
         for (int i = 0; i < n; ++i)
             ids[i] = syllableId(toneless(w.syllables.at(i)));
         flaggedToneless.insert(packKey(ids, n));
+        if (w.tones >= 3)
+            flaggedPatterns.insert(packKey(ids, n));
         for (int i = 0; i < n; ++i)
             ids[i] = syllableId(w.syllables.at(i));
         flaggedExact.insert(packKey(ids, n));
+        if (w.tones >= 3) {
+            for (int i = 0; i < n; ++i) {
+                const int keep = ids[i];
+                ids[i] = syllableId(toneless(w.syllables.at(i)));
+                prefixOneTone.insert(packKey(ids, n));
+                ids[i] = keep;
+            }
+        }
         for (int i = 0; i < n; ++i) {
             const QString &s = w.syllables.at(i);
             ids[i] = toneOf(s) == 5 ? syllableId(toneless(s)) : syllableId(s);
         }
         flaggedPatterns.insert(packKey(ids, n));
-        if (!w.anyTone)
+        if (w.tones < 2)
             return;
         for (int i = 0; i < n; ++i) {
             const int keep = ids[i];
@@ -426,9 +439,23 @@ QString toneName(int tone)
 
 QString homophoneText(const Homophone &h)
 {
+    static const QString counts[] = {QStringLiteral("一"), QStringLiteral("两"), QStringLiteral("三")};
+    const QString differ = h.sameTones ? QString()
+                           : h.toneDifferences >= 1 && h.toneDifferences <= 3
+                               ? QStringLiteral("，只差") + counts[h.toneDifferences - 1] + QStringLiteral("个声调")
+                               : QStringLiteral("，声调不同");
     return h.part + (h.sameTones ? QStringLiteral("读如“") : QStringLiteral("读音近似“")) + h.word +
-           QStringLiteral("”（") + h.pinyin + (h.sameTones ? QString() : QStringLiteral("，只差一个声调")) +
-           QStringLiteral("）");
+           QStringLiteral("”（") + h.pinyin + differ + QStringLiteral("）");
+}
+
+/// "谐音不雅（疾病）" for a warning, "谐音提示（疾病）" for a note, "谐音" for a harmless word.
+QString homophoneHead(const Homophone &h)
+{
+    if (h.flagged())
+        return homophoneCategoryText(h.category);
+    if (h.note)
+        return QStringLiteral("谐音提示（") + qualityCategoryName(h.category) + QStringLiteral("）");
+    return QStringLiteral("谐音");
 }
 
 QString initialsText(const InitialsFinding &f)
@@ -482,8 +509,18 @@ QString qualityCategoryName(const QString &category)
     static const QHash<QString, QString> names{
         {QStringLiteral("death"), QStringLiteral("死亡")},     {QStringLiteral("illness"), QStringLiteral("疾病")},
         {QStringLiteral("excrement"), QStringLiteral("排泄")}, {QStringLiteral("insult"), QStringLiteral("骂人")},
-        {QStringLiteral("sex"), QStringLiteral("性")},         {QStringLiteral("vulgar"), QStringLiteral("不雅")}};
+        {QStringLiteral("sex"), QStringLiteral("性")},         {QStringLiteral("vulgar"), QStringLiteral("不雅")},
+        {QStringLiteral("crime"), QStringLiteral("犯罪")},     {QStringLiteral("body"), QStringLiteral("身体部位")},
+        {QStringLiteral("failure"), QStringLiteral("无能")},   {QStringLiteral("vice"), QStringLiteral("恶习")},
+        {QStringLiteral("morals"), QStringLiteral("品行")}};
     return names.value(category, category);
+}
+
+QString Homophone::strength() const
+{
+    if (category.isEmpty())
+        return {};
+    return note ? QStringLiteral("note") : QStringLiteral("warning");
 }
 
 QString homophoneCategoryText(const QString &category)
@@ -519,8 +556,7 @@ QStringList NameQuality::findings() const
                    p.readings.join(QStringLiteral("、")) + QStringLiteral("）"));
     out.append(toneNotes);
     for (const Homophone &h : homophones)
-        out.append((h.flagged() ? homophoneCategoryText(h.category) : QStringLiteral("谐音")) + QStringLiteral("：") +
-                   homophoneText(h));
+        out.append(homophoneHead(h) + QStringLiteral("：") + homophoneText(h));
     for (const InitialsFinding &f : initialsFindings)
         out.append(QStringLiteral("拼音缩写：") + initialsText(f));
     if (!strokeNote.isEmpty())
@@ -540,7 +576,7 @@ QList<QualityCheck> qualityChecks(const NameQuality &q)
         polyphonic.append(p.character + QStringLiteral("：") + p.readings.join(QStringLiteral("、")) +
                           QStringLiteral("（请确定名字中的读音）"));
     for (const Homophone &h : q.homophones)
-        homophones.append((h.flagged() ? homophoneCategoryText(h.category) + QStringLiteral("：") : QString()) +
+        homophones.append((h.category.isEmpty() ? QString() : homophoneHead(h) + QStringLiteral("：")) +
                           homophoneText(h));
     for (const InitialsFinding &f : q.initialsFindings)
         initials.append(QStringLiteral("拼音缩写：") + initialsText(f));
@@ -688,7 +724,7 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
             keys.insert(keyOf(span));
     }
     const QHash<QByteArray, std::vector<Word>> words = wordTable().wordsRead(keys);
-    QList<Homophone> flagged, plain;
+    QList<Homophone> flagged, notes, plain;
     QSet<QString> listed;
     for (const Span &span : spans) {
         if (span.count < 2 || span.count > kMaxSpan)
@@ -699,28 +735,36 @@ NameQuality checkNameQuality(const QString &surname, const QString &givenName, c
         for (const Word &w : *found) {
             if (listed.contains(w.word) || w.syllables.size() != span.count)
                 continue;
-            // The start of a longer name is heard only when it sounds exactly like the word; the whole name or the
-            // whole given name also through a neutral syllable, or one other tone of a common flagged word.
+            // The start of a longer name is heard when it sounds exactly like the word, or one tone away from a
+            // strong word heard whatever the tones; the whole name or the whole given name also through a neutral
+            // syllable, and a strong word through the tone differences its commonness allows (a warning) or a few more
+            // (a note).
             const bool prefix = span.part == QStringLiteral("姓+名");
             int differ = 0;
             for (qsizetype k = 0; k < span.count; ++k) {
                 const int tone = toneOf(w.syllables.at(k));
                 differ += (prefix || tone != 5) && tone != toneOf(readings.value(span.from + k));
             }
-            const bool heard = differ == 0 || (!prefix && differ == 1 && w.anyTone && !w.category.isEmpty());
-            if (!heard)
+            const bool bad = !w.category.isEmpty();
+            const bool warning =
+                differ == 0 ||
+                (bad && ((w.tones >= 3 && (!prefix || differ == 1)) || (!prefix && w.tones == 2 && differ == 1)));
+            const bool note = !warning && bad && !prefix && w.tones >= 1;
+            if (!warning && !note)
                 continue;
             listed.insert(w.word);
-            Homophone h{
-                w.word,     displayPinyin(w.syllables.join(QLatin1Char(' '))), w.gloss, w.category, span.part, w.count,
-                differ == 0};
-            (h.flagged() ? flagged : plain).append(h);
+            Homophone h{w.word,      displayPinyin(w.syllables.join(QLatin1Char(' '))),
+                        w.gloss,     w.category,
+                        span.part,   w.count,
+                        differ == 0, int(differ),
+                        note};
+            (h.flagged() ? flagged : note ? notes : plain).append(h);
         }
     }
     // A few everyday words, the most common first: more would bury what matters.
     std::stable_sort(plain.begin(), plain.end(),
                      [](const Homophone &a, const Homophone &b) { return a.count > b.count; });
-    q.homophones = flagged + plain.mid(0, 3);
+    q.homophones = flagged + notes + plain.mid(0, 3);
 
     q.initials = initialsOf(readings, 0, readings.size());
     if (g.size() >= 2)
@@ -826,7 +870,15 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
         if (prefix) {
             for (int i = 0; i < count; ++i)
                 ids[i] = chars[from + i].toned;
-            return t.flaggedExact.contains(FlagTables::packKey(ids, count));
+            if (t.flaggedExact.contains(FlagTables::packKey(ids, count)))
+                return true;
+            for (int i = 0; i < count; ++i) {
+                ids[i] = chars[from + i].toneless;
+                if (t.prefixOneTone.contains(FlagTables::packKey(ids, count)))
+                    return true;
+                ids[i] = chars[from + i].toned;
+            }
+            return false;
         }
         // Every choice of places heard as "any tone" (a neutral syllable of the word, or the one tone a common
         // word may differ in).

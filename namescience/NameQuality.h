@@ -28,11 +28,17 @@ struct Homophone
     QString word;
     QString pinyin;        // tone-marked syllables separated by spaces
     QString gloss;         // the dictionary's (English) meaning, shortened; never shown in the windows
-    QString category;      // death, illness, excrement, insult, sex or vulgar; empty when the word is harmless
+    QString category;      // death, illness, excrement, insult, sex, vulgar, crime, body, failure, vice or morals;
+                           // empty when the word is harmless
     QString part;          // "全名", "名" or "姓+名"
     int count = 0;         // how common the word is (occurrences in a word-frequency corpus)
-    bool sameTones = true; // false when the word is only heard through a tone difference
-    bool flagged() const { return !category.isEmpty(); }
+    bool sameTones = true; // false when the word is only heard through tone differences
+    int toneDifferences = 0;
+    bool note = false; // a bad word heard only faintly (its tones differ): shown, but not a warning
+    /// A warning: a bad word the name sounds like.
+    bool flagged() const { return !category.isEmpty() && !note; }
+    /// "warning", "note", or empty for a harmless word.
+    QString strength() const;
 };
 
 /// Pinyin initials that spell an abusive or embarrassing abbreviation.
@@ -102,7 +108,7 @@ void loadNameQualityTablesInBackground();
 
 /// The category texts shown for a flagged homophone ("谐音不雅（疾病）").
 QString homophoneCategoryText(const QString &category);
-/// The category in Chinese: 死亡, 疾病, 排泄, 骂人, 性, 不雅.
+/// The category in Chinese: 死亡, 疾病, 排泄, 骂人, 性, 不雅, 犯罪, 身体部位, 无能, 恶习, 品行.
 QString qualityCategoryName(const QString &category);
 
 /// The initials check alone: pinyin initials of the full name and of the given name against our list of abusive or

@@ -105,7 +105,7 @@ ContentResponse todayAnswer(const ContentRequest &request)
                            : QString(QStringLiteral("今天处在") + name + QStringLiteral("节气（") +
                                      QString::number(moment->date().month()) + QStringLiteral("月") +
                                      QString::number(moment->date().day()) + QStringLiteral("日交节）之后第") +
-                                     QString::number(moment->date().daysTo(date) + 1) + QStringLiteral("天。"));
+                                     QString::number(moment->date().daysTo(date)) + QStringLiteral("天。"));
                 break;
             }
         }

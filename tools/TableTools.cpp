@@ -241,6 +241,14 @@ QString auspiciousDaysText(int year)
     QStringList lines{QString::number(year) + QStringLiteral("年黄道吉日表"), QString()};
     for (const AuspiciousDay &d : auspiciousDays(year))
         lines << d.line;
+    // Almanacs disagree on which further days are 诸事不宜; the list says which rules it follows rather than
+    // silently mixing in one almanac's marks.
+    lines
+        << QString()
+        << QStringLiteral(
+               "说明：本表按青龙、明堂、金匮、天德、玉堂、司命六个黄道日排出，已除去月破、岁破、四离、四绝和杨公忌日。"
+               "各家通书另按其他神煞把一些日子标为“诸事不宜”，说法不一，本表不据以删除，所以表中可能有通书标为"
+               "“诸事不宜”的日子。择日是民间传统习俗，仅供娱乐。");
     return lines.join(QStringLiteral("\r\n"));
 }
 

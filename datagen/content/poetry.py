@@ -2,12 +2,13 @@
 """Builds the poetry corpus of the content server and the poetry mode's carried lists.
 
 Inputs: the npm package chinese-poetry 2.0.1 (npm ci --ignore-scripts in this folder), the OpenCC command line
-(t2s.json) and zstd. Outputs:
+(t2s.json), zstd and Unihan (Debian unicode-data). Outputs:
   content/poetry/poems.txt.zst  GB18030, one poem per line, fields separated by TAB:
                                 id, collection, dynasty, poet, title, famous (1/0), ref (file#index), lines joined by "|"
   data/poetry/PoetList.txt, DefaultPoemList.txt, backpic.gif
 Run from anywhere: python3 datagen/content/poetry.py
 """
+import bz2
 import collections
 import functools
 import json
@@ -32,6 +33,22 @@ BRACKETS = re.compile(r'[\[［]([^\[\]［］]*)[\]］]')
 FOOTNOTE_MARK = re.compile(r'[一二三四五六七八九十○〇]+')
 DESCRIPTION = re.compile(r'\{[^{}]*\}')
 NUMERALS = '零一二三四五六七八九'
+UNIHAN = pathlib.Path('/usr/share/unicode')
+
+# Variant characters OpenCC leaves (劒, 隣, and Japanese forms such as 隠) are shown in their standard form, so that
+# a poem reads as today's editions print it and a name taken from it uses a standard character. The table is ours:
+# the commonest variants of the corpus, each paired with the character of the table of standard characters that
+# Unihan names as its variant (kZVariant, kSemanticVariant, or through a traditional form) or, where Unihan links
+# none, that the dictionaries give; each pair checked to hold in every sense the corpus uses. Poets' names keep
+# their characters (李廌 is not 李豸), and so do the rare characters that have no standard form.
+VARIANT_FORMS = dict(pair for pair in """
+隠隐 疎疏 簷檐 鴈雁 遶绕 頼赖 徧遍 慙惭 粧妆 劒剑 鬭斗 媿愧 臯皋 蘂蕊 僊仙 猨猿 鬬斗 髙高 鼇鳌 馿驴 櫂棹 煖暖 賸剩 覩睹
+牋笺 妬妒 臞癯 隣邻 餠饼 罇樽 隄堤 閙闹 懽欢 荅答 幷并 鉏锄 筯箸 斾旆 拏拿 堦阶 檝楫 缾瓶 畧略 穉稚 遯遁 燄焰 峩峨 犂犁
+輙辄 鏁锁 鼈鳖 飜翻 廻回 麤粗 磵涧 欵款 栢柏 羮羹 嚬颦 歳岁 櫺棂 讌宴 秔粳 覊羁 槩概 竚伫 竝并 怱匆 幙幕 穽阱 揺摇 暎映
+旛幡 壻婿 醆盏 憇憩 碁棋 偪逼 箎篪 澣浣 瑯琅 餽馈 擡抬 緜绵 戯戏 螘蚁 翺翱 諠喧 呌叫 朶朵 貍狸 鵶鸦 皷鼓 廐厩 烱炯 臙胭
+鸎莺 蕚萼 瓈璃 舡船 効效 粃秕 囘回 濶阔 瑠琉 氊毡 揜掩 沍冱 繖伞 棃梨 塲场 噉啖 衞卫 厓崖 駮驳 椶棕 闗关 啗啖 飡餐 槖橐
+倣仿 箒帚 煇辉 脇胁 筭算 澁涩 窻窗 輭软 帬裙 寃冤 碪砧 袠帙 鞵鞋 怳恍 彊强 巵卮 浄净 髪发 鬰郁 鶑莺 姪侄 嬾懒 歛敛 寛宽
+懃勤 鳯凤 踈疏 邉边 毎每 懐怀 逺远 様样 渇渴 巌岩 艶艳 穏稳 嚢囊 勲勋 寜宁 醤酱 逰游 悮误 飚飙 珮佩 垅垄""".split())
 
 
 def read_json(path):
@@ -116,6 +133,25 @@ def to_simplified(texts):
             dst = ''.join(d if d == s or gbk_ok(d) or not gbk_ok(s) else s for s, d in zip(src, dst))
         result.append(dst)
     return result
+
+
+def variant_table():
+    """Variant character → standard character, checked against Unihan's table of standard characters."""
+    standard = set()
+    for name in sorted(UNIHAN.glob('Unihan_*.txt.bz2')):
+        with bz2.open(name, 'rt', encoding='utf-8') as f:
+            for line in f:
+                if '\tkTGH\t' in line:
+                    standard.add(chr(int(line.split('\t', 1)[0][2:], 16)))
+    table = {}
+    for c, t in VARIANT_FORMS.items():
+        assert t in standard and c not in standard, (c, t)
+        table[c] = t
+    return table
+
+
+def standard_forms(text, table):
+    return ''.join(table.get(c, c) for c in text)
 
 
 def unbracket(match):
@@ -216,13 +252,23 @@ def main():
     conv = iter(to_simplified(texts))
     # songci300 keys go through the same conversion
     s300 = list(songci300)
+    variants = variant_table()
     s300conv = to_simplified([t for k in s300 for t in k])
-    songci300 = {tuple(clean_line(x) if j == 2 else x for j, x in enumerate(s300conv[i * 3:i * 3 + 3]))
+    songci300 = {tuple(clean_line(standard_forms(x, variants)) if j == 2 else x
+                       for j, x in enumerate(s300conv[i * 3:i * 3 + 3]))
                  for i in range(len(s300))}
     poems = []
+    changed = collections.Counter()
     for p in raw:
         p[2], p[3], p[7] = next(conv), next(conv), next(conv)
         p[4] = [next(conv) for _ in p[4]]
+        before = p[3] + ''.join(p[4])
+        p[3] = standard_forms(p[3], variants)
+        p[4] = [standard_forms(x, variants) for x in p[4]]
+        for a, b in zip(before, p[3] + ''.join(p[4])):
+            if a != b:
+                changed[a] += 1
+        changed['poems'] += before != p[3] + ''.join(p[4])
         lines = [l for l in (clean_line(x) for x in p[4]) if l and re.search(r'[\u3400-\u9fff]', l)]
         if not lines:
             continue
@@ -247,6 +293,8 @@ def main():
     (OUT_DATA / 'PoetList.txt').write_text('\n'.join(FIRST_POETS + rest) + '\n', encoding='utf-8')
     (OUT_DATA / 'DefaultPoemList.txt').write_text('\n'.join(stitle_list(poems, '李白')) + '\n', encoding='utf-8')
     (OUT_DATA / 'backpic.gif').write_bytes(gif_bytes(157, 107))
+    print(f'variant characters put in standard form in {changed.pop("poems")} poems: ' +
+          ' '.join(f'{c}→{variants[c]} {n}' for c, n in changed.most_common(30)) + ' …')
     print(f'{len(poems)} poems, {len(counts)} poets, {len(raw_bytes)} bytes of text, '
           f'{OUT_CORPUS.stat().st_size} compressed, {sum(p["famous"] for p in poems)} famous')
 

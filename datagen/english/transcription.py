@@ -1,8 +1,11 @@
 """English names in Chinese characters, from a CMUdict pronunciation (ARPAbet).
 
-The table is ours, typed after the conventions of the Xinhua English-name transcription table (one fixed
-character per consonant + vowel syllable, a fixed character for a consonant without vowel, nasal finals), cut
-down to the sound classes below; girls' names take the customary feminine characters.
+The table is ours, typed after the conventions of the English-Chinese syllable table for personal names of the
+standard name-translation handbooks (one fixed character per consonant + vowel syllable, a fixed character for a
+consonant without vowel, nasal finals, the unstressed -er column 伯 珀 德 特 格 克 弗 瑟 舍 彻 杰 默 纳 勒), cut down
+to the sound classes below; girls' names take the customary feminine characters. The handbooks transcribe British
+speech: a vowel CMUdict gives as the American ɑ where the spelling has o is read o (Roger 罗杰), and an unstressed
+vowel takes the class of the letter it is spelled with.
 """
 
 VOWEL_CLASS = {'AA': 'a', 'AE': 'a', 'AH': 'a', 'AH0': 'a', 'AO': 'o', 'OW': 'o', 'OY': 'o', 'AW': 'ao', 'AY': 'ai',
@@ -38,6 +41,13 @@ ROWS = {
     'Y':  '伊 亚 耶 伊 约 尤 亚 尧 耶 扬 延 因 永',
     'NG': '恩 恩 恩 恩 恩 恩 恩 恩 恩 恩 恩 恩 恩',
 }
+# The unstressed -er syllable after each consonant (Parker 帕克, Oliver 奥利弗, Connor 康纳, Tyler 泰勒).
+ER_COLUMN = {'': '厄', 'B': '伯', 'P': '珀', 'D': '德', 'T': '特', 'G': '格', 'K': '克', 'F': '弗', 'V': '弗',
+             'Z': '泽', 'S': '瑟', 'TH': '瑟', 'DH': '瑟', 'SH': '舍', 'ZH': '热', 'CH': '彻', 'JH': '杰', 'HH': '赫',
+             'M': '默', 'N': '纳', 'L': '勒', 'R': '勒', 'W': '沃', 'Y': '耶', 'NG': '恩'}
+# An unstressed final -ton, -don, -son, -lyn (Weston 韦斯顿, Landon 兰登, Mason 梅森, Brooklyn 布鲁克林).
+FINAL_NASAL = {'T': '顿', 'D': '登', 'S': '森', 'Z': '森', 'L': '林'}
+LETTER_CLASS = {'a': 'a', 'e': 'e', 'i': 'i', 'y': 'i', 'o': 'o', 'u': 'u'}
 TABLE = {}
 for onset, text in ROWS.items():
     cells = text.split()
@@ -53,9 +63,23 @@ def _phonemes(pron):
     return ['AH0' if p == 'AH0' else p.rstrip('012') for p in pron.split()]
 
 
-def transcribe(pron, feminine=False):
+def _vowel_letters(spelling, count):
+    """The first letter of each vowel group of the spelling when there is one group per vowel sound, else None."""
+    import re
+    word = spelling.lower()
+    groups = re.findall(r'[aeiouy]+', word)
+    if len(groups) > count and word.endswith('e') and not word.endswith(('ee', 'ie')):
+        groups = groups[:-1]  # a silent final e
+    return [g[0] for g in groups] if len(groups) == count else None
+
+
+def transcribe(pron, feminine=False, spelling=''):
     """Characters for one ARPAbet pronunciation; empty when a sound is outside the table."""
+    stressed = pron.split()
     ph = _phonemes(pron)
+    vowels = [k for k, p in enumerate(ph) if p in VOWEL_CLASS]
+    letters = _vowel_letters(spelling, len(vowels)) if spelling else None
+    letter_of = dict(zip(vowels, letters)) if letters else {}
     out = []
     i = 0
     while i < len(ph):
@@ -78,6 +102,19 @@ def transcribe(pron, feminine=False):
             i += 1
             p = ph[i]
         vowel = VOWEL_CLASS[p]
+        letter = letter_of.get(i)
+        unstressed = stressed[i].endswith('0')
+        if p == 'ER' and unstressed and (i + 1 == len(ph) or ph[i + 1] not in VOWEL_CLASS):
+            out.append(ER_COLUMN.get(onset, TABLE.get(onset, {}).get('bare', '')))
+            i += 1
+            continue
+        if letter and ((p == 'AA' and letter == 'o') or (unstressed and p in ('AH0', 'AH', 'IH', 'EH'))):
+            vowel = LETTER_CLASS[letter]
+        nxt0 = ph[i + 1] if i + 1 < len(ph) else None
+        if (unstressed and nxt0 == 'N' and i + 2 == len(ph) and onset in FINAL_NASAL and
+                (onset != 'L' or letter in ('i', 'y'))):
+            out.append(FINAL_NASAL[onset])
+            break
         # A vowel right after i glides (Olivia 奥利维亚).
         if onset == '' and out and i > 0 and ph[i - 1] in ('IY', 'IH'):
             onset = 'Y'
@@ -92,6 +129,9 @@ def transcribe(pron, feminine=False):
         out.append(TABLE[onset][vowel])
         if p == 'OY':
             out.append('伊')
+    # A final s or z after a consonant is 斯 (Charles 查尔斯, Miles 迈尔斯).
+    if ph and ph[-1] in ('Z', 'S') and len(ph) > 1 and ph[-2] not in VOWEL_CLASS and out and out[-1] == '兹':
+        out[-1] = '斯'
     text = ''.join(out)
     if feminine:
         text = ''.join(FEMININE.get(c, c) for c in text)

@@ -10,6 +10,8 @@ const syllables = (text, options) =>
     pinyin(text, { toneType: 'num', type: 'array', v: true, ...options }).map(numbered);
 
 let input = '';
+// Decoded as one stream: a chunk boundary may fall inside a character.
+process.stdin.setEncoding('utf8');
 process.stdin.on('data', (d) => { input += d; });
 process.stdin.on('end', () => {
     const ask = JSON.parse(input);

@@ -123,6 +123,9 @@ def daily_age(n):
     if d == 0:
         return '今天是宝宝出生后的第1天（出生当天，处在第1个月）。', 0
     age = f'今天是宝宝出生后的第{n}天（出生满{d}天，{week_text}{full_text}处在第{full + 1}个月）。'
+    if n == 210:  # the list has no page of its own for day 211: this page stands for both days
+        age = (f'今天是宝宝出生后的第210天或第211天（出生满209天或210天，{full_text}处在第{full + 1}个月；'
+               f'天天读没有单独的第211天，这两天共用本页）。')
     return age, full
 
 

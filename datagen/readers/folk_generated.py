@@ -25,9 +25,15 @@ def baijiaxing():
                      f'末尾另加几个常见姓氏，共{len(names)}个；点击姓氏可查看它的读音、笔画和五行。</p>')
 
 
-# Misprints of the package's text, each checked against the common printed editions, fixed before conversion:
-# 茍 (ji4, "to be careful") is a frequent typo for 苟 in the opening lines and in 茍不学.
-SANZIJING_ERRATA = [('茍', '苟'), ('祥訓詁', '詳訓詁'), ('三易祥', '三易詳'), ('周撤東', '周轍東')]
+# The page follows one edition throughout: the common edition of the Qing dynasty and after, the one whose history
+# closes with 清世祖，膺景命 … 廿二史，全在兹. The package's text is that edition with misprints and a few lines of
+# another edition (the later revised one: 莅中国，兼戎狄; 十七世; 至李闯; 清太祖; 廿一史); each is put back before
+# conversion. 茍 (ji4, "to be careful") is a frequent typo for 苟 in the opening lines and in 茍不学.
+SANZIJING_ERRATA = [('茍', '苟'), ('祥訓詁', '詳訓詁'), ('三易祥', '三易詳'), ('周撤東', '周轍東'), ('發奮', '發憤'),
+                    ('賦碁', '賦棋'), ('蒞中國，兼戎狄', '輿圖廣，超前代'), ('十七世', '十六世'),
+                    ('寇如林，至李闖', '寇如林，李闖出'), ('清太祖', '清世祖'), ('廿一史', '廿二史')]
+# Misprints of the package's 朱子家训 against the common printed text: 需 for 须 (twice), 生禽 for 牲禽, 艳装 for 艳妆.
+ZHUZI_ERRATA = [('需分多潤寡', '須分多潤寡'), ('需平心暗想', '須平心暗想'), ('殺生禽', '殺牲禽'), ('艷裝', '艷妝')]
 # OpenCC turns 徵 (the note zhǐ of the pentatonic scale) into 征; keep the note.
 KEEP_TRADITIONAL = {'徵'}
 
@@ -77,10 +83,12 @@ def readings_table(unihan_dir):
 def generated_pages(corpus, unihan_dir, to_simplified):
     pages = {'bjx.htm': baijiaxing()}
     author, body = classic_text(corpus, to_simplified, 'sanzijing-traditional.json', SANZIJING_ERRATA)
-    errata = '、'.join(f'{w}→{r}' for w, r in SANZIJING_ERRATA)
-    pages['szj.htm'] = ('三字经', f'<p>（宋）{esc(author)}　撰（一说）</p>{body}<p class="note">原文为 npm 包 '
-                                  'chinese-poetry 的“蒙学”部分所收的传统版，'
-                                  f'已由繁体转为简体；按通行印本改正了其中几处错字（{errata}）。</p>')
+    errata = '、'.join(e for e in to_simplified([f'{w}→{r}' for w, r in SANZIJING_ERRATA]) if e)
+    pages['szj.htm'] = ('三字经', f'<p>（宋）{esc(author)}　撰（一说）</p>{body}<p class="note">本页通篇依清代以来的'
+                                  '通行本（历史部分以“清世祖，膺景命，靖四方，克大定。廿二史，全在兹”作结），'
+                                  '文字取自 npm 包 chinese-poetry 的“蒙学”部分所收的传统版，已由繁体转为简体。'
+                                  '该文本有几处错字，并混入了后来增订本的几句，已按通行本逐一改正：'
+                                  f'{esc(errata)}。</p>')
     rows = readings_table(unihan_dir)
     trs = ''.join(f'<tr><td>{c}</td><td>{esc("、".join(r))}</td></tr>' for _, c, r in rows)
     pages['cydyzb.htm'] = ('常用多音字表', f'<table class="attr"><tr><th>字</th><th>读音</th></tr>{trs}</table>'
@@ -112,6 +120,8 @@ def generated_pages(corpus, unihan_dir, to_simplified):
 
 
 def zhuzi(corpus, to_simplified):
-    author, body = classic_text(corpus, to_simplified, 'zhuzijiaxun.json')
+    author, body = classic_text(corpus, to_simplified, 'zhuzijiaxun.json', ZHUZI_ERRATA)
+    errata = '、'.join(e for e in to_simplified([f'{w}→{r}' for w, r in ZHUZI_ERRATA]) if e)
     return ('朱子治家格言', f'<p>（明末清初）{esc(author)}</p>{body}<p class="note">又名《朱子家训》。原文来自 npm 包 '
-                           'chinese-poetry 的“蒙学”部分，已由繁体转为简体。</p>')
+                           'chinese-poetry 的“蒙学”部分，已由繁体转为简体；按通行印本改正了其中几处错字：'
+                           f'{esc(errata)}。</p>')

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -274,6 +275,49 @@ private slots:
             QVERIFY2(!e.reading.isEmpty(), qPrintable(e.name));
         }
         QVERIFY(englishNamePage(entries, 3, 10).count(QStringLiteral("<tr>")) > 500);
+    }
+
+    // The carried table reads the popular names by convention (a hand-made list of accepted forms), and no row's
+    // namesake starts with another form of the row's own name (威廉 beside 威廉·福克纳, never 威尔亚姆).
+    void carriedTableReadsByConvention()
+    {
+        QFile file(sourceDir() + QStringLiteral("/content/ename/names.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<EnglishNameRecord> table = parseEnglishNameTable(fromGbk(file.readAll()));
+        QHash<QString, EnglishNameRecord> byName;
+        for (const EnglishNameRecord &r : table)
+            byName.insert(r.name, r);
+
+        QFile expected(sourceDir() + QStringLiteral("/tests/core/data/english_names_top.txt"));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        QStringList wrong;
+        int checked = 0;
+        for (const QString &line : QString::fromUtf8(expected.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.startsWith(u'#'))
+                continue;
+            const QStringList f = line.split(u'|');
+            QCOMPARE(f.size(), 2);
+            ++checked;
+            const auto it = byName.constFind(f.at(0));
+            if (it == byName.cend() || !f.at(1).split(u'/').contains(it->reading))
+                wrong.append(f.at(0) + u' ' + (it == byName.cend() ? QStringLiteral("(missing)") : it->reading));
+        }
+        QVERIFY(checked >= 360);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", ")));
+
+        for (const EnglishNameRecord &r : table) {
+            for (const QString &person : r.people.split(QStringLiteral("、"), Qt::SkipEmptyParts)) {
+                const QString chinese = person.section(QStringLiteral("（"), 0, 0);
+                if (chinese.contains(u'·'))
+                    QVERIFY2(chinese.section(u'·', 0, 0) == r.reading, qPrintable(r.name + u' ' + person));
+            }
+        }
+        // Namesake facts: the years of the living and the dead, names as the people are known.
+        QVERIFY(byName.value(QStringLiteral("Peter")).people.contains(QStringLiteral("Peter Higgs，1929-2024")));
+        QVERIFY(byName.value(QStringLiteral("Roger")).people.contains(QStringLiteral("Tsien，1952-2016")));
+        QVERIFY(byName.value(QStringLiteral("Edgar")).people.contains(QStringLiteral("Edgar Allan Poe")));
+        QVERIFY(!byName.value(QStringLiteral("Martin")).people.contains(QStringLiteral("Mersenne")));
+        QVERIFY(byName.value(QStringLiteral("Mark")).people.contains(QStringLiteral("Mark Twain，1835-1910")));
     }
 };
 

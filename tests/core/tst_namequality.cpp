@@ -2,6 +2,7 @@
 #include "namescience/NameQuality.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace lumio;
@@ -81,6 +82,60 @@ private slots:
             QVERIFY2(h.gloss.isEmpty() || !shown.contains(h.gloss), qPrintable(shown));
     }
 
+    // Each kind of pun the checks hear, with a name each that went unflagged before: the strength (a warning or a
+    // note), the category and the part of the name that sounds like the word.
+    void punKinds_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("strength");
+
+        // A strong word heard through a tone: 殷 yīn is not 淫 yín, but 淫荡 is heard.
+        QTest::newRow("tone apart: 殷荡") << u"殷"_s << u"荡"_s << u"淫荡"_s << u"sex"_s << u"全名"_s << u"warning"_s;
+        // A very common strong word is heard whatever the tones: 樊 fán 最 zuì, 犯罪 fàn zuì.
+        QTest::newRow("any tones: 樊最") << u"樊"_s << u"最"_s << u"犯罪"_s << u"crime"_s << u"全名"_s << u"warning"_s;
+        // A rarer strong word two tones away is a note, not a warning.
+        QTest::newRow("faint: 杜桂") << u"杜"_s << u"桂"_s << u"赌鬼"_s << u"vice"_s << u"全名"_s << u"note"_s;
+        // The new categories, with their own tones.
+        QTest::newRow("crime: 范法") << u"范"_s << u"法"_s << u"犯法"_s << u"crime"_s << u"全名"_s << u"warning"_s;
+        QTest::newRow("failure: 吴能") << u"吴"_s << u"能"_s << u"无能"_s << u"failure"_s << u"全名"_s << u"warning"_s;
+        QTest::newRow("morals: 吴德") << u"吴"_s << u"德"_s << u"无德"_s << u"morals"_s << u"全名"_s << u"warning"_s;
+        // The whole name read as one word, a surname that is a word with the first character, the given name alone.
+        QTest::newRow("whole name: 吴良")
+            << u"吴"_s << u"良"_s << u"无良"_s << u"morals"_s << u"全名"_s << u"warning"_s;
+        QTest::newRow("surname + first: 吴德明")
+            << u"吴"_s << u"德明"_s << u"无德"_s << u"morals"_s << u"姓+名"_s << u"warning"_s;
+        QTest::newRow("given name: 李笃图")
+            << u"李"_s << u"笃图"_s << u"赌徒"_s << u"vice"_s << u"名"_s << u"warning"_s;
+    }
+    void punKinds()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, given);
+        QFETCH(QString, word);
+        QFETCH(QString, category);
+        QFETCH(QString, part);
+        QFETCH(QString, strength);
+        const NameQuality q = checkNameQuality(surname, given);
+        const auto it = std::find_if(q.homophones.cbegin(), q.homophones.cend(),
+                                     [&](const Homophone &h) { return h.word == word; });
+        QVERIFY2(it != q.homophones.cend(), qPrintable(q.findings().join(u'|')));
+        QCOMPARE(it->category, category);
+        QCOMPARE(it->part, part);
+        QCOMPARE(it->strength(), strength);
+        QCOMPARE(it->flagged(), strength == u"warning"_s);
+        QCOMPARE(q.hasVulgarHomophone(), strength == u"warning"_s);
+        QCOMPARE(nameQualityFlags(surname, given).vulgarHomophone, strength == u"warning"_s);
+        const QString shown = q.findings().join(u'|');
+        if (strength == u"note"_s)
+            QVERIFY2(shown.contains(u"谐音提示（"_s + qualityCategoryName(category) + u"）"_s), qPrintable(shown));
+        if (!category.isEmpty())
+            QVERIFY(!qualityCategoryName(category).contains(QRegularExpression(u"[a-z]"_s)));
+    }
+
     void findingTexts()
     {
         const NameQuality tones = checkNameQuality(u"王"_s, u"明阳"_s);
@@ -89,6 +144,9 @@ private slots:
         const NameQuality le = checkNameQuality(u"王"_s, u"乐乐"_s);
         QCOMPARE(le.polyphonic.size(), 1);
         QCOMPARE(le.polyphonic.first().readings, (QStringList{u"lè"_s, u"yuè"_s}));
+        // 占 reads zhān as a surname (zhàn elsewhere).
+        QCOMPARE(checkNameQuality(u"占"_s, u"小明"_s).readings.first(), u"zhan1"_s);
+        QCOMPARE(checkNameQuality(u"王"_s, u"占"_s).readings.last(), u"zhan4"_s);
         // The user's choice of reading feeds the other checks: 好 is hǎo by default.
         QCOMPARE(checkNameQuality(u"王"_s, u"好"_s).tones, u"2-3"_s);
         QCOMPARE(checkNameQuality(u"王"_s, u"好"_s, {QString(), u"hao4"_s}).tones, u"2-4"_s);
@@ -185,7 +243,7 @@ private slots:
             QVERIFY2(nameQualityFlags(f.at(0), f.at(1)).vulgarHomophone, qPrintable(line));
             categories.insert(f.at(2));
         }
-        QCOMPARE(categories.size(), 6);
+        QCOMPARE(categories.size(), 11);
 
         QHash<QString, QStringList> lists;
         for (const QString &line : lines(u"common_names.txt"_s)) {
@@ -195,17 +253,22 @@ private slots:
         }
         QCOMPARE(lists.value(u"surnames"_s).size(), 30);
         QCOMPARE(lists.value(u"given"_s).size(), 200);
-        // Justified: 杨伟 sounds exactly like 阳痿, 宋忠 exactly like 送终 (attending a parent's death).
-        const QStringList justified{u"杨伟明"_s, u"宋忠祥"_s};
+        // 杨伟 sounds exactly like 阳痿, 宋忠 exactly like 送终 (attending a parent's death): those warnings are right.
+        // Over all ordinary names, warnings stay at or under 0.5 %.
         QStringList flagged;
+        int names = 0;
         for (const QString &s : lists.value(u"surnames"_s)) {
             for (const QString &g : lists.value(u"given"_s) + lists.value(u"modern"_s)) {
+                ++names;
                 if (checkNameQuality(s, g).hasVulgarHomophone())
                     flagged.append(s + g);
                 QCOMPARE(nameQualityFlags(s, g).vulgarHomophone, flagged.contains(s + g));
             }
         }
-        QCOMPARE(flagged, justified);
+        QVERIFY(flagged.contains(u"杨伟明"_s));
+        QVERIFY(flagged.contains(u"宋忠祥"_s));
+        QVERIFY2(flagged.size() * 200 <= names, qPrintable(QString::number(flagged.size()) + u" of "_s +
+                                                           QString::number(names) + u": "_s + flagged.join(u' ')));
     }
 
     // "排除生僻字" and "排除谐音不雅" of the list filter, alone and together with a tab's conditions.

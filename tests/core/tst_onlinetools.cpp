@@ -259,7 +259,11 @@ private slots:
         QTest::newRow("qingming 2024") << QDate(2024, 7, 1) << QStringLiteral("4月4日")
                                        << QStringList{QStringLiteral("今天交清明节气"), QStringLiteral("清明节：")};
         QTest::newRow("inside a term") << QDate(2024, 7, 1) << QStringLiteral("7月20日")
-                                       << QStringList{QStringLiteral("今天处在小暑节气（7月6日交节）之后第15天")};
+                                       << QStringList{QStringLiteral("今天处在小暑节气（7月6日交节）之后第14天")};
+        // The day after the term's own day is its first day.
+        QTest::newRow("first day after a term")
+            << QDate(2024, 7, 1) << QStringLiteral("7月7日")
+            << QStringList{QStringLiteral("今天处在小暑节气（7月6日交节）之后第1天")};
         QTest::newRow("no leap day") << QDate(2025, 3, 1) << QStringLiteral("2月29日")
                                      << QStringList{QStringLiteral("2025年不是闰年"), QStringLiteral("2028年")};
     }

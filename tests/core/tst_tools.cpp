@@ -122,7 +122,10 @@ private slots:
         QString expected = QString::fromUtf8(reference.readAll()).trimmed();
         expected.replace(u'\n', QStringLiteral("\r\n"));
         const QString text = auspiciousDaysText(2012);
-        QCOMPARE(text, expected);
+        const qsizetype note = text.lastIndexOf(QStringLiteral("\r\n\r\n说明："));
+        QVERIFY(note > 0);
+        QCOMPARE(text.left(note), expected);
+        QVERIFY(text.mid(note).contains(QStringLiteral("诸事不宜")));
         QVERIFY(text.contains(QStringLiteral("\r\n2012年01月05日 农历12月(小)12日 星期四 冲羊(己未)煞东\r\n")));
         QCOMPARE(auspiciousDays(2012).size(), 145);
         QVERIFY(auspiciousDays(1800).isEmpty());
