@@ -56,10 +56,12 @@ public:
         for (int c = 2; c <= 4; ++c)
             header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
         connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelected(); });
-        connect(page.age().add, &QPushButton::clicked, this,
-                [this] { report(m_file.add(m_name->text(), m_year->text(), m_month->text(), m_day->text()), true); });
+        connect(page.age().add, &QPushButton::clicked, this, [this] {
+            if (dateConfirmed())
+                report(m_file.add(m_name->text(), m_year->text(), m_month->text(), m_day->text()), true);
+        });
         connect(m_change, &QPushButton::clicked, this, [this] {
-            if (const auto r = selected())
+            if (const auto r = selected(); r && dateConfirmed())
                 report(m_file.modify(*r, m_name->text(), m_year->text(), m_month->text(), m_day->text()), true);
         });
         connect(m_remove, &QPushButton::clicked, this, [this] {
@@ -109,6 +111,18 @@ public:
     }
 
 private:
+    // A mistyped year gives an age of a century or a due date decades away: ask before keeping it.
+    bool dateConfirmed()
+    {
+        const QString question =
+            implausibleBirthdayQuestion(m_year->text(), m_month->text(), m_day->text(), clock::now().date());
+        if (question.isEmpty() || prompts().question(&m_window, QStringLiteral("询问"), question))
+            return true;
+        m_year->setFocus();
+        m_year->selectAll();
+        return false;
+    }
+
     std::optional<BirthdayRecord> selected() const
     {
         const QModelIndexList rows = m_list->selectionModel()->selectedRows();
