@@ -1,8 +1,8 @@
 #include "app/ContentSite.h"
 
-#include "modes/EnglishNameSearch.h"
-#include "modes/PoetryEndpoints.h"
+#include "englishnames/EnglishNameSearch.h"
 #include "online/ContentHandler.h"
+#include "poetry/PoetryEndpoints.h"
 #include "readers/SongLists.h"
 #include "tools/ToolAnswers.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "calendar/BaziPage.h"
-#include "details/CompareWindow.h"
+#include "favourites/CompareWindow.h"
 #include "filters/FiltersGui.h"
 #include "generation/ResultListView.h"
 

@@ -1,9 +1,9 @@
 // Nickname runs of each kind and the English-name search: endpoint answer, parsing and page building.
 // Prints medians in milliseconds; asserts nothing.
 #include "base/GbkText.h"
-#include "modes/EnglishName.h"
-#include "modes/EnglishNameSearch.h"
-#include "modes/Nickname.h"
+#include "englishnames/EnglishName.h"
+#include "englishnames/EnglishNameSearch.h"
+#include "nicknames/Nickname.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 

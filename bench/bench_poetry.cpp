@@ -1,12 +1,12 @@
 // The poetry corpus: cold open of its index and the first answer, the data-server endpoints on a warm corpus, and a
 // generation of 180 ticked characters. Prints milliseconds and megabytes; asserts nothing.
-#include "modes/PoemNaming.h"
-#include "modes/PoetryCorpus.h"
-#include "modes/PoetryEndpoints.h"
 #include "namescience/CharacterData.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 #include "online/OnlineQuery.h"
+#include "poetry/PoemNaming.h"
+#include "poetry/PoetryCorpus.h"
+#include "poetry/PoetryEndpoints.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

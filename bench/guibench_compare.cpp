@@ -1,7 +1,7 @@
 // The compare window with six names: from the call to the first painted frame, once the character and
 // name-quality tables are loaded (as they are long before a parent compares finalists). Median and worst of 20
 // openings. Run under Xvfb or with -platform offscreen.
-#include "details/CompareWindow.h"
+#include "favourites/CompareWindow.h"
 #include "namescience/NameQuality.h"
 
 #include <QApplication>

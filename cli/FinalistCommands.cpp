@@ -1,6 +1,6 @@
 #include "base/GbkText.h"
 #include "cli/CliCommand.h"
-#include "details/NameComparison.h"
+#include "favourites/NameComparison.h"
 #include "namescience/NameScore.h"
 #include "namescience/NameSpeech.h"
 

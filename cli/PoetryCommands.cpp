@@ -2,11 +2,11 @@
 #include "base/GbkText.h"
 #include "cli/CliCommand.h"
 #include "generation/FavouritesFile.h"
-#include "modes/PoemNaming.h"
-#include "modes/PoemPickDatabase.h"
-#include "modes/PoetryCorpus.h"
 #include "namescience/CharacterData.h"
 #include "online/EmbeddedContentServer.h"
+#include "poetry/PoemNaming.h"
+#include "poetry/PoemPickDatabase.h"
+#include "poetry/PoetryCorpus.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 # Layers, bottom up; folders of one layer may not include each other.
 # A list of lists flattens in CMake: number each folder by the line it stands on.
 set(level 0)
-foreach(line "base" "calendar" "namescience" "online|generation" "scoring" "filters" "details|modes|tools|readers" "app"
+foreach(line "base" "calendar" "namescience" "online|generation" "scoring" "filters" "favourites|poetry|nicknames|englishnames|tools|readers" "app"
         "cli|server")
   string(REPLACE "|" ";" folders "${line}")
   foreach(folder IN LISTS folders)
@@ -13,7 +13,7 @@ foreach(line "base" "calendar" "namescience" "online|generation" "scoring" "filt
 endforeach()
 
 set(errors "")
-foreach(folder base calendar namescience online generation scoring filters details modes tools readers app cli server)
+foreach(folder base calendar namescience online generation scoring filters favourites poetry nicknames englishnames tools readers app cli server)
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
   foreach(source IN LISTS sources)
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
@@ -32,7 +32,7 @@ endforeach()
 
 if(errors)
   message(FATAL_ERROR "Includes that go up a layer or across one (order: base < calendar < namescience < "
-                      "online, generation < scoring < filters < details, modes, tools, readers < app < cli, server):\n${errors}")
+                      "online, generation < scoring < filters < favourites, poetry, nicknames, englishnames, tools, readers < app < cli, server):\n${errors}")
 endif()
 if(STAMP)
   file(TOUCH ${STAMP})

@@ -239,4 +239,12 @@ QString personalityText(int person)
     return reportTexts().personality.value(lastDigit(person));
 }
 
+QString cleanedShortVerdict(QString verdict)
+{
+    verdict.remove(QStringLiteral("女性不宜此数。"));
+    verdict.remove(QStringLiteral("此数为最大好运数。"));
+    verdict.remove(QStringLiteral("。"));
+    return verdict;
+}
+
 } // namespace lumio

@@ -96,6 +96,8 @@ struct TalentRecord
 };
 /// Report texts; empty records when the tables do not hold the key.
 NumberRecord numberRecord(int n);
+/// A short verdict without "女性不宜此数。", "此数为最大好运数。" and every "。" (the nickname and English-name lists).
+QString cleanedShortVerdict(QString verdict);
 TalentRecord talentRecord(const QString &triple);
 /// Text of the relation row (ends with two full-width spaces) and its class.
 QString relationText(int person, int outer);

@@ -1,6 +1,6 @@
 // Writes the poetry index the program maps at run time: run by the build on the committed corpus, so the index
 // always matches it. Usage: lumio-poetry-index <poems.txt.zst> <poems.idx>
-#include "modes/PoetryCorpus.h"
+#include "poetry/PoetryCorpus.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 #include "base/GbkText.h"
-#include "details/NameAttributes.h"
+#include "favourites/NameAttributes.h"
 #include "generation/FavouritesFile.h"
 #include "namescience/CharacterData.h"
 

@@ -1,7 +1,7 @@
 // English-name keys, answer parsing, the result page, the numerology and the search endpoint.
 #include "base/GbkText.h"
-#include "modes/EnglishName.h"
-#include "modes/EnglishNameSearch.h"
+#include "englishnames/EnglishName.h"
+#include "englishnames/EnglishNameSearch.h"
 #include "namescience/Numerology.h"
 #include "online/ContentHandler.h"
 

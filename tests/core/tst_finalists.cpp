@@ -1,5 +1,5 @@
 #include "calendar/BaziElementNeeds.h"
-#include "details/NameComparison.h"
+#include "favourites/NameComparison.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameQuality.h"
 #include "namescience/NameScore.h"

@@ -1,7 +1,7 @@
 // Nickname candidates, exclusion, rating and the ordering of a run.
 #include "base/RunControl.h"
-#include "modes/Nickname.h"
 #include "namescience/Numerology.h"
+#include "nicknames/Nickname.h"
 
 #include <QTest>
 

@@ -2,14 +2,14 @@
 // fixture corpus written for each test.
 #include "base/GbkText.h"
 #include "generation/FavouritesFile.h"
-#include "modes/PoemNaming.h"
-#include "modes/PoemPickDatabase.h"
-#include "modes/PoetryCorpus.h"
-#include "modes/PoetryEndpoints.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "online/ContentHandler.h"
 #include "online/OnlineQuery.h"
+#include "poetry/PoemNaming.h"
+#include "poetry/PoemPickDatabase.h"
+#include "poetry/PoetryCorpus.h"
+#include "poetry/PoetryEndpoints.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "base/Prompts.h"
 #include "base/SettingsStore.h"
 #include "calendar/BaziPage.h"
-#include "details/CompareWindow.h"
+#include "favourites/CompareWindow.h"
 #include "filters/FilterWindowControls.h"
 #include "scoring/SpeakButtonGui.h"
 #include "scoring/StrokeOrderView.h"

@@ -1,10 +1,10 @@
 #include "RecordingPrompts.h"
 #include "base/BrowserView.h"
 #include "base/GbkText.h"
-#include "details/DetailsGui.h"
-#include "details/FavouritesView.h"
-#include "details/NameAttributeWindow.h"
-#include "details/PrintableListWindow.h"
+#include "favourites/FavouritesGui.h"
+#include "favourites/FavouritesView.h"
+#include "favourites/NameAttributeWindow.h"
+#include "favourites/PrintableListWindow.h"
 #include "generation/FavouritesFile.h"
 
 #include <QApplication>

@@ -8,13 +8,13 @@
 #include "base/GbkText.h"
 #include "base/ServerAddresses.h"
 #include "base/SettingsStore.h"
-#include "modes/EnglishName.h"
-#include "modes/EnglishNameWindow.h"
-#include "modes/NicknameWindow.h"
-#include "modes/PoetryWindow.h"
+#include "englishnames/EnglishName.h"
+#include "englishnames/EnglishNameWindow.h"
 #include "namescience/NameInput.h"
+#include "nicknames/NicknameWindow.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
+#include "poetry/PoetryWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

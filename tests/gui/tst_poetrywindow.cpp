@@ -9,8 +9,8 @@
 #include "base/PageViewer.h"
 #include "base/ServerAddresses.h"
 #include "generation/FavouritesFile.h"
-#include "modes/PoemNaming.h"
-#include "modes/PoetryWindow.h"
+#include "poetry/PoemNaming.h"
+#include "poetry/PoetryWindow.h"
 #include "scoring/NameScoringWindow.h"
 
 #include <QAbstractItemModel>

@@ -1,7 +1,7 @@
-#include "modes/EnglishNumberGui.h"
+#include "englishnames/EnglishNumberGui.h"
 
 #include "base/Prompts.h"
-#include "modes/EnglishName.h"
+#include "englishnames/EnglishName.h"
 
 #include <QLineEdit>
 #include <QPushButton>

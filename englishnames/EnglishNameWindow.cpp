@@ -1,4 +1,4 @@
-#include "modes/EnglishNameWindow.h"
+#include "englishnames/EnglishNameWindow.h"
 
 #include "base/BrowserView.h"
 #include "base/GbkText.h"
@@ -6,7 +6,7 @@
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
 #include "base/Worker.h"
-#include "modes/EnglishName.h"
+#include "englishnames/EnglishName.h"
 #include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
 

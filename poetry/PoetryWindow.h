@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "modes/PoemNaming.h"
+#include "poetry/PoemNaming.h"
 
 #include <QMainWindow>
 #include <QPointer>

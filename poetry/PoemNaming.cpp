@@ -1,11 +1,11 @@
-#include "modes/PoemNaming.h"
+#include "poetry/PoemNaming.h"
 
 #include "base/GbkText.h"
 #include "base/Resources.h"
-#include "modes/PoetryCorpus.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
+#include "poetry/PoetryCorpus.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "modes/PoetryWindow.h"
+#include "poetry/PoetryWindow.h"
 
 #include "base/DesktopGui.h"
 #include "base/GbkText.h"
@@ -8,11 +8,11 @@
 #include "base/Prompts.h"
 #include "base/Worker.h"
 #include "generation/FavouritesFile.h"
-#include "modes/PoemPickDatabase.h"
-#include "modes/PoetryCorpus.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
+#include "poetry/PoemPickDatabase.h"
+#include "poetry/PoetryCorpus.h"
 #include "scoring/NameScoringWindow.h"
 #include "scoring/ScoreRequest.h"
 

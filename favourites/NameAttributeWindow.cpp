@@ -1,10 +1,10 @@
-#include "details/NameAttributeWindow.h"
+#include "favourites/NameAttributeWindow.h"
 
 #include "base/BrowserView.h"
 #include "base/GbkText.h"
 #include "base/Prompts.h"
-#include "details/DetailsGui.h"
-#include "details/FavouritesView.h"
+#include "favourites/FavouritesGui.h"
+#include "favourites/FavouritesView.h"
 #include "filters/ResultFilter.h"
 #include "generation/FavouritesFile.h"
 

@@ -1,7 +1,7 @@
 #include "base/DataFolders.h"
 #include "base/GbkText.h"
 #include "cli/CliCommand.h"
-#include "details/NameAttributes.h"
+#include "favourites/NameAttributes.h"
 #include "filters/ResultFilter.h"
 #include "generation/FavouritesFile.h"
 #include "namescience/NameInput.h"

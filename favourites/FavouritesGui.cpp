@@ -1,11 +1,11 @@
-#include "details/DetailsGui.h"
+#include "favourites/FavouritesGui.h"
 
 #include "base/ExportDialog.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
-#include "details/FavouritesView.h"
-#include "details/PrintableListWindow.h"
+#include "favourites/FavouritesView.h"
+#include "favourites/PrintableListWindow.h"
 #include "scoring/ScoringIndex.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "modes/PoemPickDatabase.h"
+#include "poetry/PoemPickDatabase.h"
 
 #include "base/GbkText.h"
 #include "generation/FavouritesFile.h"
-#include "modes/PoemNaming.h"
 #include "namescience/CharacterData.h"
+#include "poetry/PoemNaming.h"
 
 #include <QAtomicInt>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "details/NameAttributes.h"
+#include "favourites/NameAttributes.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "details/PrintableListWindow.h"
+#include "favourites/PrintableListWindow.h"
 
 #include "base/BrowserView.h"
 #include "base/GbkText.h"
 #include "base/Prompts.h"
-#include "details/DetailsGui.h"
-#include "details/NameAttributes.h"
+#include "favourites/FavouritesGui.h"
+#include "favourites/NameAttributes.h"
 
 #include <QDir>
 #include <QHBoxLayout>

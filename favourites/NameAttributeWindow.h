@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Worker.h"
-#include "details/NameAttributes.h"
+#include "favourites/NameAttributes.h"
 
 #include <QMainWindow>
 

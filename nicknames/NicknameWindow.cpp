@@ -1,4 +1,4 @@
-#include "modes/NicknameWindow.h"
+#include "nicknames/NicknameWindow.h"
 
 #include "base/GbkText.h"
 #include "base/Prompts.h"

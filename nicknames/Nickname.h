@@ -54,8 +54,6 @@ QStringList nicknameCandidates(NicknameKind kind, const QString &existingName);
 int surnameStrokeSum(const QString &surname);
 /// A number above 81 loses 80 until it is at most 81 (82 -> 2).
 int reducedLuckNumber(int n);
-/// A short verdict without "女性不宜此数。", "此数为最大好运数。" and every "。".
-QString cleanedShortVerdict(QString verdict);
 /// 大凶 1, 凶 2, 平 3, 半吉 4, 吉 5, 大吉 6, anything else 0.
 int luckRank(const QString &luckClass);
 /// Rates one nickname as typed; nullopt when a character has no reading (`unreadable` gets that character).

@@ -1,4 +1,4 @@
-#include "modes/EnglishNameSearch.h"
+#include "englishnames/EnglishNameSearch.h"
 
 #include "base/GbkText.h"
 #include "online/ContentHandler.h"

@@ -1,12 +1,12 @@
-#include "details/FavouritesView.h"
+#include "favourites/FavouritesView.h"
 
 #include "base/BrowserView.h"
 #include "base/DesktopGui.h"
 #include "base/GbkText.h"
 #include "base/Prompts.h"
-#include "details/CompareWindow.h"
-#include "details/DetailsGui.h"
-#include "details/NameAttributes.h"
+#include "favourites/CompareWindow.h"
+#include "favourites/FavouritesGui.h"
+#include "favourites/NameAttributes.h"
 #include "generation/FavouritesFile.h"
 #include "scoring/SpeakButtonGui.h"
 

@@ -1,9 +1,9 @@
-#include "details/CompareWindow.h"
+#include "favourites/CompareWindow.h"
 
 #include "base/DesktopGui.h"
 #include "base/ExportDialog.h"
 #include "base/Prompts.h"
-#include "details/DetailsGui.h"
+#include "favourites/FavouritesGui.h"
 #include "scoring/SpeakButtonGui.h"
 #include "scoring/StrokeOrderView.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/SettingsStore.h"
 #include "base/Worker.h"
-#include "modes/Nickname.h"
+#include "nicknames/Nickname.h"
 
 #include <QWidget>
 

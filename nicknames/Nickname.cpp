@@ -1,4 +1,4 @@
-#include "modes/Nickname.h"
+#include "nicknames/Nickname.h"
 
 #include "base/Resources.h"
 #include "base/RunControl.h"
@@ -138,14 +138,6 @@ int reducedLuckNumber(int n)
     while (n > 81)
         n -= 80;
     return n;
-}
-
-QString cleanedShortVerdict(QString verdict)
-{
-    verdict.remove(QStringLiteral("女性不宜此数。"));
-    verdict.remove(QStringLiteral("此数为最大好运数。"));
-    verdict.remove(QStringLiteral("。"));
-    return verdict;
 }
 
 int luckRank(const QString &luckClass)

@@ -1,4 +1,4 @@
-#include "details/NameAttributes.h"
+#include "favourites/NameAttributes.h"
 
 #include "base/GbkText.h"
 #include "namescience/CharacterData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "details/NameComparison.h"
+#include "favourites/NameComparison.h"
 
 #include <QWidget>
 

@@ -1,9 +1,9 @@
-#include "modes/PoetryEndpoints.h"
+#include "poetry/PoetryEndpoints.h"
 
 #include "base/GbkText.h"
-#include "modes/PoetryCorpus.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
+#include "poetry/PoetryCorpus.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "details/NameComparison.h"
+#include "favourites/NameComparison.h"
 
 #include "base/GbkText.h"
 #include "namescience/CharacterData.h"

@@ -1,7 +1,6 @@
-#include "modes/EnglishName.h"
+#include "englishnames/EnglishName.h"
 
 #include "base/GbkText.h"
-#include "modes/Nickname.h"
 #include "namescience/CharacterData.h"
 #include "namescience/Numerology.h"
 
