@@ -17,7 +17,7 @@ const CommandRow kCommandRows[] = {
     {C::Scoring, u"名字评分"},
     {C::Favourites, u"自选列表"},
     {C::Compare, u"名字对比"},
-    {C::Dictionary, u"新华字典"},
+    {C::Dictionary, u"汉字字典"},
     {C::FunTools, u"趣味工具"},
     {C::Quit, u"退出程序"},
     {C::SuperFilter, u"超吉筛选"},

@@ -95,7 +95,7 @@ const QString kDisplayStateKey = QStringLiteral("窗口位置");
 
 const char16_t *const kModeHelp[] = {
     u"经典模式:高速生成,好听为主",
-    u"高分模式:10分钟生成20000个99-100分的高分名字",
+    u"高分模式:候选字逐一组合，只保留评分90分以上的名字，通常几秒内算完",
     u"诗词模式:收录4800多位诗人共10万多首诗词用于取名",
     u"组合模式:将您自行输入的字进行组合产生名字",
     u"小名，又称'乳名'，主要侧重好听、易记、叫起来顺口。",
@@ -307,7 +307,7 @@ void MainWindow::installBuiltInCommands()
     });
     // The program's own notepad: no desktop editor is needed.
     bind(Command::TextEditor, [this] { TextWindow::openNotepad(this); });
-    bind(Command::ContactSupport, [this] { openContentPage(QStringLiteral("/help/")); });
+    bind(Command::ContactSupport, [this] { openContentPage(QStringLiteral("/help/contact.htm")); });
     bind(Command::Help, [this] { openContentPage(QStringLiteral("/help/")); });
     bind(Command::Notice, [this] { openContentPage(QStringLiteral("/notice/")); });
     bind(Command::HomePage, [this] { openContentPage(QStringLiteral("/")); });
@@ -353,9 +353,6 @@ void MainWindow::showAtStart()
     switch (m_settings.readIndex(kDisplayStateKey, 0)) {
     case 3:
         showMaximized();
-        break;
-    case 2:
-        showMinimized();
         break;
     case 1:
         if (const QScreen *s = screen())

@@ -21,6 +21,9 @@ public:
                  std::function<void()> endProgram);
     ~RepairDialog() override;
 
+    /// What the network check says: a server on this computer (the built-in one) proves nothing about the network.
+    static QString networkCheckText(bool reached, const QString &serverAddress);
+
 private:
     void checkNetwork();
     void repairDatabase();

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 // QtGui's setter of the global share context (exported, declared in its private headers): what the application object
 // would do at start-up when asked for shared contexts, done here when the engine first loads.
@@ -34,6 +35,11 @@ using EngineEntry = BrowserEngine *(*)();
 BrowserEngine *browserEngine()
 {
     static BrowserEngine *const engine = []() -> BrowserEngine * {
+        // The engine will not run its sandbox for root and ends the whole program instead; root gets it without.
+        if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            qCInfo(lcBase) << "running as root: the browser engine starts without its sandbox";
+        }
         if (auto linked = reinterpret_cast<EngineEntry>(::dlsym(RTLD_DEFAULT, "lumio_browser_engine")))
             return linked();
         // The engine shares its textures with the windows through one global context, made before the engine

@@ -6,12 +6,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTranslator>
 #include <QUrl>
+#include <QWidget>
 
 namespace lumio::desktop {
 namespace {
@@ -87,6 +90,18 @@ bool announceWrittenFile(QWidget *parent, const QString &path, const QString &wh
         return false;
     openFile(QFileInfo(path).absolutePath());
     return true;
+}
+
+void resizeWithinScreen(QWidget *window, const QSize &preferred)
+{
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QSize size = preferred;
+    if (screen) {
+        // The free area excludes panels; the window manager still adds a frame and a title bar.
+        const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+        size = size.boundedTo(room);
+    }
+    window->resize(size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize()));
 }
 
 } // namespace lumio::desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -21,5 +22,9 @@ bool startCalculator();
 bool announceWrittenFile(QWidget *parent, const QString &path, const QString &what = {});
 /// The question `announceWrittenFile` asks.
 QString writtenFileText(const QString &path, const QString &what = {});
+
+/// Resizes a top-level window to `preferred`, or less where its screen's free area (less room for the frame and
+/// title bar) is smaller; never below what its layout needs.
+void resizeWithinScreen(QWidget *window, const QSize &preferred);
 
 } // namespace lumio::desktop

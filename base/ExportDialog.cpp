@@ -40,6 +40,18 @@ public:
 FileDialogChooser g_fileDialog;
 SaveFileChooser *g_chooser = &g_fileDialog;
 
+class OpenFileDialogChooser final : public OpenFileChooser
+{
+public:
+    QString choose(QWidget *parent, const QString &title, const QString &folder, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, folder, filter);
+    }
+};
+
+OpenFileDialogChooser g_openDialog;
+OpenFileChooser *g_openChooser = &g_openDialog;
+
 QString csvField(const QString &field)
 {
     if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"')) && !field.contains(QLatin1Char('\n')) &&
@@ -97,6 +109,14 @@ SaveFileChooser &saveFileChooser()
 void setSaveFileChooser(SaveFileChooser *chooser)
 {
     g_chooser = chooser ? chooser : &g_fileDialog;
+}
+OpenFileChooser &openFileChooser()
+{
+    return *g_openChooser;
+}
+void setOpenFileChooser(OpenFileChooser *chooser)
+{
+    g_openChooser = chooser ? chooser : &g_openDialog;
 }
 
 QString exportFolder(const SettingsStore *settings)

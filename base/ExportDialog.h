@@ -44,6 +44,20 @@ SaveFileChooser &saveFileChooser();
 /// Installs `chooser` (not owned) or, with nullptr, the file dialog again.
 void setSaveFileChooser(SaveFileChooser *chooser);
 
+/// Asks which file to open; tests install a recording implementation.
+class OpenFileChooser
+{
+public:
+    virtual ~OpenFileChooser() = default;
+    /// The chosen path, empty when cancelled.
+    virtual QString choose(QWidget *parent, const QString &title, const QString &folder, const QString &filter) = 0;
+};
+
+/// The process-wide open chooser (the file dialog unless a test installed its own).
+OpenFileChooser &openFileChooser();
+/// Installs `chooser` (not owned) or, with nullptr, the file dialog again.
+void setOpenFileChooser(OpenFileChooser *chooser);
+
 /// The folder the save dialog opens in: the last one used (settings key "导出文件夹") when it still exists,
 /// else the desktop's documents folder, else the home folder.
 QString exportFolder(const SettingsStore *settings);

@@ -1,6 +1,7 @@
 #include "base/PageViewer.h"
 
 #include "base/BrowserView.h"
+#include "base/Identity.h"
 
 #include <QAction>
 #include <QLabel>
@@ -46,6 +47,13 @@ PageViewer::PageViewer(QWidget *owner, const QString &title, const QString &addr
     add(QStringLiteral("打印本页"), [this] { m_browser->print(); });
     add(QStringLiteral("关闭"), [this] { close(); });
 
+    // Opened under the program's name only, the window takes the page's own title, which says what it is.
+    if (title == programName()) {
+        connect(m_browser, &BrowserView::titleChanged, this, [this](const QString &pageTitle) {
+            if (!pageTitle.isEmpty() && !pageTitle.contains(QStringLiteral("://")))
+                setWindowTitle(pageTitle);
+        });
+    }
     statusBar()->addWidget(m_status, 1);
     connect(m_browser, &BrowserView::linkHovered, m_status, &QLabel::setText);
     m_browser->navigate(m_address);

@@ -20,7 +20,8 @@ public:
     static TextWindow *open(QWidget *owner, const QString &title, const QString &text, const QString &saveName = {});
     /// The same on a file the program wrote (GB18030); false when it cannot be read.
     static TextWindow *openFile(QWidget *owner, const QString &title, const QString &path);
-    /// "记事本": an empty window the user can type in, saved through "另存为".
+    /// "记事本": an empty window the user can type in, with "打开" for a text file and "另存为"; closing it with
+    /// unsaved text asks whether to save.
     static TextWindow *openNotepad(QWidget *owner);
 
     TextWindow(QWidget *owner, const QString &title, const QString &text, const QString &saveName);
@@ -31,11 +32,17 @@ public:
     /// "另存为": the text as UTF-8 through the save dialog; the saved path or empty.
     QString saveAs();
     void print();
+    /// "打开" (notepad): a text file (UTF-8, else GB18030) in place of the text; false when none was read.
+    bool openText();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QPlainTextEdit *m_text = nullptr;
     QString m_saveName;
     SettingsStore *m_settings = nullptr;
+    bool m_editable = false;
 };
 
 } // namespace lumio

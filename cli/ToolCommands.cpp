@@ -1,4 +1,5 @@
 // Table tools and the baby age calculator from the command line.
+#include "base/Clock.h"
 #include "base/GbkText.h"
 #include "calendar/CalendarService.h"
 #include "cli/CliCommand.h"
@@ -57,7 +58,8 @@ int fixedText(const QStringList &args, QTextStream &out, QTextStream &err)
     QString text;
     if (name == QStringLiteral("auspicious-days") && args.size() <= 2) {
         bool ok = true;
-        const int year = args.size() == 2 ? args[1].toInt(&ok) : 2012;
+        // Without a year: this year's list, as the window shows first.
+        const int year = args.size() == 2 ? args[1].toInt(&ok) : clock::now().date().year();
         if (!ok || year < lumio::CalendarService::firstDate().year() ||
             year > lumio::CalendarService::lastDate().year()) {
             err << "lumio-cli fixed-text: the year must be " << lumio::CalendarService::firstDate().year() << ".."

@@ -1,5 +1,7 @@
 #include "favourites/CompareWindow.h"
 
+#include "base/DesktopGui.h"
+#include "base/ExportDialog.h"
 #include "base/OutputFile.h"
 #include "base/Prompts.h"
 #include "favourites/FavouritesGui.h"
@@ -8,7 +10,6 @@
 
 #include <QColor>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,6 +45,11 @@ QString namesText(const QList<ComparedName> &names)
 void printTable(const QString &html, QPrinter *printer)
 {
     QTextDocument doc;
+    // The Simplified Chinese face whatever the locale: without a Chinese locale the desktop's CJK fallback is the
+    // Japanese one, whose glyphs differ for many characters.
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setStyleHint(QFont::SansSerif);
+    doc.setDefaultFont(font);
     doc.setHtml(html);
     doc.print(printer);
 }
@@ -68,7 +74,6 @@ CompareWindow::CompareWindow(const QList<ComparedName> &names, const QString &fa
 {
     setObjectName(QStringLiteral("CompareWindow"));
     setWindowTitle(QStringLiteral("名字对比"));
-    resize(1100, 760);
 
     m_input = new QLineEdit(this);
     m_input->setObjectName(QStringLiteral("名字输入框"));
@@ -136,18 +141,20 @@ CompareWindow::CompareWindow(const QList<ComparedName> &names, const QString &fa
     });
     connect(preview, &QPushButton::clicked, this, &CompareWindow::printPreview);
     connect(pdf, &QPushButton::clicked, this, [this] {
-        const QString path = askPdfPath(this, QDir(m_dataDirectory).filePath(QStringLiteral("名字对比.pdf")));
+        const QString path = askPdfPath(this, QStringLiteral("名字对比.pdf"));
         if (!path.isEmpty())
             exportPdf(path);
     });
     connect(csv, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("导出CSV"), QDir(m_dataDirectory).filePath(QStringLiteral("名字对比.csv")),
-            QStringLiteral("CSV (*.csv)"));
+        QString filter;
+        const QString path = saveFileChooser().choose(
+            this, QStringLiteral("导出CSV"), QDir(exportFolder(nullptr)).filePath(QStringLiteral("名字对比.csv")),
+            {QStringLiteral("CSV (*.csv)")}, &filter);
         if (!path.isEmpty())
             exportCsv(path);
     });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    desktop::resizeWithinScreen(this, QSize(1100, 760));
 
     if (!names.isEmpty())
         setNames(names);

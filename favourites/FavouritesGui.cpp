@@ -1,5 +1,6 @@
 #include "favourites/FavouritesGui.h"
 
+#include "base/ExportDialog.h"
 #include "base/PageViewer.h"
 #include "base/Prompts.h"
 #include "base/ServerAddresses.h"
@@ -7,7 +8,7 @@
 #include "favourites/PrintableListWindow.h"
 #include "scoring/ScoringIndex.h"
 
-#include <QFileDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,7 +21,7 @@ void openCharacterDictionary(QWidget *owner, const QString &character)
         prompts().information(owner, QStringLiteral("提示"), QStringLiteral("对不起,未找到此字 -- ") + character);
         return;
     }
-    PageViewer::open(owner, QStringLiteral("新华字典 - ") + character, contentAddress(characterPagePath(character)));
+    PageViewer::open(owner, QStringLiteral("汉字字典 - ") + character, contentAddress(characterPagePath(character)));
 }
 
 FavouritesView *openFavouritesWindow(QWidget *owner, const QString &dataDirectory, const QString &favouritesPath)
@@ -67,9 +68,11 @@ void connectCharacterQuery(QLineEdit *input, QPushButton *button, QPlainTextEdit
     });
 }
 
-QString askPdfPath(QWidget *parent, const QString &suggested)
+QString askPdfPath(QWidget *parent, const QString &fileName)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出PDF"), suggested, QStringLiteral("PDF (*.pdf)"));
+    QString filter;
+    return saveFileChooser().choose(parent, QStringLiteral("导出PDF"), QDir(exportFolder(nullptr)).filePath(fileName),
+                                    {QStringLiteral("PDF (*.pdf)")}, &filter);
 }
 
 } // namespace lumio

@@ -27,7 +27,7 @@ PrintableListWindow *openPrintableList(QWidget *owner, const QString &dataRoot, 
 /// Makes `button` run the character query of `kind` from `input` into `result`.
 void connectCharacterQuery(QLineEdit *input, QPushButton *button, QPlainTextEdit *result, CharacterQueryKind kind);
 
-/// Asks for a PDF file name (starting at `suggested`); empty when cancelled.
-QString askPdfPath(QWidget *parent, const QString &suggested);
+/// Asks for a PDF file, offering `fileName` in the user's documents folder; empty when cancelled.
+QString askPdfPath(QWidget *parent, const QString &fileName);
 
 } // namespace lumio

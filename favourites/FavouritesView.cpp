@@ -53,7 +53,7 @@ FavouritesView::FavouritesView(QString dataDirectory, QString favouritesPath, bo
     // Both views preview before printing: the preview's own print button prints.
     connect(print, &QPushButton::clicked, m_browser, &BrowserView::printPreview);
     connect(pdf, &QPushButton::clicked, this, [this] {
-        const QString path = askPdfPath(this, QDir(m_dataDirectory).filePath(QStringLiteral("自选列表.pdf")));
+        const QString path = askPdfPath(this, QStringLiteral("自选列表.pdf"));
         if (!path.isEmpty())
             exportPdf(path);
     });

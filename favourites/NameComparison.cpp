@@ -5,6 +5,7 @@
 #include "namescience/NameQuality.h"
 #include "namescience/NameScore.h"
 #include "namescience/Numerology.h"
+#include "scoring/ScoringIndex.h"
 
 #include <QRegularExpression>
 
@@ -109,7 +110,7 @@ ComparedName splitFullName(const QString &fullName, const QString &surname)
     if (!surname.isEmpty() && name.startsWith(surname) && name.size() > surname.size())
         return {surname, name.mid(surname.size())};
     const QStringList chars = textCharacters(name);
-    const qsizetype surnameLength = chars.size() >= 4 ? 2 : 1;
+    const qsizetype surnameLength = surnameLengthOf(name);
     return {chars.mid(0, surnameLength).join(QString()), chars.mid(surnameLength).join(QString())};
 }
 

@@ -42,7 +42,8 @@ constexpr int kMinComparedNames = 2;
 constexpr int kMaxComparedNames = 6;
 
 /// Splits typed names: one per line or separated by "，" "," "；" ";" "、"; "王 明轩" splits at the space, "王明轩"
-/// after the first character (a four-character name after the second). Empty items are skipped.
+/// after the first character, a listed compound surname (欧阳修) or a four-character name after the second. Empty
+/// items are skipped.
 QList<ComparedName> parseComparedNames(const QString &text);
 /// A favourites line (a full name) split with the favourites file's surname when it starts with it.
 ComparedName splitFullName(const QString &fullName, const QString &surname = {});

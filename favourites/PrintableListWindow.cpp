@@ -45,8 +45,8 @@ PrintableListWindow::PrintableListWindow(const QString &dataRoot, const QString 
     QPushButton *close = button(QStringLiteral("按钮2"), QStringLiteral("关闭"));
     connect(print, &QPushButton::clicked, m_browser, &BrowserView::print);
     connect(preview, &QPushButton::clicked, m_browser, &BrowserView::printPreview);
-    connect(pdf, &QPushButton::clicked, this, [this, dataRoot] {
-        const QString path = askPdfPath(this, QDir(dataRoot).filePath(QStringLiteral("名字列表.pdf")));
+    connect(pdf, &QPushButton::clicked, this, [this] {
+        const QString path = askPdfPath(this, QStringLiteral("名字列表.pdf"));
         if (!path.isEmpty())
             exportPdf(path);
     });

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -122,6 +123,8 @@ FilterWindowControls::FilterWindowControls(QWidget *window, Variant variant, Fil
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("取消"));
     m_cancel->setObjectName(QStringLiteral("按钮2"));
+    // Escape cancels, as in any dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, m_cancel, &QPushButton::click);
     m_buttonRow = new QHBoxLayout;
     m_buttonRow->addStretch(1);
     m_buttonRow->addWidget(m_ok);

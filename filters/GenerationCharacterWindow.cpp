@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -115,6 +116,8 @@ GenerationCharacterWindow::GenerationCharacterWindow(SettingsStore *settings, st
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("取消(&E)"));
     cancel->setObjectName(QStringLiteral("按钮2"));
+    // Escape cancels, as in any dialog.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cancel, &QPushButton::click);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,7 +41,7 @@ constexpr int kMustNotFirst = 26;
 QString principleText()
 {
     return QStringLiteral(
-        "软件用网上下载的字库里的字两两组合，与姓氏组成三字名，逐个检验：\n"
+        "软件把自带字库（随软件安装在本机，不需要上网）里的常用取名字两两组合，与姓氏组成三字名，逐个检验：\n"
         "1. 五行：按所选条件检验第二、第三个字的五行，以及全名(含姓)必须带或不能带的五行；\n"
         "2. 五格：人格、地格、外格、总格(按康熙笔画计算)必须在所设的数字里，天格只与姓氏有关，不作筛选；\n"
         "3. 三才：天格、人格、地格的五行组合必须在所设的三才里。\n"
@@ -150,7 +151,6 @@ void SuperFilterWindow::buildControls()
         [this](int first, bool on) { enableElementRow(first, on); });
     m_hint = new QLabel(kDefaultHint);
     m_hint->setObjectName(QStringLiteral("透明标签2"));
-    m_hint->setStyleSheet(QStringLiteral("color: #0000c0"));
     auto *elementsLayout = new QVBoxLayout(elements);
     elementsLayout->addLayout(rows);
     elementsLayout->addWidget(m_hint);
@@ -162,7 +162,7 @@ void SuperFilterWindow::buildControls()
     auto *numbersLayout = new QGridLayout(numbers);
     auto *advice = new QLabel(QStringLiteral("建议使用默认设置，不要改动"));
     advice->setObjectName(QStringLiteral("标签_五格建议"));
-    advice->setStyleSheet(QStringLiteral("color: #0000c0"));
+    m_advice = advice;
     numbersLayout->addWidget(advice, 6, 0, 1, 3);
     const char16_t *captions[] = {u"天格", u"人格", u"地格", u"外格", u"总格", u"三才"};
     const QString texts[] = {superFilterHeavenDefault(), superFilterGridDefault(), superFilterGridDefault(),
@@ -250,7 +250,24 @@ void SuperFilterWindow::buildControls()
     m_result->setWordWrap(true);
     layout->addWidget(m_result);
     setMinimumSize(760, 560);
-    resize(960, 760);
+    desktop::resizeWithinScreen(this, QSize(960, 760));
+    colourHints();
+}
+
+void SuperFilterWindow::colourHints()
+{
+    // Dark blue reads on a light window only: a dark theme gets a light blue.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    const QString style = dark ? QStringLiteral("color: #9cc3ff") : QStringLiteral("color: #0000c0");
+    m_hint->setStyleSheet(style);
+    m_advice->setStyleSheet(style);
+}
+
+void SuperFilterWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_hint && m_advice)
+        colourHints();
 }
 
 void SuperFilterWindow::fetchElementTableInBackground()
@@ -333,7 +350,9 @@ void SuperFilterWindow::onStartClicked()
         setState(State::Running);
         return;
     case State::Finished:
-        return;
+        // Another run with the conditions as they are now.
+        m_runner->waitForWorker();
+        break;
     case State::Idle:
         break;
     }
@@ -390,6 +409,10 @@ QString SuperFilterWindow::resultText() const
 
 void SuperFilterWindow::startRun()
 {
+    // A list sorted after an earlier run takes the new rows in the order they are found.
+    m_view->setSortingEnabled(false);
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    setWindowTitle(baseTitle());
     setState(State::Running);
     m_result->setText(QStringLiteral("正在筛选，请稍候…"));
     SuperFilterStart start;
@@ -425,8 +448,10 @@ void SuperFilterWindow::setState(State state)
         m_start->setText(QStringLiteral("继续"));
         break;
     case State::Finished:
-        m_start->setText(QStringLiteral("完成"));
-        m_start->setEnabled(false);
+        // The list stays; the conditions can be changed for another run.
+        m_start->setText(QStringLiteral("重新生成"));
+        m_start->setEnabled(true);
+        setInputsEnabled(true);
         break;
     }
 }

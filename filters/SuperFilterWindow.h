@@ -80,9 +80,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
+    void colourHints();
     void fetchElementTableInBackground();
     void onStartClicked();
     void startRun();
@@ -106,6 +108,7 @@ private:
     std::map<int, QLineEdit *> m_lists;
     std::map<int, QPushButton *> m_pickerButtons;
     QLabel *m_hint = nullptr;
+    QLabel *m_advice = nullptr; // "建议使用默认设置，不要改动"
     QLabel *m_result = nullptr;
     QPushButton *m_start = nullptr;
     QPushButton *m_counter = nullptr;

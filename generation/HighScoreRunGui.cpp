@@ -205,9 +205,13 @@ void HighScoreRunGui::exportList()
     const ResultListModel &model = *m_controls.list->resultModel();
     const QString text = namesExportText(model);
     writeNamesExport(m_hooks.dataDirectory, text);
+    // The file the user saves keeps the list's "用字提醒" marks; the data folder's copy keeps its old form.
+    const ResultListView *list = m_controls.list;
+    const RowRemark remark = [list](int row) { return list->qualityReminderOf(row); };
     const QString path = m_hooks.dataDirectory + QStringLiteral("名字导出.txt");
     if (m_hooks.offerExport)
-        m_hooks.offerExport({QStringLiteral("名字导出.txt"), text, namesExportTable(model)});
+        m_hooks.offerExport(
+            {QStringLiteral("名字导出.txt"), namesExportText(model, remark), namesExportTable(model, remark)});
     else if (QFileInfo::exists(path))
         m_hooks.openFile(path);
     for (QWidget *w : controls)

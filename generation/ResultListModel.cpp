@@ -206,11 +206,17 @@ void ResultListModel::renumber()
         emit dataChanged(index(0, Number), index(int(m_rows.size()) - 1, Number), {Qt::DisplayRole});
 }
 
-QString namesExportText(const ResultListModel &model)
+QString namesExportText(const ResultListModel &model, const RowRemark &remark)
 {
     QString text;
+    QString reminders;
     for (int row = 0; row < model.rowCount(); ++row) {
         QString score = QLatin1Char('(') + model.cell(row, ResultListModel::Score) + QLatin1Char(')');
+        const QString note = remark ? remark(row) : QString();
+        if (!note.isEmpty()) {
+            score += QStringLiteral("※");
+            reminders += model.cell(row, ResultListModel::Name) + QStringLiteral("  ") + note + QStringLiteral("\r\n");
+        }
         const qsizetype width = gbkLength(score);
         if (width < 6)
             score += QString(6 - width, QLatin1Char(' '));
@@ -218,21 +224,27 @@ QString namesExportText(const ResultListModel &model)
         if ((row + 1) % 5 == 0)
             text += QStringLiteral("\r\n");
     }
+    if (!reminders.isEmpty())
+        text += QStringLiteral("\r\n\r\n※ 名字用字检查的提醒（供参考）：\r\n") + reminders;
     return text;
 }
 
-QList<QStringList> namesExportTable(const ResultListModel &model)
+QList<QStringList> namesExportTable(const ResultListModel &model, const RowRemark &remark)
 {
     QList<QStringList> table;
     table.reserve(model.rowCount() + 1);
     QStringList header;
     for (int c = 0; c < ResultRow::ColumnCount; ++c)
         header << ResultListModel::headerText(c);
+    if (remark)
+        header << QStringLiteral("用字提醒");
     table << header;
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList cells;
         for (int c = 0; c < ResultRow::ColumnCount; ++c)
             cells << model.cell(row, c);
+        if (remark)
+            cells << remark(row);
         table << cells;
     }
     return table;

@@ -60,10 +60,14 @@ private:
     std::vector<ResultRow> m_rows;
 };
 
+/// A row's "用字提醒" line (empty when the name checks flag nothing).
+using RowRemark = std::function<QString(int row)>;
 /// The text of "名字导出.txt": name, "(" + score + ")" padded to 6 bytes, two spaces; CR LF after every fifth entry.
-QString namesExportText(const ResultListModel &model);
-/// The rows as a table for a spreadsheet: the header texts, then every row's eight cells.
-QList<QStringList> namesExportTable(const ResultListModel &model);
+/// With `remark`, flagged names carry "※" after the score and their reminders follow the list.
+QString namesExportText(const ResultListModel &model, const RowRemark &remark = {});
+/// The rows as a table for a spreadsheet: the header texts, then every row's eight cells; with `remark`, a ninth
+/// column "用字提醒".
+QList<QStringList> namesExportTable(const ResultListModel &model, const RowRemark &remark = {});
 /// Writes `text` as GB18030 to `directory` + "名字导出.txt", replacing it; returns the path or empty on failure.
 QString writeNamesExport(const QString &directory, const QString &text);
 

@@ -80,6 +80,16 @@ public:
         return ResultListModel::data(index, role);
     }
 
+    QString reminder(int row) const
+    {
+        if (row < 0 || row >= rowCount())
+            return {};
+        const auto [s, g] = split(row);
+        if (!nameQualityFlags(s, g).any())
+            return {};
+        return qualityReminder(checkNameQuality(s, g));
+    }
+
 private:
     std::pair<QString, QString> split(int row) const
     {
@@ -221,6 +231,11 @@ void ResultListView::setPopupMenu(QMenu *menu)
 {
     if (menu)
         m_menu = menu;
+}
+
+QString ResultListView::qualityReminderOf(int row) const
+{
+    return static_cast<const IconResultModel *>(m_model)->reminder(row);
 }
 
 void ResultListView::copySelectedName()

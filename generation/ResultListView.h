@@ -40,6 +40,9 @@ public:
     /// The surname of the listed names, so the name-quality marker splits them right (one character when unset).
     void setSurnameSource(std::function<QString()> surname);
 
+    /// The "用字提醒" line of a row's name, empty when the name checks flag nothing (exports keep the list's marks).
+    QString qualityReminderOf(int row) const;
+
     /// "复制此名": column 1 of the selected row to the clipboard.
     void copySelectedName();
     /// "加入自选": column 1 of the selected row to the favourites file (once).

@@ -3,8 +3,10 @@
 #include "base/Resources.h"
 #include "base/RunControl.h"
 #include "namescience/CharacterData.h"
+#include "namescience/NameQuality.h"
 #include "namescience/Numerology.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -46,9 +48,9 @@ QString NicknameRow::cell(int column) const
     case Strokes:
         return strokes;
     case Verdict:
-        return verdict;
+        return concern.isEmpty() ? verdict : QStringLiteral("不宜作小名：") + concern;
     case LuckClass:
-        return luckClass;
+        return concern.isEmpty() ? luckClass : QStringLiteral("不宜");
     case Rank:
         return QString::number(rank);
     default:
@@ -172,7 +174,30 @@ std::optional<NicknameRow> rateNickname(const QString &surname, const QString &n
     row.verdict = cleanedShortVerdict(record.shortVerdict);
     row.luckClass = record.luckClass;
     row.rank = luckRank(row.luckClass);
+    row.concern = nicknameConcern(surname, nickname);
+    if (!row.concern.isEmpty())
+        row.rank = 0;
     return row;
+}
+
+QString nicknameConcern(const QString &surname, const QString &nickname)
+{
+    static const QHash<QString, QString> unfit = [] {
+        QHash<QString, QString> h;
+        for (const QString &line : carriedLines(QStringLiteral(":/data/modes/nickname_unfit.txt"))) {
+            const qsizetype bar = line.indexOf(QLatin1Char('|'));
+            if (bar > 0)
+                h.insert(line.left(bar), line.mid(bar + 1));
+        }
+        return h;
+    }();
+    if (const auto it = unfit.constFind(nickname); it != unfit.constEnd())
+        return QStringLiteral("“") + nickname + QStringLiteral("”") + *it;
+    // The name checks read the nickname alone and after the surname.
+    const NameQuality quality = checkNameQuality(surname, nickname);
+    if (quality.hasVulgarHomophone())
+        return qualityReminder(quality).remove(QStringLiteral("用字提醒："));
+    return {};
 }
 
 void sortNicknameRows(std::vector<NicknameRow> &rows)
@@ -210,6 +235,11 @@ NicknameRunResult runNicknames(const QString &surname, NicknameKind kind, const 
         if (!fitsNicknameKind(kind, candidate) || isExcludedNickname(candidate))
             continue;
         if (auto row = rateNickname(surname, candidate)) {
+            // A numerology verdict says nothing of what a word means: unfit nicknames are never recommended.
+            if (!row->concern.isEmpty()) {
+                result.leftOut.append(candidate);
+                continue;
+            }
             row->number = int(result.rows.size()) + 1;
             result.rows.push_back(*row);
             if (sink)

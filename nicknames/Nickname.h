@@ -31,6 +31,7 @@ struct NicknameRow
     int strokeSum = 0;
     int total = 0;      // stroke sum + the surname's strokes
     int luckNumber = 0; // the number looked up
+    QString concern;    // why the nickname is unfit for a child, empty when nothing is known
 
     /// The list's text of a column.
     QString cell(int column) const;
@@ -57,6 +58,9 @@ int reducedLuckNumber(int n);
 int luckRank(const QString &luckClass);
 /// Rates one nickname as typed; nullopt when a character has no reading (`unreadable` gets that character).
 std::optional<NicknameRow> rateNickname(const QString &surname, const QString &nickname, QString *unreadable = nullptr);
+/// Why `nickname` is unfit for a child, empty when nothing is known: a meaning of our list of unfit nicknames
+/// ("“小姐”口语里也指…"), or a vulgar homophone the name checks find with the surname.
+QString nicknameConcern(const QString &surname, const QString &nickname);
 /// Highest rank first, rows of equal rank in the reverse of their order; then numbered from 1.
 void sortNicknameRows(std::vector<NicknameRow> &rows);
 
@@ -64,6 +68,7 @@ struct NicknameRunResult
 {
     std::vector<NicknameRow> rows; // sorted and numbered
     int lines = 0;                 // candidate lines, the empty ones included
+    QStringList leftOut;           // candidates left out as unfit for a child (nicknameConcern), in their order
     bool cancelled = false;
 };
 

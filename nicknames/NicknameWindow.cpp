@@ -155,7 +155,7 @@ void NicknameWindow::generate()
         NicknameRunResult result = runNicknames(surname, runKind, existing, {}, progress, &context.control());
         if (result.cancelled)
             return;
-        context.finish([this, rows = std::move(result.rows)] {
+        context.finish([this, rows = std::move(result.rows), leftOut = result.leftOut] {
             m_generate->setText(QStringLiteral("排列中,稍等..."));
             showRows(rows);
             m_worker.wait();
@@ -166,7 +166,11 @@ void NicknameWindow::generate()
                                   QStringLiteral("【宝宝姓氏】") + m_surname +
                                       QStringLiteral("；小名生成不分性别；注意：小名的数理评价与姓氏有关，同一小名，"
                                                      "不同人使用，数理评价不同。本次生成的小名仅供【") +
-                                      m_surname + QStringLiteral("】宝宝挑选。"));
+                                      m_surname + QStringLiteral("】宝宝挑选。") +
+                                      (leftOut.isEmpty()
+                                           ? QString()
+                                           : QStringLiteral("\r\n\r\n有些词的意思不适合做宝宝的小名，已略去：") +
+                                                 leftOut.join(QStringLiteral("、")) + QStringLiteral("。")));
         });
     });
 }
@@ -179,8 +183,10 @@ void NicknameWindow::rateTyped()
             QStringLiteral("】宝宝小名的自定义测算，您可以输入任意小名测算凶吉！\r\n\r\n注意，您输入的小名只能和【") +
             m_surname + QStringLiteral("】宝宝有关，如果不是此姓氏使用的小名，请在主界面上重设置姓氏！"));
     QString answer;
-    if (!prompts().input(this, QStringLiteral("请输入您要测算的有关【") + m_surname + QStringLiteral("】宝宝的小名"),
-                         QString(), &answer))
+    // The instruction is the box's label: a title would cut it off.
+    if (!prompts().input(this, QStringLiteral("测算小名"),
+                         QStringLiteral("请输入您要测算的有关【") + m_surname + QStringLiteral("】宝宝的小名"),
+                         &answer))
         return;
     answer.removeIf([](QChar c) { return c.isSpace(); });
     if (answer.isEmpty())

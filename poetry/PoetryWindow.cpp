@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -263,6 +264,14 @@ QWidget *PoetryWindow::buildChoosePage()
     showColumn->addWidget(new QLabel(QStringLiteral("③ 查看诗词具体内容"), page));
     m_browser = new QTextBrowser(page);
     m_browser->setObjectName(QStringLiteral("超文本浏览框1"));
+    // The pages lie on a beige paper picture: dark ink on a paper-coloured box whatever the desktop's theme.
+    QPalette paper = m_browser->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        paper.setColor(group, QPalette::Base, QColor(0xF5, 0xEC, 0xD4));
+        paper.setColor(group, QPalette::Text, QColor(0x20, 0x18, 0x10));
+        paper.setColor(group, QPalette::Link, QColor(0x00, 0x00, 0xC0));
+    }
+    m_browser->setPalette(paper);
     showColumn->addWidget(m_browser);
     m_useButton = makeButton(QStringLiteral("按钮5"), QStringLiteral("④ 使用此诗词 =>"), page);
     m_useButton->setEnabled(false);

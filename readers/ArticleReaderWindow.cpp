@@ -7,8 +7,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QStyle>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace lumio {
 
@@ -35,11 +37,20 @@ ArticleReaderWindow::ArticleReaderWindow(const QString &caption, const QString &
     m_list->setFixedWidth(220);
     m_browser->setObjectName(QStringLiteral("超文本浏览框1"));
 
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("天天读提示"));
+    m_notice->setWordWrap(true);
+    m_notice->setMargin(6);
+    m_notice->hide();
+    auto *page = new QVBoxLayout;
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(m_notice);
+    page->addWidget(m_browser, 1);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addWidget(m_list);
-    layout->addWidget(m_browser, 1);
+    layout->addLayout(page, 1);
 
     // Filling selects nothing: the stored (or picked) row is selected once, afterwards.
     m_filling = true;
@@ -68,6 +79,17 @@ ArticleReaderWindow::ArticleReaderWindow(const QString &caption, const QString &
 }
 
 ArticleReaderWindow::~ArticleReaderWindow() = default;
+
+QString ArticleReaderWindow::notice() const
+{
+    return m_notice->text();
+}
+
+void ArticleReaderWindow::setNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
+}
 
 int ArticleReaderWindow::currentRow() const
 {
@@ -99,13 +121,16 @@ ArticleReaderWindow *ArticleReaderWindow::openDaily(SettingsStore &settings, std
     const std::optional<ReaderList> list = readerList(dailyListName());
     const QList<ReaderRow> rows = readerRows(dailyListName());
     std::optional<int> pick;
+    QString note;
     if (birth) {
         const DailyPick p = dailyPick(rows, *birth, clock::now().date());
         if (p.row >= 0)
             pick = p.row;
+        note = dailyPickNote(p);
     }
     auto *w = new ArticleReaderWindow(dailyListName(), list->folder, rows, settings, dailyRowKey(), pick, owner);
     w->setObjectName(dailyListName());
+    w->setNotice(note);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->showMaximized();
     return w;

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class QLabel;
 class QTreeWidget;
 
 namespace lumio {
@@ -32,6 +33,9 @@ public:
     static ArticleReaderWindow *openDaily(SettingsStore &settings, std::optional<QDate> birth, QWidget *owner);
 
     QTreeWidget *list() const { return m_list; }
+    /// The line above the page ("天天读提示"); empty and hidden unless something needs saying.
+    QString notice() const;
+    void setNotice(const QString &text);
     BrowserView *browser() const { return m_browser; }
     int currentRow() const;
 
@@ -43,6 +47,7 @@ private:
     SettingsStore &m_settings;
     QTreeWidget *m_list = nullptr;
     BrowserView *m_browser = nullptr;
+    QLabel *m_notice = nullptr;
     bool m_filling = false;
 };
 

@@ -105,4 +105,20 @@ DailyPick dailyPick(const QList<ReaderRow> &rows, const QDate &birth, const QDat
     return pick;
 }
 
+QString dailyPickNote(const DailyPick &pick)
+{
+    if (pick.row >= 0)
+        return {};
+    const QString instead = QStringLiteral("下面打开的是上次看的一篇，可在左边选择任意一天。");
+    if (pick.d + 1 > 365)
+        return QStringLiteral("宝宝已出生") + QString::number(pick.d) +
+               QStringLiteral("天，满一周岁了：天天读只写到第365天。") + instead;
+    if (pick.d < 0)
+        return QStringLiteral("宝宝还没有出生（离生日还有") + QString::number(-pick.d) +
+               QStringLiteral("天）：天天读从出生后第2天开始。") + instead;
+    if (pick.d == 0)
+        return QStringLiteral("宝宝今天出生：天天读从出生后第2天开始。") + instead;
+    return QStringLiteral("没有找到宝宝第") + QString::number(pick.d + 1) + QStringLiteral("天的文章。") + instead;
+}
+
 } // namespace lumio

@@ -58,5 +58,8 @@ struct DailyPick
 };
 /// Day N = d + 1 is the baby's day; the list has no day 211 (day 210 stands for it) and ends at day 365.
 DailyPick dailyPick(const QList<ReaderRow> &rows, const QDate &birth, const QDate &today);
+/// What the daily reader says when the baby's day has no article (empty when it has one): past the first year, on
+/// the day of birth or before it, so that the article shown instead is never taken for the baby's day.
+QString dailyPickNote(const DailyPick &pick);
 
 } // namespace lumio

@@ -105,16 +105,32 @@ NameScoringWindow::NameScoringWindow(const ScoreRequest &request, QWidget *owner
     QTimer::singleShot(100, this, &NameScoringWindow::writeReport);
 }
 
+QString NameScoringWindow::reportFolder() const
+{
+    return m_own.isValid() ? m_own.path() + QLatin1Char('/') : dataDirectory();
+}
+
 void NameScoringWindow::writeReport()
 {
-    const QString directory = dataDirectory();
-    const ScoreReport report = buildScoreReport(directory, m_request.surname, m_request.givenName, m_request.year,
-                                                m_request.month, m_request.day);
+    // Every window keeps its own files: another scoring window overwrites the shared ones.
+    const QString own = reportFolder();
+    const ScoreReport report =
+        buildScoreReport(own, m_request.surname, m_request.givenName, m_request.year, m_request.month, m_request.day);
     if (report.page.isEmpty() && !report.message.isEmpty())
         prompts().information(this, QStringLiteral("提示"), report.message);
+    m_text = report.text;
     // Without a report the tab shows an empty page rather than an old report of another name.
-    const QString path = directory + QStringLiteral("NamePf.htm");
+    const QString path = own + QStringLiteral("NamePf.htm");
     writeGbkFile(path, report.page);
+    // The shared copies in the data folder stay as before for whatever else reads them.
+    const QString shared = dataDirectory();
+    if (own != shared) {
+        for (const QString &name :
+             {QStringLiteral("NamePf.htm"), QStringLiteral("NamePf2011.htm"), QStringLiteral("NamePf.txt")}) {
+            QFile::remove(shared + name);
+            QFile::copy(own + name, shared + name);
+        }
+    }
     load(0, QUrl::fromLocalFile(path));
     showQualityChecks();
     emit reportShown();
@@ -188,7 +204,7 @@ void NameScoringWindow::printCurrentTab()
     if (m_tabs->currentIndex() < 0 || m_tabs->currentIndex() >= kTabCount)
         return; // the checks are part of the printed report
     BrowserView *box = m_boxes[m_tabs->currentIndex()];
-    const QString printable = dataDirectory() + QStringLiteral("NamePf2011.htm");
+    const QString printable = reportFolder() + QStringLiteral("NamePf2011.htm");
     if (m_tabs->currentIndex() != 0 || !QFile::exists(printable)) {
         box->print();
         return;
@@ -201,10 +217,12 @@ void NameScoringWindow::printCurrentTab()
 
 void NameScoringWindow::openText()
 {
-    // Our own window: an external editor would have to guess the file's encoding.
-    const QString path = dataDirectory() + QStringLiteral("NamePf.txt");
-    if (!TextWindow::openFile(this, QStringLiteral("NamePf.txt"), path))
-        prompts().information(this, QStringLiteral("提示"), QStringLiteral("无法打开文件:") + path);
+    // Our own window on this window's report: an external editor would have to guess the file's encoding.
+    if (m_text.isEmpty()) {
+        prompts().information(this, QStringLiteral("提示"), QStringLiteral("评分报告还没有生成，请稍候再试。"));
+        return;
+    }
+    TextWindow::open(this, QStringLiteral("NamePf.txt"), m_text, QStringLiteral("NamePf.txt"));
 }
 
 NameScoringWindow *openNameScoringWindow(QWidget *owner, const ScoreRequest &request)

@@ -2,6 +2,7 @@
 
 #include "scoring/ScoreRequest.h"
 
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 
@@ -29,11 +30,14 @@ public:
     NameScoringWindow(const ScoreRequest &request, QWidget *owner);
 
     const ScoreRequest &request() const { return m_request; }
+    /// The folder of this window's own report files ("NamePf.htm", "NamePf2011.htm", "NamePf.txt"): printing and
+    /// the text view read these, never the shared copies another window may have written since.
+    QString reportFolder() const;
     /// The address a tab's box was asked to load; empty while it has no page.
     QUrl tabAddress(int tab) const { return m_addresses.at(tab); }
 
 signals:
-    /// The report has been written to "NamePf.htm" and the first box asked to show it.
+    /// The report has been written to the window's own "NamePf.htm" and the first box asked to show it.
     void reportShown();
 
 private:
@@ -46,6 +50,8 @@ private:
     void showQualityChecks();
 
     ScoreRequest m_request;
+    QTemporaryDir m_own; // removed with the window
+    QString m_text;      // the plain-text report, empty until built
     QTabWidget *m_tabs = nullptr;
     QTextBrowser *m_quality = nullptr;    // the tab "名字用字检查"
     StrokeOrderView *m_strokes = nullptr; // the last tab, "笔顺", drawn when first shown

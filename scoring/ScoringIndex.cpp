@@ -113,6 +113,18 @@ qsizetype characterIndexSize()
 {
     return characterIndex().size();
 }
+qsizetype surnameLengthOf(const QString &fullName)
+{
+    const QStringList chars = textCharacters(fullName);
+    if (chars.isEmpty())
+        return 0;
+    if (chars.size() >= 4)
+        return 2;
+    if (chars.size() == 3 && surnameIndex().contains(chars.at(0) + chars.at(1)))
+        return 2;
+    return 1;
+}
+
 qsizetype surnameIndexSize()
 {
     return surnameIndex().size();

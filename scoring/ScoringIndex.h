@@ -19,6 +19,10 @@ QString characterPagePath(const QString &character);
 /// Content-server path of the surname-origin tab: "/P20111229/page3/<page>", or ".../page3/index.htm".
 QString surnamePagePath(const QString &surname);
 
+/// Characters of the surname at the start of a written full name: 2 for a compound surname of the surname-origin
+/// index (欧阳修, 司马光) or a name of four characters, else 1; 0 for an empty name.
+qsizetype surnameLengthOf(const QString &fullName);
+
 /// Number of entries of the carried character and surname-origin indexes.
 qsizetype characterIndexSize();
 qsizetype surnameIndexSize();

@@ -1,5 +1,6 @@
 #include "scoring/SpeakButtonGui.h"
 
+#include "base/Prompts.h"
 #include "namescience/NameSpeech.h"
 
 #include <QAudioDevice>
@@ -34,6 +35,7 @@ void SpeakButton::speak()
     const auto audio = synthesizePinyin(pinyin, &error);
     if (!audio) {
         setToolTip(error);
+        prompts().information(this, QStringLiteral("朗读"), QStringLiteral("无法朗读：") + error);
         emit failed(error);
         return;
     }
@@ -52,8 +54,12 @@ void SpeakButton::speak()
     format.setSampleFormat(QAudioFormat::Int16);
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
-        // The audio is made all the same; a machine without a sound card simply hears nothing.
+        // The audio is made all the same, but nobody hears it: say so where the user looks.
         setToolTip(QStringLiteral("没有可用的音频输出设备"));
+        prompts().information(this, QStringLiteral("朗读"),
+                              QStringLiteral("没有可用的音频输出设备：这台电脑没有找到声卡或扬声器，所以听不到朗读。\n"
+                                             "这个名字读作：") +
+                                  pinyin);
     } else {
         m_sink = new QAudioSink(device, format, this);
         m_sink->start(m_buffer);

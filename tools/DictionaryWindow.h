@@ -8,7 +8,7 @@ namespace lumio {
 
 class BrowserView;
 
-/// "新华字典": the character pages of the content server, by pinyin, by radical or by look-up.
+/// "汉字字典": the character pages of the content server, by pinyin, by radical or by look-up.
 class DictionaryWindow final : public QMainWindow
 {
     Q_OBJECT

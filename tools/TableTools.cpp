@@ -236,6 +236,21 @@ QList<AuspiciousDay> auspiciousDays(int year)
     return days;
 }
 
+QString implausibleBirthdayQuestion(const QString &year, const QString &month, const QString &day, const QDate &today)
+{
+    const QDate date(year.trimmed().toInt(), month.trimmed().toInt(), day.trimmed().toInt());
+    if (!date.isValid())
+        return {};
+    const QString shown = QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+    if (date.year() < 1880)
+        return QStringLiteral("生日是") + shown + QStringLiteral("，算下来已经") +
+               QString::number(date.daysTo(today) / 365) + QStringLiteral("岁了。日期对吗？");
+    if (date > today.addYears(1))
+        return QStringLiteral("预产期是") + shown + QStringLiteral("，还有") + QString::number(today.daysTo(date)) +
+               QStringLiteral("天，超过了一年。日期对吗？");
+    return {};
+}
+
 QString auspiciousDaysText(int year)
 {
     QStringList lines{QString::number(year) + QStringLiteral("年黄道吉日表"), QString()};

@@ -36,6 +36,10 @@ QList<AuspiciousDay> auspiciousDays(int year);
 /// "<year>年黄道吉日表", an empty line, then one line per day (CR LF between lines).
 QString auspiciousDaysText(int year);
 
+/// The question asked before a birthday past plausible bounds is stored (born before 1880, or due more than a year
+/// after `today`); empty for any other date, a date that does not exist included (the file refuses those itself).
+QString implausibleBirthdayQuestion(const QString &year, const QString &month, const QString &day, const QDate &today);
+
 /// The festival list: entries by month, an empty line between months (CR LF).
 QString festivalsText();
 /// The table of zodiac animals by year 1900..2103 (CR LF).

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -21,6 +22,8 @@
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace lumio {
 namespace {
@@ -53,13 +56,15 @@ public:
         header->setStretchLastSection(true);
         m_list->setColumnWidth(0, 110);
         m_list->setColumnWidth(1, 120);
-        for (int c = 2; c <= 4; ++c)
-            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        // The short age columns are sized to their texts whenever the list is filled (fitAgeColumns): sized by the
+        // header alone they were cut to "1…".
         connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { onSelected(); });
-        connect(page.age().add, &QPushButton::clicked, this,
-                [this] { report(m_file.add(m_name->text(), m_year->text(), m_month->text(), m_day->text()), true); });
+        connect(page.age().add, &QPushButton::clicked, this, [this] {
+            if (dateConfirmed())
+                report(m_file.add(m_name->text(), m_year->text(), m_month->text(), m_day->text()), true);
+        });
         connect(m_change, &QPushButton::clicked, this, [this] {
-            if (const auto r = selected())
+            if (const auto r = selected(); r && dateConfirmed())
                 report(m_file.modify(*r, m_name->text(), m_year->text(), m_month->text(), m_day->text()), true);
         });
         connect(m_remove, &QPushButton::clicked, this, [this] {
@@ -105,10 +110,35 @@ public:
             m_model->appendRow(row);
         }
         m_list->clearSelection();
+        fitAgeColumns();
         updateButtons();
     }
 
 private:
+    void fitAgeColumns()
+    {
+        const QFontMetrics metrics = m_list->fontMetrics();
+        const int padding = 2 * m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 16;
+        for (int c = 2; c <= 4; ++c) {
+            int width = metrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal).toString());
+            for (int r = 0; r < m_model->rowCount(); ++r)
+                width = std::max(width, metrics.horizontalAdvance(m_model->item(r, c)->text()));
+            m_list->setColumnWidth(c, width + padding);
+        }
+    }
+
+    // A mistyped year gives an age of a century or a due date decades away: ask before keeping it.
+    bool dateConfirmed()
+    {
+        const QString question =
+            implausibleBirthdayQuestion(m_year->text(), m_month->text(), m_day->text(), clock::now().date());
+        if (question.isEmpty() || prompts().question(&m_window, QStringLiteral("询问"), question))
+            return true;
+        m_year->setFocus();
+        m_year->selectAll();
+        return false;
+    }
+
     std::optional<BirthdayRecord> selected() const
     {
         const QModelIndexList rows = m_list->selectionModel()->selectedRows();

@@ -629,6 +629,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("root") << QStringLiteral("/") << QStringLiteral("Lumio");
         QTest::newRow("help") << QStringLiteral("/help/") << QStringLiteral("使用帮助");
+        QTest::newRow("support") << QStringLiteral("/help/contact.htm") << QStringLiteral("Lumio 没有客服人员");
+        QTest::newRow("fortune") << QStringLiteral("/suanming/") << QStringLiteral("这里没有联网的算命服务");
         QTest::newRow("help1") << QStringLiteral("/help1/") << QStringLiteral("【经典模式】详细取名教程");
         QTest::newRow("help2") << QStringLiteral("/help2/") << QStringLiteral("【高分模式】详细取名教程");
         QTest::newRow("help3") << QStringLiteral("/help3/") << QStringLiteral("【诗词模式】详细取名教程");

@@ -126,6 +126,31 @@ private slots:
         QVERIFY(!rateNickname(QStringLiteral("王"), QString()));
     }
 
+    void unfitNicknames_data()
+    {
+        QTest::addColumn<QString>("nickname");
+        QTest::addColumn<bool>("unfit");
+        for (const char *n : {"小姐", "小三", "小鬼", "小偷", "小蜜"})
+            QTest::newRow(n) << QString::fromUtf8(n) << true;
+        for (const char *n : {"贝贝", "小石头", "月儿", "小雪"})
+            QTest::newRow(n) << QString::fromUtf8(n) << false;
+    }
+    void unfitNicknames()
+    {
+        QFETCH(QString, nickname);
+        QFETCH(bool, unfit);
+        const QString concern = nicknameConcern(QStringLiteral("王"), nickname);
+        QCOMPARE(!concern.isEmpty(), unfit);
+        // Typed, an unfit nickname is rated but never ranked as lucky.
+        const auto row = rateNickname(QStringLiteral("王"), nickname);
+        QVERIFY(row);
+        QCOMPARE(row->cell(NicknameRow::LuckClass) == QStringLiteral("不宜"), unfit);
+        if (unfit) {
+            QCOMPARE(row->rank, 0);
+            QVERIFY(row->cell(NicknameRow::Verdict).contains(concern));
+        }
+    }
+
     void runsByKind()
     {
         const auto doubled = runNicknames(QStringLiteral("王"), NicknameKind::Doubled, {});
@@ -137,7 +162,10 @@ private slots:
             QVERIFY2(n.size() == 2 && n[0] == n[1], qPrintable(n));
         QCOMPARE(QStringList(d).removeDuplicates(), 0);
 
-        const QStringList little = names(runNicknames(QStringLiteral("王"), NicknameKind::Little, {}).rows);
+        const auto littleRun = runNicknames(QStringLiteral("王"), NicknameKind::Little, {});
+        QVERIFY(littleRun.leftOut.contains(QStringLiteral("小姐")));
+        const QStringList little = names(littleRun.rows);
+        QVERIFY(!little.contains(QStringLiteral("小姐")));
         QVERIFY(little.contains(QStringLiteral("小石头")));
         QVERIFY(little.contains(QStringLiteral("小林林")));
         QVERIFY(little.contains(QStringLiteral("小林")));

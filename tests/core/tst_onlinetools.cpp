@@ -10,6 +10,7 @@
 #include "online/OnlineTools.h"
 #include "tools/ToolAnswers.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -331,8 +332,24 @@ private slots:
     void dictionaryCaptionTellsTheTruth()
     {
         // 252 characters of the standard list have no page: the caption must not claim them all.
-        QCOMPARE(dictionaryCaption(20957), u"新华字典(收录20957个汉字)"_qs);
+        QCOMPARE(dictionaryCaption(20957), u"汉字字典(收录20957个汉字,英文释义)"_qs);
         QCOMPARE(get("/P20111229/html/index.htm").status, 200);
+    }
+
+    // Without a year the command line lists this year's auspicious days, as the window does.
+    void auspiciousDaysDefaultToThisYear()
+    {
+        const auto run = [](const QStringList &args) {
+            QProcess p;
+            p.start(QStringLiteral(LUMIO_BINARY_DIR "/bin/lumio-cli"), QStringList{u"fixed-text"_qs} + args);
+            p.waitForFinished(30000);
+            return p.readAllStandardOutput();
+        };
+        const QString year = QString::number(QDate::currentDate().year());
+        const QByteArray plain = run({u"auspicious-days"_qs});
+        QVERIFY(!plain.isEmpty());
+        QCOMPARE(plain, run({u"auspicious-days"_qs, year}));
+        QVERIFY(plain != run({u"auspicious-days"_qs, u"2012"_qs}));
     }
 
     void commandLine()

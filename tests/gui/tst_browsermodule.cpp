@@ -51,14 +51,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 30000);
         QVERIFY(loaded.last().first().toBool());
         QTRY_VERIFY(!titles.isEmpty() && titles.last().first().toString() == QStringLiteral("浏览组件"));
+        QCOMPARE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), ::geteuid() == 0);
     }
 };
 
 int main(int argc, char **argv)
 {
-    // The browser engine refuses to start its sandbox for root.
-    if (::geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The engine refuses to start its sandbox for root and ends the process: the program itself must start it the
+    // way root is allowed, with nothing set from outside.
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    flags.replace("--no-sandbox", "");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
     QApplication app(argc, argv);
     TestBrowserModule test;
     return QTest::qExec(&test, argc, argv);

@@ -132,7 +132,7 @@ private slots:
         }
         QVERIFY(emptySongs > 0 && emptySongs < songLists().size());
         // Written pages and plain commands keep their caption.
-        QCOMPARE(w.commandAction(Command::Dictionary)->text(), QStringLiteral("新华字典"));
+        QCOMPARE(w.commandAction(Command::Dictionary)->text(), QStringLiteral("汉字字典"));
     }
 
     // "模式选择" asks the run controller whether a run goes, not the button's caption.

@@ -1,4 +1,6 @@
 #include "RecordingPrompts.h"
+#include "RecordingSaveChooser.h"
+#include "base/ExportDialog.h"
 #include "base/Prompts.h"
 #include "base/SettingsStore.h"
 #include "calendar/BaziPage.h"
@@ -9,13 +11,17 @@
 #include "tests/core/FileSizeLimit.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMediaDevices>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -103,7 +109,10 @@ private slots:
         QVERIFY(w.exportPdf(pdf));
         QFile p(pdf);
         QVERIFY(p.open(QIODevice::ReadOnly));
-        QVERIFY(p.read(5) == "%PDF-");
+        const QByteArray bytes = p.readAll();
+        QVERIFY(bytes.startsWith("%PDF-"));
+        // The Simplified Chinese face of Noto CJK, whatever the locale.
+        QVERIFY2(bytes.contains("CJKsc") && !bytes.contains("CJKjp"), "Simplified Chinese face embedded");
         QVERIFY(!w.exportCsv(m_dir.filePath(u"no/such/folder/x.csv"_s)));
         QCOMPARE(m_prompts.shown.size(), 1);
 
@@ -124,6 +133,30 @@ private slots:
         QCOMPARE(f.readAll(), whole);
     }
 
+    // The window fits the screen it opens on, and its exports start in the documents folder, not the data folder.
+    void fitsTheScreenAndExportsToDocuments()
+    {
+        CompareWindow w(five().mid(0, 3), {}, m_dir.path());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QSize room = w.screen()->availableGeometry().size();
+        QVERIFY2(w.frameGeometry().width() <= room.width() && w.frameGeometry().height() <= room.height(),
+                 qPrintable(u"%1×%2 on %3×%4"_s.arg(w.frameGeometry().width())
+                                .arg(w.frameGeometry().height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        // A 1366×768 screen less a panel and a title bar holds its smallest layout.
+        QVERIFY(w.minimumSizeHint().width() <= 1366 && w.minimumSizeHint().height() <= 768 - 80);
+        test::RecordingSaveChooser chooser;
+        for (const auto &[button, file] :
+             {std::pair{u"导出PDF按钮"_s, u"名字对比.pdf"_s}, std::pair{u"导出CSV按钮"_s, u"名字对比.csv"_s}}) {
+            QTest::mouseClick(w.findChild<QPushButton *>(button), Qt::LeftButton);
+            QCOMPARE(chooser.suggestedPath, QDir(exportFolder(nullptr)).filePath(file));
+            QVERIFY(!chooser.suggestedPath.startsWith(m_dir.path()));
+        }
+        QCOMPARE(chooser.calls, 2);
+    }
+
     void typedNames()
     {
         CompareWindow w({}, {}, m_dir.path());
@@ -132,18 +165,35 @@ private slots:
         QTest::mouseClick(w.findChild<QPushButton *>(u"对比按钮"_s), Qt::LeftButton);
         QCOMPARE(w.comparison().names.size(), 3);
         QCOMPARE(w.comparison().names.at(1).surname, u"欧阳"_s);
+        // Written whole, compound surnames are recognised as in the surname box: 欧阳修's 天格 is 欧 + 阳.
+        input->setText(u"欧阳修，司马光，诸葛亮，王小明，东方"_s);
+        QVERIFY(w.compareTyped());
+        QStringList surnames;
+        for (const ComparedName &n : w.comparison().names)
+            surnames << n.surname + u'|' + n.given;
+        QCOMPARE(surnames, (QStringList{u"欧阳|修"_s, u"司马|光"_s, u"诸葛|亮"_s, u"王|小明"_s, u"东|方"_s}));
+        QVERIFY(w.comparison().row(u"heaven"_s)->values.first().startsWith(u"32 "_s));
         input->setText(u"李华"_s);
         QVERIFY(!w.compareTyped());
         QCOMPARE(m_prompts.shown.last().text, u"请输入2到6个名字"_s);
-        QCOMPARE(w.comparison().names.size(), 3); // the table keeps the last good comparison
+        QCOMPARE(w.comparison().names.size(), 5); // the table keeps the last good comparison
     }
 
     void speakerSpeaksTheName()
     {
         SpeakButton b([] { return std::pair{u"王"_s, u"明轩"_s}; });
         QSignalSpy spoken(&b, &SpeakButton::spoken);
+        m_prompts.shown.clear();
         QTest::mouseClick(&b, Qt::LeftButton);
         QCOMPARE(spoken.size(), 1);
+        // Without a sound device the window says why nothing is heard, and how the name reads.
+        if (QMediaDevices::defaultAudioOutput().isNull()) {
+            QCOMPARE(m_prompts.shown.size(), 1);
+            QVERIFY(m_prompts.shown.first().text.startsWith(u"没有可用的音频输出设备"_s));
+            QVERIFY(m_prompts.shown.first().text.contains(u"wang2 ming2 xuan1"_s));
+        } else {
+            QVERIFY(m_prompts.shown.isEmpty());
+        }
         QCOMPARE(spoken.first().at(0).toString(), u"wang2 ming2 xuan1"_s);
         QVERIFY(spoken.first().at(1).toInt() > 500);
     }

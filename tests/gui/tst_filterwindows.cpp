@@ -429,6 +429,24 @@ private slots:
         t->close();
     }
 
+    // Escape cancels every window with a "取消" button, as it does a dialog.
+    void escapeCancels()
+    {
+        setCurrentGenerationCharacter({});
+        const QList<QWidget *> windows = {openList(), openText(),
+                                          new GenerationCharacterWindow(m_settings.get(), {}, m_owner.get())};
+        windows.last()->setAttribute(Qt::WA_DeleteOnClose);
+        for (QWidget *window : windows) {
+            QPointer<QWidget> w = window;
+            const QByteArray name = window->metaObject()->className();
+            w->show();
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QTest::keyClick(w, Qt::Key_Escape);
+            QTRY_VERIFY2(!w, name.constData());
+        }
+    }
+
     void strokeChoiceIsKept()
     {
         ListFilterWindow *w = openList();

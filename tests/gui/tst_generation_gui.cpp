@@ -407,10 +407,21 @@ private slots:
         const QString dir = m_dir->path() + QLatin1Char('/');
         SettingsStore settings(dir + QStringLiteral("export-settings.ini"));
         ResultsPage page(dir, &settings);
-        page.list->resultModel()->appendRows({evaluateName(QStringLiteral("王"), QStringLiteral("小明"), kangxiStrokes),
-                                              evaluateName(QStringLiteral("王"), QStringLiteral("婼"), kangxiStrokes)});
+        page.list->resultModel()->appendRows(
+            {evaluateName(QStringLiteral("王"), QStringLiteral("小明"), kangxiStrokes),
+             evaluateName(QStringLiteral("王"), QStringLiteral("婼"), kangxiStrokes),
+             evaluateName(QStringLiteral("杜"), QStringLiteral("子腾"), kangxiStrokes)});
         page.exportButton->show();
-        const QString text = namesExportText(*page.list->resultModel());
+        const QString kept = namesExportText(*page.list->resultModel());
+        // The saved file keeps the list's "用字提醒" marks: 杜子腾 sounds like 肚子疼.
+        const QString reminder = page.list->qualityReminderOf(2);
+        QVERIFY2(reminder.startsWith(QStringLiteral("用字提醒：")) && reminder.contains(QStringLiteral("肚子疼")),
+                 qPrintable(reminder));
+        QVERIFY(page.list->qualityReminderOf(0).isEmpty());
+        const QString text =
+            namesExportText(*page.list->resultModel(), [&page](int row) { return page.list->qualityReminderOf(row); });
+        QVERIFY(text.contains(QStringLiteral("杜子腾(") + page.cell(2, 7) + QStringLiteral(")※")));
+        QVERIFY(text.endsWith(QStringLiteral("杜子腾  ") + reminder + QStringLiteral("\r\n")));
         const QString out = dir + QStringLiteral("exports/");
         QVERIFY(QDir().mkpath(out));
         test::RecordingSaveChooser chooser;
@@ -423,11 +434,12 @@ private slots:
         // The five grids hold commas and are quoted; 王婼's simplified total counts 婼 (11 strokes).
         const ResultListModel &model = *page.list->resultModel();
         QCOMPARE(model.cell(1, 2), QStringLiteral("15"));
-        QString table = QStringLiteral("编号,姓名,简体笔画,康熙笔画,五行,五格,三才,评分(双击查看)\r\n");
-        for (int r = 0; r < 2; ++r) {
+        QString table = QStringLiteral("编号,姓名,简体笔画,康熙笔画,五行,五格,三才,评分(双击查看),用字提醒\r\n");
+        for (int r = 0; r < 3; ++r) {
             QStringList cells;
             for (int c = 0; c < 8; ++c)
                 cells << (c == 5 ? QLatin1Char('"') + model.cell(r, c) + QLatin1Char('"') : model.cell(r, c));
+            cells << page.list->qualityReminderOf(r);
             table += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
         }
         QVERIFY(table.contains(QStringLiteral("1,王小明,15,15,")));
@@ -456,9 +468,9 @@ private slots:
             const QByteArray bytes = file.readAll();
             QCOMPARE(bytes, c.bytes);
             // The file the other features read stays in the data folder, in GB18030.
-            QFile kept(dir + QStringLiteral("名字导出.txt"));
-            QVERIFY(kept.open(QIODevice::ReadOnly));
-            QCOMPARE(kept.readAll(), toGbk(text));
+            QFile keptFile(dir + QStringLiteral("名字导出.txt"));
+            QVERIFY(keptFile.open(QIODevice::ReadOnly));
+            QCOMPARE(keptFile.readAll(), toGbk(kept));
         }
         QVERIFY(page.opened.isEmpty());
         // The folder is remembered for the next export.

@@ -425,6 +425,7 @@ private slots:
         auto *repair = w->findChild<QWidget *>(QStringLiteral("检测修复软件"));
         QVERIFY(repair);
         QSignalSpy closed(w.get(), &MainWindow::closed);
+        prompts().answers = {true};
         child<QPushButton>(*repair, QStringLiteral("修复高分模式数据库"))->click();
         QVERIFY(!QFile::exists(database));
         QVERIFY(QFile::exists(otherDatabase));

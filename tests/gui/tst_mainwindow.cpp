@@ -2,18 +2,23 @@
 
 #include "FindChild.h"
 #include "app/MainWindow.h"
+#include "app/RepairDialog.h"
 #include "app/StartupTask.h"
 #include "base/Clock.h"
 #include "base/GbkText.h"
+#include "base/Identity.h"
+#include "base/PageViewer.h"
 #include "base/ServerAddresses.h"
 #include "generation/ResultListView.h"
 #include "namescience/NameInput.h"
 #include "online/EmbeddedContentServer.h"
+#include "online/OnlineQuery.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
@@ -37,6 +43,16 @@
 using namespace lumio;
 
 namespace {
+
+// Receives the addresses QDesktopServices is asked to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls += url; }
+};
 
 QDateTime fixedNow()
 {
@@ -71,6 +87,16 @@ private:
         QFile f(settingsPath());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(toGbk(QStringLiteral("[Lumio]\r\n") + body));
+    }
+
+    // The whole screen as a user sees it, when LUMIO_SHOTS names a folder.
+    static void shot(QWidget &w, const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("LUMIO_SHOTS");
+        if (dir.isEmpty() || !w.screen())
+            return;
+        QTest::qWait(800);
+        w.screen()->grabWindow(0).save(dir + QLatin1Char('/') + name);
     }
 
     QString settingsText() const
@@ -268,6 +294,24 @@ private slots:
         QVERIFY(settingsText().contains(QStringLiteral("窗口位置=0\r\n")));
     }
 
+    // Closed while minimised (超吉筛选 minimises it), the window still opens normally next time.
+    void neverStartsMinimised()
+    {
+        {
+            auto w = open();
+            QVERIFY(w->runCommand(Command::SuperFilter));
+            QTRY_VERIFY(w->isMinimized());
+            shot(*w, QStringLiteral("superfilter-open.png"));
+            w->close();
+        }
+        QVERIFY(settingsText().contains(QStringLiteral("窗口位置=2\r\n")));
+        auto w = open();
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isMinimized());
+        shot(*w, QStringLiteral("restart-after-superfilter.png"));
+        w->close();
+    }
+
     void startButtonChecksTheSurname_data()
     {
         QTest::addColumn<QString>("typed");
@@ -370,7 +414,7 @@ private slots:
     {
         auto w = open();
         const char16_t *expected[][2] = {
-            {u"单选框8", u"高分模式:10分钟生成20000个99-100分的高分名字"},
+            {u"单选框8", u"高分模式:候选字逐一组合，只保留评分90分以上的名字，通常几秒内算完"},
             {u"单选框9", u"诗词模式:收录4800多位诗人共10万多首诗词用于取名"},
             {u"单选框10", u"组合模式:将您自行输入的字进行组合产生名字"},
             {u"单选框11", u"小名，又称'乳名'，主要侧重好听、易记、叫起来顺口。"},
@@ -493,7 +537,7 @@ private slots:
         QCOMPARE(menuItems(w->findChild<QMenu *>(QStringLiteral("[&C]快速菜单"))),
                  QStringList({QStringLiteral("自选列表"), QStringLiteral("名字对比"), QStringLiteral("-"),
                               QStringLiteral("取名知识"), QStringLiteral("生辰八字"), QStringLiteral("名字评分"),
-                              QStringLiteral("新华字典"), QStringLiteral("育儿知识"), QStringLiteral("趣味工具"),
+                              QStringLiteral("汉字字典"), QStringLiteral("育儿知识"), QStringLiteral("趣味工具"),
                               QStringLiteral("-"), QStringLiteral("超吉筛选"), QStringLiteral("-"),
                               QStringLiteral("退出程序")}));
         const QStringList folk = menuItems(w->findChild<QMenu *>(QStringLiteral("[&M]民俗知识")));
@@ -523,7 +567,7 @@ private slots:
         for (const QAction *a : toolbar->actions())
             tools << a->text();
         QCOMPARE(tools, QStringList({QStringLiteral("模式选择"), QStringLiteral("生辰八字"), QStringLiteral("名字评分"),
-                                     QStringLiteral("自选列表"), QStringLiteral("新华字典"), QStringLiteral("趣味工具"),
+                                     QStringLiteral("自选列表"), QStringLiteral("汉字字典"), QStringLiteral("趣味工具"),
                                      QStringLiteral("退出程序")}));
         // Toolbar buttons and menu items of the same text are one command.
         QVERIFY(toolbar->actions().contains(w->commandAction(Command::FunTools)));
@@ -672,19 +716,68 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 15000);
         QCOMPARE(prompts().shown.size(), 1);
         QCOMPARE(prompts().shown.last().title, QStringLiteral("测试结果"));
-        QCOMPARE(prompts().lastText(), QStringLiteral("您的网络正常！"));
+        // Only this computer was reached: the answer says so rather than vouching for the network.
+        QVERIFY2(
+            prompts().lastText().startsWith(QStringLiteral("软件自带的本机内容服务器工作正常（") + server.baseUrl()),
+            qPrintable(prompts().lastText()));
+        QVERIFY(prompts().lastText().contains(QStringLiteral("没有检测外网")));
+        QVERIFY(!prompts().lastText().contains(QStringLiteral("您的网络正常")));
+        QCOMPARE(RepairDialog::networkCheckText(true, QStringLiteral("http://names.example.org")),
+                 QStringLiteral("您的网络正常！"));
+        QCOMPARE(RepairDialog::networkCheckText(false, QStringLiteral("http://names.example.org")),
+                 QStringLiteral("您的网络有问题，无法访问<Lumio>数据服务器！"));
 
         server.stop(); // nobody listens there any more
         check->click();
         QTRY_VERIFY_WITH_TIMEOUT(check->isEnabled(), 15000);
-        QCOMPARE(prompts().lastText(), QStringLiteral("您的网络有问题，无法访问<Lumio>数据服务器！"));
+        QVERIFY2(prompts().lastText().startsWith(QStringLiteral("无法连到软件自带的本机内容服务器")),
+                 qPrintable(prompts().lastText()));
 
+        // The repair says what it deletes, and that the program closes, before it does either.
         QSignalSpy closed(w.get(), &MainWindow::closed);
+        prompts().answers = {false};
+        repair->findChild<QPushButton *>(QStringLiteral("修复高分模式数据库"))->click();
+        QCOMPARE(prompts().shown.last().kind, QStringLiteral("question"));
+        QVERIFY(prompts().lastText().contains(QStringLiteral("软件会关闭")));
+        QVERIFY(!deleted);
+        QCOMPARE(closed.count(), 0);
+        prompts().answers = {true};
         repair->findChild<QPushButton *>(QStringLiteral("修复高分模式数据库"))->click();
         QVERIFY(deleted);
         QCOMPARE(prompts().shown.last().title, QStringLiteral("提示"));
         QCOMPARE(prompts().lastText(), QStringLiteral("修复完成，请重打开软件!"));
         QCOMPARE(closed.count(), 1);
+    }
+
+    // "联系客服" and "在线算命" open pages that say what they are: no support staff, no online service.
+    void supportAndFortunePagesSayWhatTheyAre()
+    {
+        auto w = open();
+        EmbeddedContentServer server;
+        QVERIFY(server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
+        setCurrentServerAddresses({server.baseUrl(), server.baseUrl(), server.baseUrl(), server.baseUrl()});
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        QVERIFY(w->runCommand(Command::ContactSupport));
+        QVERIFY(w->runCommand(Command::OnlineFortune));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(recorder.urls.size(), 2);
+        QCOMPARE(recorder.urls.at(0).path(), QStringLiteral("/help/contact.htm"));
+        QCOMPARE(recorder.urls.at(1).path(), QStringLiteral("/suanming/"));
+        // Without a desktop browser the program's own viewer shows them, captioned by the page.
+        const struct
+        {
+            QUrl url;
+            QString title, says;
+        } pages[] = {{recorder.urls.at(0), QStringLiteral("联系客服 - Lumio"), QStringLiteral("Lumio 没有客服人员")},
+                     {recorder.urls.at(1), QStringLiteral("在线算命 - Lumio（本机的命理工具，不联网）"),
+                      QStringLiteral("这里没有联网的算命服务")}};
+        for (const auto &page : pages) {
+            QVERIFY(fromGbk(OnlineQuery::getPage(page.url.toString())).contains(page.says));
+            PageViewer *viewer = PageViewer::open(w.get(), programName(), page.url.toString());
+            QTRY_COMPARE_WITH_TIMEOUT(viewer->windowTitle(), page.title, 30000);
+            viewer->close();
+        }
     }
 
     void remoteConfigurationFromTheContentServer()

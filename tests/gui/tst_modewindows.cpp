@@ -151,6 +151,33 @@ private slots:
         QVERIFY(child<QLineEdit>(again, QStringLiteral("编辑框1"))->isVisible());
     }
 
+    // Nicknames whose meaning is unfit for a child are never recommended, whatever their numerology.
+    void unfitNicknamesLeftOut()
+    {
+        NicknameWindow w(QStringLiteral("王"), settings());
+        w.show();
+        child<QRadioButton>(w, QStringLiteral("单选框2"))->click(); // 【小A】型
+        child<QCheckBox>(w, QStringLiteral("选择框1"))->click();
+        child<QLineEdit>(w, QStringLiteral("编辑框1"))->setText(QStringLiteral("三鬼")); // adds 小三 and 小鬼
+        QTableWidget *list = runNicknames(w);
+        QVERIFY(list->rowCount() > 100);
+        const QStringList shown = column(*list, 1);
+        for (const char *unfit : {"小姐", "小三", "小鬼", "小偷", "小蜜"})
+            QVERIFY2(!shown.contains(QString::fromUtf8(unfit)), unfit);
+        QVERIFY(shown.contains(QStringLiteral("小石头")));
+        QVERIFY2(prompts().lastText().contains(QStringLiteral("已略去")) &&
+                     prompts().lastText().contains(QStringLiteral("小姐")) &&
+                     prompts().lastText().contains(QStringLiteral("小三")),
+                 qPrintable(prompts().lastText()));
+
+        // Typed, it is rated but marked unfit rather than 大吉.
+        prompts().inputs = {QStringLiteral("小姐")};
+        child<QPushButton>(w, QStringLiteral("按钮3"))->click();
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(list->item(0, NicknameRow::LuckClass)->text(), QStringLiteral("不宜"));
+        QVERIFY(list->item(0, NicknameRow::Verdict)->text().startsWith(QStringLiteral("不宜作小名：“小姐”")));
+    }
+
     void typedNickname()
     {
         NicknameWindow w(QStringLiteral("欧阳"), settings());
@@ -161,7 +188,9 @@ private slots:
         typed->click();
         QCOMPARE(prompts().shown[0].title, QStringLiteral("提示"));
         QVERIFY(prompts().shown[0].text.startsWith(QStringLiteral("本功能提供有关【欧阳】宝宝小名的自定义测算")));
-        QCOMPARE(prompts().shown[1].title, QStringLiteral("请输入您要测算的有关【欧阳】宝宝的小名"));
+        // The instruction is the input box's label, where nothing cuts it off.
+        QCOMPARE(prompts().shown[1].title, QStringLiteral("测算小名"));
+        QCOMPARE(prompts().shown[1].text, QStringLiteral("请输入您要测算的有关【欧阳】宝宝的小名"));
         QCOMPARE(list->rowCount(), 1);
         QCOMPARE(column(*list, 1), QStringList{QStringLiteral("灏灏")});
         QCOMPARE(list->item(0, 4)->text(), QStringLiteral("25+25=50"));

@@ -251,7 +251,7 @@ private slots:
         QVERIFY(w().runCommand(Command::Dictionary));
         auto *dict = w().findChild<DictionaryWindow *>();
         QVERIFY(dict);
-        QVERIFY(dict->windowTitle().startsWith(QStringLiteral("新华字典(收录")));
+        QVERIFY(dict->windowTitle().startsWith(QStringLiteral("汉字字典(收录")));
         QVERIFY(dict->address().endsWith(QStringLiteral("/P20111229/html2/")));
         child<QAction>(*dict, QStringLiteral("按部首查字"))->trigger();
         QVERIFY(dict->address().endsWith(QStringLiteral("/P20111229/html/")));

@@ -89,6 +89,51 @@ private slots:
         m_dir.reset();
     }
 
+    // Under a dark theme the poem stays dark ink on its paper picture.
+    void poemReadableUnderDarkTheme()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            dark.setColor(group, QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+            dark.setColor(group, QPalette::WindowText, Qt::white);
+            dark.setColor(group, QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+            dark.setColor(group, QPalette::Text, Qt::white);
+            dark.setColor(group, QPalette::Button, QColor(0x35, 0x35, 0x35));
+            dark.setColor(group, QPalette::ButtonText, Qt::white);
+        }
+        QApplication::setPalette(dark);
+        auto main = std::make_unique<MainWindow>();
+        main->showAtStart();
+        auto *start = child<QPushButton>(*main, QStringLiteral("生成按钮OLD"));
+        QVERIFY(QTest::qWaitFor([&] { return start->isEnabled(); }, 10000));
+        child<QLineEdit>(*main, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("孙"));
+        child<QRadioButton>(*main, QStringLiteral("单选框9"))->click();
+        start->click();
+        auto *w = main->findChild<PoetryWindow *>();
+        QVERIFY(w);
+        QVERIFY(waitIdle(w));
+        auto *browser = child<QTextBrowser>(*w, QStringLiteral("超文本浏览框1"));
+        browser->setHtml(
+            poemDisplayPage(QStringLiteral("<html><head><title>李白:静夜思</title></head><body>"
+                                           "<font size=5>床前明月光，疑是地上霜。<br>举头望明月，低头思故乡。"
+                                           "</font></body></html>")));
+        QCoreApplication::processEvents();
+        const QImage image = browser->viewport()->grab().toImage();
+        qsizetype ink = 0, paper = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int l = QColor(image.pixel(x, y)).lightness();
+                ink += l < 90;
+                paper += l > 170;
+            }
+        }
+        saveShot(w, QStringLiteral("poetry_dark"));
+        QApplication::setPalette(before);
+        QVERIFY2(paper > image.width() * image.height() / 2, "the box is light paper");
+        QVERIFY2(ink > 200, "the poem is drawn in dark ink");
+    }
+
     void poemToNamesToPickList()
     {
         auto main = std::make_unique<MainWindow>();

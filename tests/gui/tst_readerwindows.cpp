@@ -124,14 +124,25 @@ private slots:
         QCOMPARE(selectedTitle(w), QStringLiteral("育儿知识天天读_第301天"));
         QCOMPARE(store.readIndex(dailyRowKey(), -1), 299);
         QTRY_COMPARE_WITH_TIMEOUT(w->browser()->engine()->title(), selectedTitle(w), 20000);
+        QVERIFY(w->notice().isEmpty());
         saveShot(w, QStringLiteral("reader_daily"));
         w->close();
 
-        // No birthday, or one past the list's last day: the stored row.
-        for (const std::optional<QDate> &birth : {std::optional<QDate>(), std::optional(today.addDays(-400))}) {
+        // No birthday, or one past the list's last day: the stored row; past the list the window says why.
+        const struct
+        {
+            std::optional<QDate> birth;
+            QString notice;
+        } cases[] = {{std::nullopt, QString()},
+                     {today.addDays(-400), QStringLiteral("宝宝已出生400天，满一周岁了：天天读只写到第365天。")},
+                     {today, QStringLiteral("宝宝今天出生")},
+                     {today.addDays(30), QStringLiteral("宝宝还没有出生（离生日还有30天）")}};
+        for (const auto &c : cases) {
             store.writeIndex(dailyRowKey(), 7);
-            w = ArticleReaderWindow::openDaily(store, birth, nullptr);
+            w = ArticleReaderWindow::openDaily(store, c.birth, nullptr);
             QCOMPARE(w->currentRow(), 7);
+            QVERIFY2(c.notice.isEmpty() ? w->notice().isEmpty() : w->notice().startsWith(c.notice),
+                     qPrintable(w->notice()));
             w->close();
         }
     }

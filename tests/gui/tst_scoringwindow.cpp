@@ -35,6 +35,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <tuple>
+
 #include <unistd.h>
 
 using namespace lumio;
@@ -163,9 +165,10 @@ private slots:
         QSignalSpy shown(w, &NameScoringWindow::reportShown);
         QVERIFY(w->tabAddress(0).isEmpty());
         QVERIFY(shown.wait(5000));
-        const QString path = dataDirectory() + QStringLiteral("NamePf.htm");
+        const QString path = w->reportFolder() + QStringLiteral("NamePf.htm");
         QCOMPARE(w->tabAddress(0), QUrl::fromLocalFile(path));
         const QString report = readGbk(path);
+        QCOMPARE(readGbk(dataDirectory() + QStringLiteral("NamePf.htm")), report); // the shared copy too
         // Stored as GB18030: decoded, it names the person and carries the score 91.
         QVERIFY(report.contains(QStringLiteral("『王小明』")));
         QVERIFY2(report.contains(QRegularExpression(QStringLiteral("姓名五格评分：\\D{0,40}91\\D"))),
@@ -217,8 +220,62 @@ private slots:
         dismiss.start(50);
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮2")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(dialogs, 1, 10000);
-        QCOMPARE(box->url(), QUrl::fromLocalFile(dataDirectory() + QStringLiteral("NamePf2011.htm")));
+        QCOMPARE(box->url(), QUrl::fromLocalFile(w->reportFolder() + QStringLiteral("NamePf2011.htm")));
         w->close();
+    }
+
+    // Two scoring windows: each prints and shows its own name, whichever was scored last.
+    void twoWindowsKeepTheirOwnReports()
+    {
+        ScoringPage page;
+        const auto scored = [&page](const QString &surname, const QString &given) -> NameScoringWindow * {
+            const auto before = page.scoringWindows();
+            page.press(surname, given);
+            for (NameScoringWindow *w : page.scoringWindows()) {
+                if (!before.contains(w)) {
+                    QSignalSpy shown(w, &NameScoringWindow::reportShown);
+                    return shown.wait(5000) ? w : nullptr;
+                }
+            }
+            return nullptr;
+        };
+        NameScoringWindow *first = scored(QStringLiteral("沈"), QStringLiteral("蓓"));
+        NameScoringWindow *second = scored(QStringLiteral("吴"), QStringLiteral("雅婷"));
+        QVERIFY(first && second);
+        // The shared files now hold the second name.
+        QVERIFY(readGbk(dataDirectory() + QStringLiteral("NamePf.txt")).contains(QStringLiteral("『吴雅婷』")));
+
+        QTimer dismiss;
+        int dialogs = 0;
+        connect(&dismiss, &QTimer::timeout, this, [&dialogs] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++dialogs;
+                d->reject();
+            }
+        });
+        dismiss.start(50);
+        for (const auto &[w, name, other] :
+             {std::tuple{first, QStringLiteral("『沈蓓』"), QStringLiteral("吴雅婷")},
+              std::tuple{second, QStringLiteral("『吴雅婷』"), QStringLiteral("沈蓓")}}) {
+            w->activateWindow();
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮3")), Qt::LeftButton);
+            auto *textWindow = w->findChild<TextWindow *>(QStringLiteral("文本窗口"));
+            QVERIFY(textWindow);
+            const QString text = textWindow->textBox()->toPlainText();
+            QVERIFY2(text.contains(name) && !text.contains(other), qPrintable(text.left(200)));
+            textWindow->close();
+
+            const int before = dialogs;
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("按钮2")), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(dialogs, before + 1, 10000);
+            auto *box = w->findChild<BrowserView *>(QStringLiteral("超文本浏览框1"));
+            QVERIFY(box->url().isLocalFile());
+            const QString printed = readGbk(box->url().toLocalFile());
+            QVERIFY2(printed.contains(name) && !printed.contains(other), qPrintable(box->url().toLocalFile()));
+            shot(w, QStringLiteral("printed-") + name.mid(1, name.size() - 2) + QStringLiteral(".png"));
+        }
+        first->close();
+        second->close();
     }
 
     // The real main window's "评分" page, its button pressed.

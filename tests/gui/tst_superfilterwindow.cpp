@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace lumio;
 
@@ -60,6 +64,17 @@ QByteArray elementFile()
 {
     return toGbk(QStringLiteral("男宝宝 汉字五行属性_1[") + sectionText(QStringLiteral("汉字五行属性")) +
                  QStringLiteral("]汉字五行属性_2"));
+}
+
+// WCAG contrast ratio of two colours, 1..21.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace
@@ -272,6 +287,34 @@ private slots:
         }
     }
 
+    // The blue hints stay readable when the desktop turns dark, also with the window open.
+    void hintsReadableInLightAndDarkThemes()
+    {
+        const QPalette before = QApplication::palette();
+        SuperFilterWindow *w = open([](const QString &) { return QByteArray(); });
+        // The principle says where the characters come from: the program's own table, nothing downloaded.
+        const QString principle = child<QGroupBox>(*w, QStringLiteral("分组框_原理"))->findChild<QLabel *>()->text();
+        QVERIFY(principle.contains(QStringLiteral("自带字库")) && !principle.contains(QStringLiteral("网上下载")));
+        QPalette dark = before;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            dark.setColor(group, QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+            dark.setColor(group, QPalette::WindowText, Qt::white);
+        }
+        for (const QPalette &palette : {before, dark}) {
+            QApplication::setPalette(palette);
+            QCoreApplication::processEvents();
+            const QColor background = w->palette().color(QPalette::Window);
+            for (const char *name : {"透明标签2", "标签_五格建议"}) {
+                auto *label = child<QLabel>(*w, QString::fromUtf8(name));
+                label->ensurePolished();
+                const double ratio = contrast(label->palette().color(QPalette::WindowText), background);
+                QVERIFY2(ratio >= 4.5, qPrintable(QString::fromUtf8(name) + QLatin1Char(' ') + QString::number(ratio)));
+            }
+        }
+        saveShot(w, QStringLiteral("superfilter_dark"));
+        QApplication::setPalette(before);
+    }
+
     void runPauseContinueFinish()
     {
         EmbeddedContentServer server;
@@ -301,8 +344,12 @@ private slots:
             startButton(w)->click();
         }
         QTRY_COMPARE_WITH_TIMEOUT(w->state(), SuperFilterWindow::State::Finished, 60000);
-        QCOMPARE(startButton(w)->text(), QStringLiteral("完成"));
-        QVERIFY(!startButton(w)->isEnabled());
+        // Finished, the conditions can be changed for another run.
+        QCOMPARE(startButton(w)->text(), QStringLiteral("重新生成"));
+        QVERIFY(startButton(w)->isEnabled());
+        for (const char *name :
+             {"姓式编辑框", "组合框1", "选择框4", "选择框5", "选择框19", "选择框25", "按钮2", "按钮7"})
+            QVERIFY2(w->findChild<QWidget *>(QString::fromUtf8(name))->isEnabled(), name);
         QCOMPARE(counter(w), QStringLiteral("1000000/1000000"));
         QCOMPARE(w->windowTitle(), QStringLiteral("五行、五格、三才超吉筛选 - Lumio (完成)"));
         const int rows = w->model()->rowCount();
@@ -358,6 +405,19 @@ private slots:
                  toGbk(w->model()->name(1) + QStringLiteral(" \r\n") + w->model()->name(3) + QStringLiteral(" \r\n")));
         QCOMPARE(w->listMenu()->actions().size(), 3);
         QVERIFY(w->listMenu()->actions().at(1)->isSeparator());
+
+        // A second run with another surname, without closing the window.
+        child<QLineEdit>(*w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("李"));
+        startButton(w)->click();
+        QCOMPARE(startButton(w)->text(), QStringLiteral("暂停"));
+        QVERIFY(!view->isSortingEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(w->state(), SuperFilterWindow::State::Finished, 60000);
+        QCOMPARE(w->model()->surname(), QStringLiteral("李"));
+        QVERIFY(w->model()->rowCount() > 0);
+        for (int r = 0; r < w->model()->rowCount(); r += 997) {
+            QVERIFY(w->model()->name(r).startsWith(QStringLiteral("李")));
+            QCOMPARE(w->model()->data(w->model()->index(r, 0)).toString(), QString::number(r + 1));
+        }
     }
 
     void doubleClickOpensScoringAndCloseMidRun()

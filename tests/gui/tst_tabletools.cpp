@@ -235,6 +235,46 @@ private slots:
                                 .arg(header->sectionViewportPosition(5))
                                 .arg(list->viewport()->width())));
 
+        // Dates past plausible bounds are questioned before they are kept; No keeps the boxes.
+        auto &recorder = m_fixture->prompts->recorder;
+        const struct
+        {
+            QString year, asked;
+        } far[] = {{QStringLiteral("1879"), QStringLiteral("生日是1879年5月27日，算下来已经")},
+                   {QStringLiteral("2080"), QStringLiteral("预产期是2080年5月27日，还有")}};
+        for (const auto &f : far) {
+            type(QStringLiteral("编辑框19"), f.year);
+            recorder.shown.clear();
+            QTest::mouseClick(child<QPushButton>(w, QStringLiteral("按钮36")), Qt::LeftButton);
+            QCOMPARE(recorder.shown.size(), 1);
+            QCOMPARE(recorder.shown.first().kind, QStringLiteral("question"));
+            QVERIFY2(recorder.lastText().startsWith(f.asked) &&
+                         recorder.lastText().endsWith(QStringLiteral("日期对吗？")),
+                     qPrintable(recorder.lastText()));
+            QCOMPARE(list->model()->rowCount(), 1);
+            QCOMPARE(child<QLineEdit>(w, QStringLiteral("编辑框19"))->text(), f.year);
+        }
+        // A plausible date asks nothing; every age column shows its whole text.
+        type(QStringLiteral("编辑框19"), QStringLiteral("2012"));
+        recorder.shown.clear();
+        QTest::mouseClick(child<QPushButton>(w, QStringLiteral("按钮36")), Qt::LeftButton);
+        QVERIFY(recorder.shown.isEmpty());
+        QCOMPARE(list->model()->rowCount(), 2);
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 2; c <= 4; ++c) {
+                const QString text = list->model()->index(r, c).data().toString();
+                QVERIFY2(header->sectionSize(c) >= list->fontMetrics().horizontalAdvance(text) + 8,
+                         qPrintable(QStringLiteral("%1 in %2 px").arg(text).arg(header->sectionSize(c))));
+            }
+        }
+        QVERIFY2(header->sectionViewportPosition(5) < list->viewport()->width(), "年龄 in view");
+        if (qEnvironmentVariableIsSet("LUMIO_SHOTS"))
+            w.grab().save(qEnvironmentVariable("LUMIO_SHOTS") + QStringLiteral("/age_columns.png"));
+        list->selectRow(1);
+        recorder.answers << true;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(list->model()->rowCount(), 1);
+
         // 删除 asks first; No keeps the record.
         list->selectRow(0);
         QTest::mouseClick(remove, Qt::LeftButton);

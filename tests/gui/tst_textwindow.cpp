@@ -1,3 +1,4 @@
+#include "RecordingPrompts.h"
 #include "RecordingSaveChooser.h"
 #include "base/DesktopGui.h"
 #include "base/ExportDialog.h"
@@ -32,6 +33,23 @@ void shot(QWidget *w, const QString &name)
     QTest::qWait(100);
     w->grab().save(dir + QLatin1Char('/') + name);
 }
+
+// Answers the open dialog with one path, installed for one scope.
+class RecordingOpenChooser final : public OpenFileChooser
+{
+public:
+    RecordingOpenChooser() { setOpenFileChooser(this); }
+    ~RecordingOpenChooser() override { setOpenFileChooser(nullptr); }
+    RecordingOpenChooser(const RecordingOpenChooser &) = delete;
+    RecordingOpenChooser &operator=(const RecordingOpenChooser &) = delete;
+    QString answerPath;
+    int calls = 0;
+    QString choose(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        ++calls;
+        return answerPath;
+    }
+};
 
 QStringList actionTexts(const QMenu *menu)
 {
@@ -132,6 +150,72 @@ private slots:
         QCOMPARE(QString::fromUtf8(saved.readAll()), box->toPlainText());
         trigger(QStringLiteral("关闭"));
         QTRY_VERIFY(!owner.findChild<TextWindow *>());
+    }
+
+    // The notepad opens text files and asks before typed text is lost.
+    void notepad()
+    {
+        QTemporaryDir dir;
+        QWidget owner;
+        test::ScopedPrompts prompts;
+        test::RecordingSaveChooser saver;
+        RecordingOpenChooser opener;
+        const auto action = [](TextWindow *w, const QString &name) {
+            QAction *a = w->findChild<QAction *>(name);
+            return a;
+        };
+
+        // A GB18030 file and a UTF-8 one both read right.
+        QVERIFY(writeGbkFile(dir.filePath(QStringLiteral("gbk.txt")), QStringLiteral("王小明\r\n王浩然")));
+        QFile utf8(dir.filePath(QStringLiteral("utf8.txt")));
+        QVERIFY(utf8.open(QIODevice::WriteOnly));
+        utf8.write(QStringLiteral("\uFEFF欧阳修\n司马光").toUtf8());
+        utf8.close();
+        TextWindow *w = TextWindow::openNotepad(&owner);
+        QVERIFY(action(w, QStringLiteral("打开")));
+        opener.answerPath = dir.filePath(QStringLiteral("gbk.txt"));
+        action(w, QStringLiteral("打开"))->trigger();
+        QCOMPARE(w->textBox()->toPlainText(), QStringLiteral("王小明\n王浩然"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("记事本 - gbk.txt"));
+        opener.answerPath = dir.filePath(QStringLiteral("utf8.txt"));
+        action(w, QStringLiteral("打开"))->trigger();
+        QCOMPARE(w->textBox()->toPlainText(), QStringLiteral("欧阳修\n司马光"));
+        QVERIFY(prompts.recorder.shown.isEmpty()); // nothing typed, nothing asked
+
+        // Typed text: closing asks; "否" closes without saving.
+        QTest::keyClicks(w->textBox(), QStringLiteral("abc"));
+        prompts.recorder.answers = {false};
+        w->close();
+        QCOMPARE(prompts.recorder.shown.size(), 1);
+        QCOMPARE(prompts.recorder.shown.first().kind, QStringLiteral("question"));
+        QVERIFY(prompts.recorder.lastText().contains(QStringLiteral("还没有保存")));
+        QCOMPARE(saver.calls, 0);
+        QTRY_VERIFY(!owner.findChild<TextWindow *>());
+
+        // "是" with the save dialog cancelled keeps the window and its text; saved, it closes.
+        w = TextWindow::openNotepad(&owner);
+        QTest::keyClicks(w->textBox(), QStringLiteral("Wang Mingxuan"));
+        prompts.recorder.shown.clear();
+        prompts.recorder.answers = {true};
+        QVERIFY(!w->close());
+        QCOMPARE(saver.calls, 1);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->textBox()->toPlainText(), QStringLiteral("Wang Mingxuan"));
+        prompts.recorder.answers = {true};
+        saver.answerPath = dir.filePath(QStringLiteral("names.txt"));
+        QVERIFY(w->close());
+        QFile saved(saver.answerPath);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), QStringLiteral("Wang Mingxuan"));
+        QTRY_VERIFY(!owner.findChild<TextWindow *>());
+        // A saved text closes without a question.
+        w = TextWindow::openNotepad(&owner);
+        QTest::keyClicks(w->textBox(), QStringLiteral("x"));
+        saver.answerPath = dir.filePath(QStringLiteral("x.txt"));
+        action(w, QStringLiteral("另存为"))->trigger();
+        prompts.recorder.shown.clear();
+        QVERIFY(w->close());
+        QVERIFY(prompts.recorder.shown.isEmpty());
     }
 
     // What the save dialog offers (shown for the picture; tests answer it through the recording chooser).
