@@ -228,19 +228,23 @@ void MainWindow::restoreSettings(QWidget *scope)
 
 void MainWindow::saveSettings()
 {
+    // One rewrite of the file for all of them, and none when nothing changed.
+    QList<std::pair<QString, QString>> entries;
     const QList<QLineEdit *> boxes = m_pages->findChildren<QLineEdit *>();
     for (const auto &[key, control] : kTextKeys) {
         if (QLineEdit *box = keyed(boxes, control))
-            m_settings.write(QString::fromUtf16(key), box->text());
+            entries.append({QString::fromUtf16(key), box->text()});
     }
-    m_settings.writeState(kBoyKey, m_boy->isChecked());
-    m_settings.writeState(kTwoCharsKey, m_twoChars->isChecked());
+    const auto state = [](bool checked) { return checked ? QStringLiteral("真") : QStringLiteral("假"); };
+    entries.append({kBoyKey, state(m_boy->isChecked())});
+    entries.append({kTwoCharsKey, state(m_twoChars->isChecked())});
     const QList<QComboBox *> lists = m_pages->findChildren<QComboBox *>();
     for (const IndexKey &k : kIndexKeys) {
         if (QComboBox *box = keyed(lists, k.control))
-            m_settings.writeIndex(QString::fromUtf16(k.key), box->currentIndex());
+            entries.append({QString::fromUtf16(k.key), QString::number(box->currentIndex())});
     }
-    m_settings.write(kDisplayStateKey, QString::number(displayState()));
+    entries.append({kDisplayStateKey, QString::number(displayState())});
+    m_settings.writeAll(entries);
 }
 
 void MainWindow::connectInputs()

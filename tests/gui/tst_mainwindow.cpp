@@ -234,6 +234,29 @@ private slots:
         QVERIFY(!child<QComboBox>(*w, QStringLiteral("组合框_年"))->isEnabled());
     }
 
+    void closeWritesTheSettingsFileOnceAndOnlyWhenChanged()
+    {
+        {
+            auto w = open();
+            child<QLineEdit>(*w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("孙"));
+            child<QLineEdit>(*w, QStringLiteral("编辑框5"))->setText(QStringLiteral("悟空"));
+            child<QComboBox>(*w, QStringLiteral("组合框3"))->setCurrentIndex(4);
+            const int before = SettingsStore::fileWrites();
+            w->close();
+            QCOMPARE(SettingsStore::fileWrites(), before + 1);
+        }
+        QVERIFY(settingsText().contains(QStringLiteral("编辑框5.内容=悟空\r\n")));
+        QVERIFY(settingsText().contains(QStringLiteral("组合框3.现行选中项=4\r\n")));
+        // Reopened and closed with nothing changed: the file stays as it was.
+        auto w = std::make_unique<MainWindow>();
+        QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
+        w->showAtStart();
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
+        const int before = SettingsStore::fileWrites();
+        w->close();
+        QCOMPARE(SettingsStore::fileWrites(), before);
+    }
+
     void storedValuesOtherThanTheTrueTextOrAnIndex()
     {
         writeSettings(QStringLiteral("单选框1.选中=1\r\n单选框4.选中=真\r\n二字名提示模式=1\r\n"
