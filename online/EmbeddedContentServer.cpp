@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/SettingsStore.h"
 #include "base/SharedLibrary.h"
+#include "base/Worker.h"
 #include "online/ContentHandler.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,6 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -159,7 +159,7 @@ struct EmbeddedContentServer::Private
     // Every open connection, so that the watchdog can end the ones that take too long.
     std::mutex connectionsMutex;
     std::unordered_map<MHD_Connection *, Tracked> connections;
-    std::thread watchdog;
+    OwnedThread watchdog;
     std::mutex watchMutex;
     std::condition_variable watchWake; // a stop wakes the watchdog at once: a short process does not wait a round
     bool watching = false;
@@ -169,7 +169,7 @@ struct EmbeddedContentServer::Private
     std::condition_variable jobsChanged;
     std::deque<Job> jobs;
     bool stopping = false;
-    std::vector<std::thread> workers;
+    std::vector<OwnedThread> workers;
 
     // For the log: answers given, and how many of them were errors.
     std::atomic<quint64> answers{0};
@@ -181,7 +181,7 @@ struct EmbeddedContentServer::Private
     QHash<QByteArray, std::shared_ptr<const CachedFile>> cache;
 
     // A server started on first request: the thread that waits for it, and what wakes that thread to stop.
-    std::thread gate;
+    OwnedThread gate;
     int gateWake = -1;
 };
 
@@ -663,10 +663,10 @@ bool launch(Private *d, std::shared_ptr<const ContentHandler> handler, const soc
         const std::lock_guard lock(d->watchMutex);
         d->watching = true;
     }
-    d->watchdog = std::thread(watch, d);
+    d->watchdog = OwnedThread("ServerWatchdog", [d] { watch(d); });
     d->stopping = false;
     for (unsigned i = 0; i < kWorkers; ++i)
-        d->workers.emplace_back(work, d);
+        d->workers.emplace_back("ServerWorker", [d] { work(d); });
     return true;
 }
 
@@ -713,7 +713,7 @@ bool EmbeddedContentServer::startOnFirstRequest(const QString &root, const QStri
         ::close(fd);
         return false;
     }
-    d->gate = std::thread([p = d.get(), fd, root, address, v6] {
+    d->gate = OwnedThread("ServerGate", [p = d.get(), fd, root, address, v6] {
         pollfd watched[2] = {{fd, POLLIN, 0}, {p->gateWake, POLLIN, 0}};
         while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
         }
@@ -730,7 +730,7 @@ bool EmbeddedContentServer::startOnFirstRequest(const QString &root, const QStri
 
 void EmbeddedContentServer::stop()
 {
-    if (d->gate.joinable()) {
+    if (d->gate.isStarted()) {
         const uint64_t wake = 1;
         [[maybe_unused]] const ssize_t written = ::write(d->gateWake, &wake, sizeof wake);
         d->gate.join();
@@ -754,15 +754,14 @@ void EmbeddedContentServer::stop()
         d->watching = false;
     }
     d->watchWake.notify_all();
-    if (d->watchdog.joinable())
-        d->watchdog.join();
+    d->watchdog.join();
     // Every suspended connection is answered and resumed before the daemon may stop.
     {
         const std::lock_guard lock(d->jobsMutex);
         d->stopping = true;
     }
     d->jobsChanged.notify_all();
-    for (std::thread &t : d->workers)
+    for (OwnedThread &t : d->workers)
         t.join();
     d->workers.clear();
     mhd().stop_daemon(d->daemon);

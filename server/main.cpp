@@ -1,6 +1,7 @@
 // lumio-content-server: serves the content tree over HTTP, standalone.
 #include "app/ContentSite.h"
 #include "base/Clock.h"
+#include "base/Worker.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     out << server.baseUrl() << Qt::endl;
     err << "serving " << root << '\n';
     err.flush();
-    std::thread stopper([&server, stopSignals] {
+    lumio::OwnedThread stopper("SignalWait", [&server, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();
