@@ -138,8 +138,8 @@ private slots:
     {
         const QString path = m_dir->filePath(QStringLiteral("batch.p"));
         SettingsStore s(path);
-        const QList<std::pair<QString, QString>> first = {
-            {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("二")}};
+        const QList<std::pair<QString, QString>> first = {{QStringLiteral("a"), QStringLiteral("1")},
+                                                          {QStringLiteral("b"), QStringLiteral("二")}};
         int writes = SettingsStore::fileWrites();
         QVERIFY(s.writeAll(first));
         QCOMPARE(SettingsStore::fileWrites(), writes + 1);

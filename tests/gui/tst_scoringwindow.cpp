@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
 #include "base/BrowserView.h"
@@ -227,6 +228,7 @@ private slots:
         setRemoteConfigurationSource([] { return RemoteConfig(); });
         {
             MainWindow main;
+            Application::start(main);
             QSignalSpy loaded(&main, &MainWindow::parametersLoaded);
             main.showAtStart();
             QVERIFY(loaded.wait(5000));
