@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/DesktopGui.h"
+#include "base/Identity.h"
 #include "base/StartupTrace.h"
 
 #include <QApplication>
@@ -9,9 +10,38 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+/// "--help" and "--version" are answered before any window or display connection is made, so that they work on a
+/// machine without a display (a package check, a terminal over ssh). Returns the exit code, or -1 to start.
+int answerWithoutWindow(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("lumio %s\n", qPrintable(lumio::versionText()));
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("usage: lumio [--check] [Qt options such as -platform NAME]\n"
+                        "Propose, score and explain Chinese given names for a baby.\n\n"
+                        "  --check    start as usual and exit with 0 once the main window is on screen\n"
+                        "  --version  print the version and exit\n"
+                        "  --help     print this help and exit\n\n"
+                        "The command-line front end is lumio-cli (lumio-cli --help).\n");
+            return 0;
+        }
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (const int code = answerWithoutWindow(argc, argv); code >= 0)
+        return code;
     lumio::startupCheckpoint("main");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumio"));

@@ -38,8 +38,10 @@ bool startFirst(const QStringList &programs, const QStringList &arguments)
 
 bool installQtTranslations()
 {
-    // The program speaks Chinese whatever the desktop's language is.
-    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    // The program speaks Chinese whatever the desktop's language is: Qt's own buttons follow a Chinese locale of the
+    // user (繁體 for Taiwan or Hong Kong), and Simplified Chinese otherwise.
+    const QLocale system = QLocale::system();
+    const QLocale chinese = system.language() == QLocale::Chinese ? system : QLocale(QLocale::Chinese, QLocale::China);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     bool any = false;
     for (const QString &catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtwebengine")}) {

@@ -1,6 +1,9 @@
 #include "base/Resources.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QResource>
 
 namespace lumio {
@@ -21,6 +24,15 @@ QByteArray resourceData(const QString &path)
     if (resource.compressionAlgorithm() == QResource::NoCompression)
         return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
     return resource.uncompressedData();
+}
+
+QString installedDataPath(const QString &relative)
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QString path =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/lumio/") + relative);
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 } // namespace lumio

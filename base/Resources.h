@@ -12,4 +12,8 @@ QString resourceText(const QString &path);
 /// points into the program's own memory, which lives as long as the process.
 QByteArray resourceData(const QString &path);
 
+/// A data file the program ships beside itself rather than inside it, found through the installed layout
+/// (`<prefix>/bin/../share/lumio/<relative>`; a build tree mirrors that layout); empty when it is not there.
+QString installedDataPath(const QString &relative);
+
 } // namespace lumio

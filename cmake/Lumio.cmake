@@ -17,6 +17,8 @@ endfunction()
 function(lumio_add_data)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/data/*)
   list(FILTER files EXCLUDE REGEX "README\\.md$")
+  # Data under a licence of its own is a separate file beside the program, never compiled into it.
+  list(FILTER files EXCLUDE REGEX "^data/strokes/(strokes\\.txt\\.zst|NOTICE)$")
   set(raw data/namescience/common_readings.txt data/namescience/standard_chars.txt
       data/namescience/simplified_strokes.txt data/namescience/simplified_strokes_extra.txt
       data/namescience/pinyin.txt data/namescience/platform_pinyin.txt)
@@ -25,6 +27,24 @@ function(lumio_add_data)
     qt_add_resources(lumio_core lumio_data PREFIX "/" BASE ${CMAKE_SOURCE_DIR} FILES ${files})
   endif()
   qt_add_resources(lumio_core lumio_data_raw PREFIX "/" BASE ${CMAKE_SOURCE_DIR} OPTIONS -no-compress FILES ${raw})
+  lumio_add_shipped_data(strokes ${CMAKE_SOURCE_DIR}/data/strokes/strokes.txt.zst
+                         ${CMAKE_SOURCE_DIR}/data/strokes/NOTICE ${CMAKE_SOURCE_DIR}/LICENSES/ARPHICPL-hanzi-writer-data.txt)
+endfunction()
+
+# Files the programs read from share/lumio/<dir>: installed there, and copied to the same place under the build
+# tree, so that the programs find them through one layout (base/Resources.h: installedDataPath). Each file keeps its
+# name.
+function(lumio_add_shipped_data dir)
+  set(outputs)
+  foreach(file ${ARGN})
+    get_filename_component(name ${file} NAME)
+    set(out ${CMAKE_BINARY_DIR}/share/lumio/${dir}/${name})
+    add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${file} ${out} DEPENDS ${file} VERBATIM)
+    list(APPEND outputs ${out})
+  endforeach()
+  add_custom_target(lumio_shipped_${dir} ALL DEPENDS ${outputs})
+  add_dependencies(lumio_core lumio_shipped_${dir})
+  install(FILES ${ARGN} DESTINATION share/lumio/${dir})
 endfunction()
 
 # A table of data/ turned by the build into its sorted binary form (base/KeyedTable.h), stored uncompressed as the
@@ -134,25 +154,25 @@ function(lumio_add_layer_check)
 endfunction()
 
 # The poetry index (posting lists and compressed text blocks the program maps), written by the build from the
-# committed corpus so it never goes stale; installed beside the corpus. The tool compiles the corpus code on its
-# own so that it does not wait for (or rerun after) every change of lumio_core.
+# committed corpus so it never goes stale, into share/lumio/poetry/ of the build tree and of the installed tree
+# alike (base/Resources.h: installedDataPath). The tool compiles the corpus code on its own so that it does not wait
+# for (or rerun after) every change of lumio_core.
 function(lumio_add_poetry_index)
   set(corpus ${CMAKE_SOURCE_DIR}/content/poetry/poems.txt.zst)
-  set(index ${CMAKE_BINARY_DIR}/generated/poetry/poems.idx)
+  set(index ${CMAKE_BINARY_DIR}/share/lumio/poetry/poems.idx)
   add_executable(lumio-poetry-index ${CMAKE_SOURCE_DIR}/datagen/content/poetry_index.cpp
-                 ${CMAKE_SOURCE_DIR}/poetry/PoetryCorpus.cpp ${CMAKE_SOURCE_DIR}/poetry/PoetryCorpus.h)
+                 ${CMAKE_SOURCE_DIR}/poetry/PoetryCorpus.cpp ${CMAKE_SOURCE_DIR}/poetry/PoetryCorpus.h
+                 ${CMAKE_SOURCE_DIR}/base/Resources.cpp ${CMAKE_SOURCE_DIR}/base/Resources.h)
   target_link_libraries(lumio-poetry-index PRIVATE lumio_options Qt6::Core PkgConfig::ZSTD)
   set_target_properties(lumio-poetry-index PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
-  set_source_files_properties(${CMAKE_SOURCE_DIR}/poetry/PoetryCorpus.cpp TARGET_DIRECTORY lumio_core
-    PROPERTIES COMPILE_DEFINITIONS LUMIO_BUILT_POETRY_INDEX="${index}")
   if(EXISTS ${corpus})
     add_custom_command(OUTPUT ${index}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/poetry
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/share/lumio/poetry
       COMMAND lumio-poetry-index ${corpus} ${index}
       DEPENDS lumio-poetry-index ${corpus}
       COMMENT "Indexing the poetry corpus" VERBATIM)
     add_custom_target(poetry_index ALL DEPENDS ${index})
     add_dependencies(lumio_core poetry_index)
-    install(FILES ${index} DESTINATION share/lumio/content/poetry)
+    install(FILES ${index} DESTINATION share/lumio/poetry)
   endif()
 endfunction()

@@ -786,13 +786,16 @@ NameQualityFlags nameQualityFlags(const QString &surname, const QString &givenNa
     NameQualityFlags f;
     QuickChar chars[kMaxChars];
     const SurnameChars &own = surnameChars(t, surname);
-    int n = own.count;
     const int surnameCount = own.count;
+    int n = surnameCount;
     if (surnameCount == 0)
         return f;
-    for (int i = 0; i < surnameCount; ++i) {
-        chars[i] = own.chars[i];
-        f.rare = f.rare || chars[i].rare;
+    // A loop over the surname array's own size, which the optimiser can see is inside `chars`.
+    for (std::size_t i = 0; i < std::size(own.chars); ++i) {
+        if (int(i) < surnameCount) {
+            chars[i] = own.chars[i];
+            f.rare = f.rare || chars[i].rare;
+        }
     }
     for (qsizetype i = 0; i < givenName.size(); ++i) {
         char32_t cp = givenName.at(i).unicode();

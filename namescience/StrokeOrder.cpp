@@ -1,5 +1,6 @@
 #include "namescience/StrokeOrder.h"
 
+#include "base/Resources.h"
 #include "namescience/CharacterData.h"
 
 #include <QFile>
@@ -45,7 +46,8 @@ const StrokeTable &table()
     static StrokeTable t;
     static std::once_flag once;
     std::call_once(once, [] {
-        QFile f(QStringLiteral(":/data/strokes/strokes.txt.zst"));
+        // A data file of its own under its own licence, beside the program rather than inside it.
+        QFile f(installedDataPath(QStringLiteral("strokes/strokes.txt.zst")));
         if (!f.open(QIODevice::ReadOnly))
             return;
         t.text = unpack(f.readAll());

@@ -7,7 +7,8 @@
 namespace lumio {
 
 /// The stroke-order drawing data of a standard character (hanzi-writer-data's JSON: strokes, medians,
-/// radStrokes); empty when the carried data has none. The table is unpacked on first use (thread-safe).
+/// radStrokes); empty when the shipped data has none or is missing (`share/lumio/strokes/strokes.txt.zst`, a
+/// separate file under the Arphic Public License). The table is unpacked on first use (thread-safe).
 QByteArray strokeOrderData(const QString &character);
 /// How many characters the carried stroke data holds.
 int strokeOrderCharacterCount();

@@ -1,5 +1,7 @@
 #include "poetry/PoetryCorpus.h"
 
+#include "base/Resources.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -697,10 +699,9 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::openIndex(const QString &index
 
 std::shared_ptr<const PoetryCorpus> PoetryCorpus::load(const QString &path, QString *error)
 {
-    QStringList indexes{QFileInfo(path).absolutePath() + QStringLiteral("/poems.idx")};
-#ifdef LUMIO_BUILT_POETRY_INDEX
-    indexes.append(QStringLiteral(LUMIO_BUILT_POETRY_INDEX));
-#endif
+    // Beside the corpus (a test's or a copied tree), else the one the build wrote into the installed layout.
+    const QStringList indexes{QFileInfo(path).absolutePath() + QStringLiteral("/poems.idx"),
+                              installedDataPath(QStringLiteral("poetry/poems.idx"))};
     for (const QString &index : indexes) {
         if (QFileInfo::exists(index)) {
             if (auto corpus = openIndex(index, path))

@@ -59,8 +59,8 @@ public:
     /// lines joined by "|", separated by TAB).
     static std::shared_ptr<const PoetryCorpus> fromText(const QByteArray &gbk);
     /// Loads a corpus file (zstd-compressed when its name ends with ".zst", else plain): through its index file
-    /// ("poems.idx" beside it, or the one the build wrote) when that matches the file, else by parsing the text;
-    /// nullptr on failure.
+    /// ("poems.idx" beside it, else share/lumio/poetry/poems.idx of the installed layout) when that matches the file,
+    /// else by parsing the text; nullptr on failure.
     static std::shared_ptr<const PoetryCorpus> load(const QString &path, QString *error = nullptr);
     /// Maps an index file; nullptr when it is not one or (with a corpus path) was written from another corpus.
     static std::shared_ptr<const PoetryCorpus> openIndex(const QString &indexPath, const QString &corpusPath = {},

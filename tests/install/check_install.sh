@@ -72,18 +72,27 @@ done < <(sed -n 's/^- License file: //p' "$doc/THIRD_PARTY.md")
 [ "$named" -gt 0 ] || fail "the notice names no licence file"
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/org.lumio.Lumio.metainfo.xml" ||
   fail "metainfo licence"
-# No path of the build machine inside the installed programs.
-for p in "$prefix"/bin/*; do
-  for dir in "$source_dir" "$(cd "$build" && pwd)"; do
-    ! strings "$p" | grep -qF "$dir" || fail "$p holds the build path $dir"
+# No path of the build machine inside the installed programs, in UTF-8 or in UTF-16 (QStringLiteral).
+holds_path() {
+  local file=$1 dir=$2
+  strings -a "$file" | grep -qF "$dir" || strings -a -el "$file" | grep -qF "$dir"
+}
+build_abs=$(cd "$build" && pwd)
+for p in "$prefix"/bin/* "$prefix"/lib/lumio/*.so; do
+  [ -f "$p" ] || continue
+  for dir in "$source_dir" "$build_abs"; do
+    ! holds_path "$p" "$dir" || fail "$p holds the build path $dir"
   done
 done
+# Data under a licence of its own ships beside the programs with its licence and our notice of changes.
+for f in strokes/strokes.txt.zst strokes/NOTICE strokes/ARPHICPL-hanzi-writer-data.txt poetry/poems.idx; do
+  [ -s "$share/lumio/$f" ] || fail "no share/lumio/$f"
+done
+"$prefix/bin/lumio-cli" stroke-order 王 | grep -q '"strokes"' || fail "lumio-cli stroke-order 王 found no stroke data"
 
 if [ -f "$build/bin/lumio" ]; then
   [ -x "$prefix/bin/lumio" ] || fail "lumio not installed"
   # The program loads its browser engine from <prefix>/lib/lumio when it first shows a page.
-  module=$prefix/lib/lumio/liblumio-browser.so
-  [ -f "$module" ] || fail "browser module not installed"
-  ! strings "$module" | grep -qF "$(cd "$build" && pwd)" || fail "$module holds the build path"
+  [ -f "$prefix/lib/lumio/liblumio-browser.so" ] || fail "browser module not installed"
 fi
 echo "install tree OK"
