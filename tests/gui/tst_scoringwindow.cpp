@@ -43,7 +43,7 @@ using namespace lumio;
 namespace {
 
 // The controls of the main window's "评分" page.
-struct ScoringPage
+struct ScoringFields
 {
     QWidget window;
     QLineEdit *surname = new QLineEdit(&window);
@@ -53,7 +53,7 @@ struct ScoringPage
     QComboBox *day = new QComboBox(&window);
     QPushButton *button = new QPushButton(QStringLiteral("名字评分"), &window);
 
-    ScoringPage()
+    ScoringFields()
     {
         surname->setObjectName(QStringLiteral("编辑框4"));
         given->setObjectName(QStringLiteral("编辑框5"));
@@ -127,7 +127,7 @@ private slots:
     void buttonBeforeParametersLoaded()
     {
         QVERIFY(!generationParametersLoaded());
-        ScoringPage page;
+        ScoringFields page;
         page.press(QStringLiteral(" 王"), QStringLiteral("小明"));
         QCOMPARE(shownPrompts(), QStringList{QStringLiteral("提示|连接服务器失败,请检查您的网络!")});
         QCOMPARE(page.surname->text(), QStringLiteral(" 王")); // nothing else happens
@@ -139,7 +139,7 @@ private slots:
 
     void scoreTypedName()
     {
-        ScoringPage page;
+        ScoringFields page;
         QFile::remove(dataDirectory() + QStringLiteral("NamePf.htm"));
         page.press(QStringLiteral(" 王 "), QStringLiteral("小 明"));
         QCOMPARE(page.surname->text(), QStringLiteral("王"));
@@ -306,7 +306,7 @@ private slots:
         QFETCH(QString, surname);
         QFETCH(QString, given);
         QFETCH(QString, prompt);
-        ScoringPage page;
+        ScoringFields page;
         page.press(surname, given);
         QCOMPARE(shownPrompts(), QStringList{prompt});
         QTEST(page.surname->text(), "surnameAfter");
