@@ -17,11 +17,11 @@
 #include "filters/FiltersGui.h"
 #include "filters/GenerationCharacterState.h"
 #include "filters/SuperFilterWindow.h"
-#include "generation/ClassicRunGui.h"
-#include "generation/CombinationRunGui.h"
+#include "generation/ClassicPage.h"
+#include "generation/CombinationPage.h"
 #include "generation/FavouritesFile.h"
 #include "generation/GenerationInputs.h"
-#include "generation/HighScoreRunGui.h"
+#include "generation/HighScorePage.h"
 #include "generation/ResultListView.h"
 #include "namescience/CharacterData.h"
 #include "nicknames/NicknameWindow.h"
@@ -30,7 +30,7 @@
 #include "poetry/PoetryWindow.h"
 #include "readers/ReadersGui.h"
 #include "scoring/NameScoringWindow.h"
-#include "scoring/ScoreButtonGui.h"
+#include "scoring/ScoringPage.h"
 #include "tools/FunToolsPage.h"
 #include "tools/OnlineToolsGui.h"
 #include "tools/TableTools.h"
@@ -83,16 +83,13 @@ GenerationHooks generationHooks(MainWindow &w)
 }
 
 // The results page: the numerology run behind "生成按钮", its list and the popup "表格菜单".
-HighScoreRunGui *installHighScore(MainWindow &w)
+HighScorePage *installHighScore(MainWindow &w)
 {
-    auto *list = new ResultListView(QStringLiteral("超级列表框1"));
-    w.setResultList(MainPage::HighScore, list);
+    auto *page = new HighScorePage(w.runProgress(), generationHooks(w), &w);
+    w.setPage(MainPage::HighScore, page);
+    ResultListView *list = page->list();
     list->setPopupMenu(w.tableMenu());
-    const MainPageControls &c = w.controls();
-    auto *run = new HighScoreRunGui(HighScoreControls{c.generate, c.exportNames, c.filter, list, c.progress, &w},
-                                    generationHooks(w), &w);
-
-    list->setHeaderSortAllowed([run] { return !run->isRunning(); });
+    HighScoreRunGui *run = &page->run();
     w.bind(Command::ResultScore, [run] { run->scoreFromMenu(); });
     w.bind(Command::ResultCopy, [list] { list->copySelectedName(); });
     w.bind(Command::ResultAddFavourite, [list] { list->addSelectedToFavourites(); });
@@ -113,14 +110,15 @@ HighScoreRunGui *installHighScore(MainWindow &w)
         run->shutdown();
         deleteWorkDatabase(w.folders().dataDirectory, currentInputs(w));
     };
-    return run;
+    return page;
 }
 
 // Classic mode: the names of the content server's classic page in "编辑框2".
-ClassicRunGui *installClassic(MainWindow &w)
+ClassicPage *installClassic(MainWindow &w)
 {
-    auto *run = new ClassicRunGui(
-        w.controls().classicNames, w.controls().progress, [&w] { return currentInputs(w); }, &w);
+    auto *page = new ClassicPage(w.runProgress(), [&w] { return currentInputs(w); });
+    w.setPage(MainPage::Classic, page);
+    ClassicRunGui *run = &page->run();
     // The content server is chosen after the features are installed, so it is read at each request.
     run->setFetch([](const QString &path) { return OnlineQuery::getPage(contentServerBase() + path); });
     run->setMessageParent(&w);
@@ -134,18 +132,15 @@ ClassicRunGui *installClassic(MainWindow &w)
                      [&w](const QString &surname, const QString &given, int year, int month, int day) {
                          openScoring(w, surname, given, year, month, day);
                      });
-    return run;
+    return page;
 }
 
 // Combination mode: the characters typed into its input window, combined on the combination page.
 void installCombination(MainWindow &w)
 {
-    auto *list = new ResultListView(QStringLiteral("超级列表框2"));
-    w.setResultList(MainPage::Combination, list);
-    auto *run = new CombinationRunGui(
-        CombinationControls{list, w.controls().combinationGenerate, w.controls().combinationExport, &w},
-        generationHooks(w), &w);
-    list->setHeaderSortAllowed([run] { return !run->isRunning(); });
+    auto *page = new CombinationPage(generationHooks(w), &w);
+    w.setPage(MainPage::Combination, page);
+    CombinationRunGui *run = &page->run();
     w.bind(Command::CombinationMode, [run] { run->openInputWindow(); });
     QObject::connect(run, &CombinationRunGui::scoreRequested, &w,
                      [&w](const QString &surname, const QString &given, int year, int month, int day) {
@@ -163,7 +158,7 @@ BaziPage *installBazi(MainWindow &w)
 {
     auto *bazi = new BaziPage(
         w.settings(), [&w] { return w.namingTimeBirth(); }, &w);
-    w.setBaziPage(bazi);
+    w.setPage(MainPage::Bazi, bazi, bazi->storedControls());
     QObject::connect(&w, &MainWindow::pageShown, bazi, [bazi](MainPage page) {
         if (page == MainPage::Bazi)
             bazi->analyse();
@@ -244,23 +239,22 @@ void installReaders(MainWindow &w)
 }
 
 // The online tools: their buttons on the scoring, fun-tools and BaZi pages, the dictionary and the surname origins.
-void installOnlineTools(MainWindow &w, BaziPage &bazi)
+void installOnlineTools(MainWindow &w, BaziPage &bazi, ScoringPage &scoring, ClassicPage &classic)
 {
     OnlineToolHooks hooks;
     hooks.openPage = [&w](const QString &title, const QString &address) { w.openPageViewer(title, address); };
     hooks.surname = [&w] { return w.surname(); };
-    const MainPageControls &c = w.controls();
     OnlineToolControls controls;
     controls.funTools = w.funToolsPage();
-    controls.surname = c.scoringSurname;
-    controls.givenName = c.scoringGivenName;
-    controls.gender = c.scoringGender;
-    controls.date = c.scoringDate;
-    controls.scoreButton = c.scoreButton;
-    controls.analyses = c.analyses;
-    controls.analysisBusy = c.analysisBusy;
-    controls.horoscopes = c.horoscopes;
-    controls.surnameOrigin = c.surnameOrigin;
+    controls.surname = scoring.surname();
+    controls.givenName = scoring.givenName();
+    controls.gender = scoring.gender();
+    controls.date = scoring.date();
+    controls.scoreButton = scoring.scoreButton();
+    controls.analyses = scoring.analyses();
+    controls.analysisBusy = scoring.analysisBusy();
+    controls.horoscopes = scoring.horoscopes();
+    controls.surnameOrigin = classic.surnameOrigin();
     auto *tools = new OnlineToolsGui(&w, controls, std::move(hooks));
     QObject::connect(&bazi, &BaziPage::onlineToolRequested, tools,
                      [tools, &bazi](const QString &caption) { tools->openBaziTool(caption, bazi.profile()); });
@@ -270,13 +264,14 @@ void installOnlineTools(MainWindow &w, BaziPage &bazi)
 }
 
 // The super filter: a window of its own while the main window waits minimised.
-void installSuperFilter(MainWindow &w)
+void installSuperFilter(MainWindow &w, BaziPage &baziPage, const ClassicPage &classic)
 {
+    const QPointer<BaziPage> bazi(&baziPage);
     SuperFilterDownloads::shared().setFetch(
         [](const QString &path) { return OnlineQuery::getPage(contentServerBase() + path); });
     auto window = std::make_shared<QPointer<SuperFilterWindow>>();
     auto quitting = std::make_shared<bool>(false);
-    w.bind(Command::SuperFilter, [&w, window, quitting] {
+    w.bind(Command::SuperFilter, [&w, bazi, window, quitting] {
         // A closed window waits for its deletion: a new one opens then.
         if (*window && !(*window)->isHidden()) {
             (*window)->raise();
@@ -287,7 +282,7 @@ void installSuperFilter(MainWindow &w)
         setup.settings = &w.settings();
         setup.dataRoot = w.folders().dataRoot;
         setup.boy = w.isBoy();
-        if (const auto *bazi = w.findChild<BaziPage *>())
+        if (bazi)
             setup.mustElements = bazi->chosenElements();
         setup.closed = [&w, quitting] {
             if (!*quitting)
@@ -306,7 +301,7 @@ void installSuperFilter(MainWindow &w)
         opened->raise();
         opened->activateWindow();
     });
-    QObject::connect(w.controls().superFilter, &QPushButton::clicked, &w, [&w] { w.runCommand(Command::SuperFilter); });
+    QObject::connect(classic.superFilter(), &QPushButton::clicked, &w, [&w] { w.runCommand(Command::SuperFilter); });
     w.hooks().workerStops.push_back([window, quitting] {
         *quitting = true;
         if (*window)
@@ -330,7 +325,7 @@ void installPoetry(MainWindow &w)
 }
 
 // Name details: the attribute window, the favourites window, the printable list and the character queries.
-void installDetails(MainWindow &w, ClassicRunGui &classic)
+void installDetails(MainWindow &w, ClassicPage &classic)
 {
     const auto favouritesPath = [&w] {
         return FavouritesFile::pathFor(w.folders().dataDirectory, w.surname(), w.isBoy());
@@ -338,12 +333,11 @@ void installDetails(MainWindow &w, ClassicRunGui &classic)
     w.bind(Command::Favourites,
            [&w, favouritesPath] { openFavouritesWindow(&w, w.folders().dataDirectory, favouritesPath()); });
     w.bind(Command::PrintNameList,
-           [&w, &classic] { openPrintableList(&w, w.folders().dataRoot, classic.classicText()); });
-    QObject::connect(w.controls().attributes, &QPushButton::clicked, &w, [&w, favouritesPath] {
-        auto *window =
-            new NameAttributeWindow(NameAttributeSources{w.surname(), w.controls().classicNames->toPlainText(),
-                                                         w.folders().dataDirectory, favouritesPath()},
-                                    &w);
+           [&w, &classic] { openPrintableList(&w, w.folders().dataRoot, classic.run().classicText()); });
+    QObject::connect(classic.attributes(), &QPushButton::clicked, &w, [&w, &classic, favouritesPath] {
+        auto *window = new NameAttributeWindow(NameAttributeSources{w.surname(), classic.names()->toPlainText(),
+                                                                    w.folders().dataDirectory, favouritesPath()},
+                                               &w);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setWindowFlag(Qt::Window);
         window->showMaximized();
@@ -360,41 +354,33 @@ void installFeatures(MainWindow &window)
 {
     BaziPage *bazi = installBazi(window);
     installTables(window);
-    HighScoreRunGui *highScore = installHighScore(window);
-    ClassicRunGui *classic = installClassic(window);
+    HighScorePage *highScore = installHighScore(window);
+    ClassicPage *classic = installClassic(window);
     installCombination(window);
     installNamingModes(window);
-    installSuperFilter(window);
+    installSuperFilter(window, *bazi, *classic);
     installPoetry(window);
-    installFilters(window, *highScore, *classic, *qobject_cast<ResultListView *>(window.resultView()),
-                   generationHooks(window));
-    const MainPageControls &c = window.controls();
-    QObject::connect(c.scoreButton, &QPushButton::clicked, &window, [&window, c] {
-        runNameScoring(&window, c.scoringSurname, c.scoringGivenName, c.scoringDate[0], c.scoringDate[1],
-                       c.scoringDate[2], c.scoreButton);
-    });
+    ResultFiltersGui *filters = installFilters(window, *highScore, *classic, generationHooks(window));
+    auto *scoring = new ScoringPage;
+    window.setPage(MainPage::Scoring, scoring, scoring->storedControls());
     installReaders(window);
-    installOnlineTools(window, *bazi);
+    installOnlineTools(window, *bazi, *scoring, *classic);
     installDetails(window, *classic);
-    installFinalists(window);
+    installFinalists(window, *bazi, *filters);
 }
 
-ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, ClassicRunGui &classic, ResultListView &list,
+ResultFiltersGui *installFilters(MainWindow &window, HighScorePage &highScore, ClassicPage &classic,
                                  const GenerationHooks &hooks)
 {
-    // Once per window: a second set would open every filter window twice.
-    if (auto *installed = window.findChild<ResultFiltersGui *>(QString(), Qt::FindDirectChildrenOnly))
-        return installed;
     ResultFilterControls controls;
     controls.window = &window;
-    controls.list = &list;
-    const MainPageControls &c = window.controls();
-    controls.generateButton = c.generate;
-    controls.exportButton = c.exportNames;
-    controls.filterButton = c.filter;
-    controls.classicFilterButton = c.classicFilter;
-    controls.progressBar = c.progress;
-    controls.classicBox = c.classicNames;
+    controls.list = highScore.list();
+    controls.generateButton = highScore.generateButton();
+    controls.exportButton = highScore.exportButton();
+    controls.filterButton = highScore.filterButton();
+    controls.classicFilterButton = classic.filterButton();
+    controls.progressBar = window.runProgress();
+    controls.classicBox = classic.names();
 
     ResultFilterHooks filterHooks;
     filterHooks.setup.surname = [&window] { return window.surname(); };
@@ -403,8 +389,10 @@ ResultFiltersGui *installFilters(MainWindow &window, HighScoreRunGui &run, Class
     filterHooks.status = [&window](int part, const QString &text) { window.setStatusText(part, text); };
     filterHooks.inputs = hooks.inputs;
     filterHooks.dataDirectory = hooks.dataDirectory;
+    HighScoreRunGui &run = highScore.run();
     filterHooks.runInProgress = [&run] { return run.isRunning(); };
-    filterHooks.setClassicText = [&classic](const QString &text) { classic.setClassicText(text); };
+    ClassicRunGui &classicRun = classic.run();
+    filterHooks.setClassicText = [&classicRun](const QString &text) { classicRun.setClassicText(text); };
     filterHooks.generationCharacterChanged = [&window] {
         window.refreshAfterInputChange(true);
         window.focusSurname();

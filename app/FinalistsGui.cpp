@@ -6,12 +6,14 @@
 #include "filters/FiltersGui.h"
 #include "generation/ResultListView.h"
 
+#include <QPointer>
+
 namespace lumio {
 
-void installFinalists(MainWindow &w)
+void installFinalists(MainWindow &w, BaziPage &page, ResultFiltersGui &filters)
 {
-    auto *bazi = w.findChild<BaziPage *>();
     // The chosen elements once "按八字选字" was pressed, else those of the chart on the BaZi page.
+    QPointer<BaziPage> bazi(&page);
     CompareWindow::setFavourableSource([bazi] {
         if (!bazi)
             return QString();
@@ -34,14 +36,11 @@ void installFinalists(MainWindow &w)
         openCompareWindow(&w, names.mid(0, kMaxComparedNames), w.folders().dataDirectory);
     });
 
-    if (bazi) {
-        QObject::connect(bazi, &BaziPage::elementsChosen, &w, [&w](const QString &elements) {
-            if (auto *filters = w.findChild<ResultFiltersGui *>(QString(), Qt::FindDirectChildrenOnly))
-                filters->presetElements(elements);
-            w.setStatusText(1, QStringLiteral("按八字选字：筛选和超级筛选的“必须包含”设为") + elements +
-                                   QStringLiteral("（传统说法，仅供娱乐）"));
-        });
-    }
+    QObject::connect(&page, &BaziPage::elementsChosen, &filters, [&w, &filters](const QString &elements) {
+        filters.presetElements(elements);
+        w.setStatusText(1, QStringLiteral("按八字选字：筛选和超级筛选的“必须包含”设为") + elements +
+                               QStringLiteral("（传统说法，仅供娱乐）"));
+    });
 }
 
 } // namespace lumio

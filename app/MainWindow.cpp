@@ -1,11 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "app/ContentSite.h"
-#include "app/FeaturesGui.h"
-#include "online/EmbeddedContentServer.h"
-
 #include "app/RepairDialog.h"
-#include "app/StartupTask.h"
 #include "base/Clock.h"
 #include "base/DesktopGui.h"
 #include "base/GbkText.h"
@@ -16,8 +11,13 @@
 #include "base/ServerAddresses.h"
 #include "base/StartupTrace.h"
 #include "base/TextWindow.h"
+#include "generation/ClassicPage.h"
+#include "generation/HighScorePage.h"
+#include "generation/ResultListView.h"
 #include "namescience/NameInput.h"
 #include "online/OnlineQuery.h"
+#include "online/RemoteConfig.h"
+#include "scoring/ScoringPage.h"
 #include "tools/FunToolsPage.h"
 
 #include <QAction>
@@ -154,31 +154,22 @@ MainWindow::MainWindow(QWidget *parent)
     resize(721, 508);
     setTextColour(m_marker, QColor(192, 192, 192));
 
-    restoreSettings(this);
+    restoreStartSettings();
     m_surname->setFocus();
     connectInputs();
     startupCheckpoint("main window: settings restored");
-    installFeatures(*this);
-    startupCheckpoint("main window: features installed");
     // The "(暂缺)" marks read the readers' lists and pages: they are worked out when a menu first opens.
-    for (QMenu *menu : findChildren<QMenu *>())
+    for (QMenu *menu : std::as_const(m_allMenus))
         connect(menu, &QMenu::aboutToShow, this, [this] {
             if (!std::exchange(m_itemsMarked, true))
                 markEmptyItems();
         });
     onBirthKindChanged();
-    // Unset server addresses point at our own content server, so every online feature works offline.
-    installContentSite();
-    m_contentServer = std::make_unique<EmbeddedContentServer>();
-    useServerAddresses(m_settings, *m_contentServer);
-    startupCheckpoint("main window: content server");
-    startStartupTask();
 }
 
 MainWindow::~MainWindow()
 {
     shutdown();
-    m_startupTask.wait();
 }
 
 namespace {
@@ -196,51 +187,53 @@ template <class T> T *keyed(const QList<T *> &controls, const char16_t *name)
 
 } // namespace
 
-void MainWindow::restoreSettings(QWidget *scope)
+void MainWindow::restoreStartSettings()
 {
-    // Only the pages hold the stored controls; tool windows owned by this window reuse some of their names.
-    if (scope == this)
-        scope = m_pages;
-    if (scope == m_pages) {
-        const QList<QLineEdit *> boxes = m_pages->findChildren<QLineEdit *>();
-        for (const auto &[key, control] : kTextKeys) {
-            if (QLineEdit *box = keyed(boxes, control))
-                box->setText(m_settings.read(QString::fromUtf16(key), box->text()));
-        }
-        const bool boy = m_settings.readState(kBoyKey, true);
-        m_boy->setChecked(boy);
-        m_girl->setChecked(!boy);
-        const bool two = m_settings.readState(kTwoCharsKey, false);
-        m_twoChars->setChecked(two);
-        m_threeChars->setChecked(!two);
-        m_length->setCurrentIndex(two ? 0 : 1);
+    const bool boy = m_settings.readState(kBoyKey, true);
+    m_boy->setChecked(boy);
+    m_girl->setChecked(!boy);
+    const bool two = m_settings.readState(kTwoCharsKey, false);
+    m_twoChars->setChecked(two);
+    m_threeChars->setChecked(!two);
+    m_length->setCurrentIndex(two ? 0 : 1);
+    for (const form::StoredControls &stored : std::as_const(m_stored))
+        restoreSettings(stored);
+    const QSignalBlocker quiet(m_modeNotices); // restoring is no change to save
+    m_modeNotices->setChecked(m_settings.readState(kModeNoticesKey, true));
+}
+
+void MainWindow::restoreSettings(const form::StoredControls &controls)
+{
+    for (const auto &[key, control] : kTextKeys) {
+        if (QLineEdit *box = keyed(controls.texts, control))
+            box->setText(m_settings.read(QString::fromUtf16(key), box->text()));
     }
-    const QList<QComboBox *> lists = scope->findChildren<QComboBox *>();
     for (const IndexKey &k : kIndexKeys) {
-        if (QComboBox *box = keyed(lists, k.control))
+        if (QComboBox *box = keyed(controls.lists, k.control))
             selectIndex(box, m_settings.readIndex(QString::fromUtf16(k.key), defaultIndex(k, box)));
-    }
-    if (scope == m_pages) {
-        const QSignalBlocker quiet(m_modeNotices); // restoring is no change to save
-        m_modeNotices->setChecked(m_settings.readState(kModeNoticesKey, true));
     }
 }
 
 void MainWindow::saveSettings()
 {
-    const QList<QLineEdit *> boxes = m_pages->findChildren<QLineEdit *>();
+    form::StoredControls controls;
+    for (const form::StoredControls &stored : std::as_const(m_stored))
+        controls.append(stored);
+    // One rewrite of the file for all of them, and none when nothing changed.
+    QList<std::pair<QString, QString>> entries;
     for (const auto &[key, control] : kTextKeys) {
-        if (QLineEdit *box = keyed(boxes, control))
-            m_settings.write(QString::fromUtf16(key), box->text());
+        if (QLineEdit *box = keyed(controls.texts, control))
+            entries.append({QString::fromUtf16(key), box->text()});
     }
-    m_settings.writeState(kBoyKey, m_boy->isChecked());
-    m_settings.writeState(kTwoCharsKey, m_twoChars->isChecked());
-    const QList<QComboBox *> lists = m_pages->findChildren<QComboBox *>();
+    const auto state = [](bool checked) { return checked ? QStringLiteral("真") : QStringLiteral("假"); };
+    entries.append({kBoyKey, state(m_boy->isChecked())});
+    entries.append({kTwoCharsKey, state(m_twoChars->isChecked())});
     for (const IndexKey &k : kIndexKeys) {
-        if (QComboBox *box = keyed(lists, k.control))
-            m_settings.writeIndex(QString::fromUtf16(k.key), box->currentIndex());
+        if (QComboBox *box = keyed(controls.lists, k.control))
+            entries.append({QString::fromUtf16(k.key), QString::number(box->currentIndex())});
     }
-    m_settings.write(kDisplayStateKey, QString::number(displayState()));
+    entries.append({kDisplayStateKey, QString::number(displayState())});
+    m_settings.writeAll(entries);
 }
 
 void MainWindow::connectInputs()
@@ -315,19 +308,11 @@ void MainWindow::installBuiltInCommands()
     bind(Command::ResultShowFavourites, [this] { runCommand(Command::Favourites); });
 }
 
-void MainWindow::startStartupTask()
-{
-    m_startupTask.start([this](const WorkerContext &context) {
-        const RemoteConfig config =
-            runStartupTask([this, &context] { context.post([this] { onParametersLoaded(); }); });
-        context.finish([this, config] { applyRemoteConfiguration(config); });
-    });
-}
-
 void MainWindow::onParametersLoaded()
 {
     setWindowTitle(fullTitle());
-    m_controls.generate->setEnabled(true);
+    if (HighScorePage *highScore = highScorePage())
+        highScore->generateButton()->setEnabled(true);
     m_startButton->setEnabled(true);
     setStatusText(1, {});
     emit parametersLoaded();
@@ -337,8 +322,8 @@ void MainWindow::applyRemoteConfiguration(const RemoteConfig &config)
 {
     if (config.babyEntertainment == 1)
         m_songMenu->menuAction()->setVisible(true);
-    if (config.networkTrouble == 1) {
-        for (QPushButton *b : m_controls.analyses)
+    if (config.networkTrouble == 1 && scoringPage()) {
+        for (QPushButton *b : scoringPage()->analyses())
             b->hide();
     }
     if (config.received)
@@ -411,38 +396,50 @@ QWidget *MainWindow::page(MainPage page) const
     return m_pages->widget(static_cast<int>(page));
 }
 
-void MainWindow::setBaziPage(QWidget *baziPage)
+void MainWindow::setPage(MainPage page, QWidget *widget, const form::StoredControls &stored)
 {
-    const int index = static_cast<int>(MainPage::Bazi);
+    const int index = static_cast<int>(page);
     QWidget *old = m_pages->widget(index);
     const bool current = m_pages->currentIndex() == index;
     {
         const QSignalBlocker block(m_pages);
-        m_pages->insertWidget(index, baziPage);
+        m_pages->insertWidget(index, widget);
         m_pages->removeWidget(old);
         if (current)
             m_pages->setCurrentIndex(index);
     }
     delete old;
-    restoreSettings(baziPage);
+    m_stored.insert(index, stored);
+    restoreSettings(stored);
 }
 
-void MainWindow::setResultList(MainPage page, QTableView *list)
+ClassicPage *MainWindow::classicPage() const
 {
-    QTableView *&slot = page == MainPage::Combination ? m_combinationView : m_resultView;
-    if (!slot || slot == list || !slot->parentWidget() || !slot->parentWidget()->layout())
-        return;
-    delete slot->parentWidget()->layout()->replaceWidget(slot, list);
-    delete std::exchange(slot, list);
+    return qobject_cast<ClassicPage *>(page(MainPage::Classic));
+}
+
+ScoringPage *MainWindow::scoringPage() const
+{
+    return qobject_cast<ScoringPage *>(page(MainPage::Scoring));
+}
+
+HighScorePage *MainWindow::highScorePage() const
+{
+    return qobject_cast<HighScorePage *>(page(MainPage::HighScore));
+}
+
+QTableView *MainWindow::resultView() const
+{
+    const HighScorePage *highScore = highScorePage();
+    return highScore ? highScore->list() : nullptr;
 }
 
 void MainWindow::showClassicResults()
 {
     m_startButton->setEnabled(true);
     m_startButton->hide();
-    for (QPushButton *b :
-         {m_controls.classicFilter, m_controls.attributes, m_controls.surnameOrigin, m_controls.superFilter})
-        b->show();
+    if (ClassicPage *classic = classicPage())
+        classic->showResultButtons(true);
     showPage(MainPage::Classic);
 }
 
@@ -502,9 +499,8 @@ void MainWindow::refreshAfterInputChange(bool focusSurname)
 {
     if (!generationParametersLoaded())
         return;
-    for (QPushButton *b :
-         {m_controls.classicFilter, m_controls.attributes, m_controls.surnameOrigin, m_controls.superFilter})
-        b->hide();
+    if (ClassicPage *classic = classicPage())
+        classic->showResultButtons(false);
     m_startButton->show();
     const bool marked = isThreeCharacterName() && m_hooks.generationCharacterSet && m_hooks.generationCharacterSet();
     setTextColour(m_marker, marked ? QColor(255, 128, 0) : QColor(192, 192, 192));
@@ -548,16 +544,18 @@ void MainWindow::dispatchMode()
     case 0: // 经典模式
         if (!isBound(Command::ClassicMode))
             return;
-        m_controls.surnameOrigin->setText(surname() + QStringLiteral("的姓氏起源"));
+        if (ClassicPage *classic = classicPage())
+            classic->surnameOrigin()->setText(surname() + QStringLiteral("的姓氏起源"));
         m_startButton->setEnabled(false);
-        m_controls.progress->setValue(0);
-        m_controls.progress->show();
+        m_progress->setValue(0);
+        m_progress->show();
         runCommand(Command::ClassicMode);
         break;
     case 1: // 高分模式: the results page's own button runs it
         showPage(MainPage::HighScore);
         QCoreApplication::processEvents();
-        m_controls.generate->click();
+        if (HighScorePage *highScore = highScorePage())
+            highScore->generateButton()->click();
         break;
     case 2:
         runCommand(Command::PoetryMode);
@@ -586,7 +584,7 @@ void MainWindow::selectMode()
     if (m_hooks.stopCombinationRun)
         m_hooks.stopCombinationRun();
     showPage(MainPage::Start);
-    m_controls.progress->hide();
+    m_progress->hide();
     setStatusText(2, {});
     setStatusText(3, {});
     m_startButton->show();

@@ -2,8 +2,8 @@
 
 #include "app/Commands.h"
 #include "base/DataFolders.h"
+#include "base/FormBuilderGui.h"
 #include "base/SettingsStore.h"
-#include "base/Worker.h"
 #include "calendar/BirthInfo.h"
 
 #include <QHash>
@@ -30,8 +30,10 @@ class QTableView;
 
 namespace lumio {
 
-class EmbeddedContentServer;
+class ClassicPage;
 class FunToolsPage;
+class HighScorePage;
+class ScoringPage;
 class PageViewer;
 struct RemoteConfig;
 
@@ -65,30 +67,11 @@ struct CommandBinding
     std::function<bool(const QString &item)> isEmpty;
 };
 
-/// The controls of the main window's own pages that the features wire up (object names in comments).
+/// The naming inputs of the start page that the features read (object names in comments).
 struct MainPageControls
 {
     QComboBox *length = nullptr;                    // 组合框个数
     std::array<QComboBox *, 4> birthSelectors = {}; // 组合框_年, _月, _日, _时
-    QPlainTextEdit *classicNames = nullptr;         // 编辑框2
-    QPushButton *surnameOrigin = nullptr;           // 按钮20
-    QPushButton *attributes = nullptr;              // 按钮8
-    QPushButton *classicFilter = nullptr;           // 按钮5
-    QPushButton *superFilter = nullptr;             // 按钮22
-    QLineEdit *scoringSurname = nullptr;            // 编辑框4
-    QLineEdit *scoringGivenName = nullptr;          // 编辑框5
-    QComboBox *scoringGender = nullptr;             // 组合框1
-    std::array<QComboBox *, 3> scoringDate = {};    // 组合框2..4
-    QPushButton *scoreButton = nullptr;             // 按钮2
-    std::array<QPushButton *, 3> analyses = {};     // 人物分析, 事业分析, 其他分析
-    QProgressBar *analysisBusy = nullptr;           // 图片框进度条
-    std::array<QPushButton *, 4> horoscopes = {};   // 今日运势 .. 本月运势
-    QPushButton *generate = nullptr;                // 生成按钮
-    QPushButton *exportNames = nullptr;             // 导出按钮
-    QPushButton *filter = nullptr;                  // 筛选按钮
-    QPushButton *combinationGenerate = nullptr;     // 生成按钮zh
-    QPushButton *combinationExport = nullptr;       // 导出按钮zh
-    QProgressBar *progress = nullptr;               // 进度条2
 };
 
 /// The program's main window: naming inputs, the page stack, toolbar, menus and status bar.
@@ -111,17 +94,21 @@ public:
     void showPage(MainPage page);
     MainPage currentPage() const;
     QWidget *page(MainPage page) const;
-    /// Puts the real BaZi page in place of the empty one and restores its four date selectors from the settings.
-    void setBaziPage(QWidget *page);
+    /// Puts a feature's page in place of the one at `page` (deleting that) and restores its stored controls from
+    /// the settings; they are saved with the window's own at exit.
+    void setPage(MainPage page, QWidget *widget, const form::StoredControls &stored = {});
+    /// The placed pages by type (null until their feature placed them).
+    ClassicPage *classicPage() const;
+    ScoringPage *scoringPage() const;
+    HighScorePage *highScorePage() const;
     /// Shows page `index` of the fun-tools stack "高级选择夹2" (roll-up item `index`).
     void showFunTool(int index);
     FunToolsPage *funToolsPage() const { return m_funTools; }
     const MainPageControls &controls() const { return m_controls; }
-    /// The high-score results list "超级列表框1".
-    QTableView *resultView() const { return m_resultView; }
-    /// Puts `list` in place of the results list of the high-score page ("超级列表框1") or the combination page
-    /// ("超级列表框2").
-    void setResultList(MainPage page, QTableView *list);
+    /// The run progress "进度条2" below the pages, shared by the classic and the numerology runs.
+    QProgressBar *runProgress() const { return m_progress; }
+    /// The high-score results list "超级列表框1" (null before its page is placed).
+    QTableView *resultView() const;
     /// The end of a classic run: the start button enabled and hidden, the classic page with its four buttons.
     void showClassicResults();
 
@@ -172,6 +159,12 @@ public:
     /// The display state stored as "窗口位置": 0 normal, 2 minimised, 3 maximised.
     int displayState() const;
 
+    // The start-up task's reports (app/Application).
+    /// The generation parameters are loaded: title set, generate buttons enabled, `parametersLoaded` emitted.
+    void onParametersLoaded();
+    /// Shows the song menu, hides the analyses and keeps the help-link flag as the configuration says.
+    void applyRemoteConfiguration(const RemoteConfig &config);
+
 signals:
     /// The start-up task loaded the parameters: title set, generate buttons enabled.
     void parametersLoaded();
@@ -190,12 +183,10 @@ protected:
 
 private:
     // Construction (MainWindow.cpp).
-    void restoreSettings(QWidget *scope);
+    void restoreStartSettings();
+    void restoreSettings(const form::StoredControls &controls);
     void saveSettings();
     void connectInputs();
-    void startStartupTask();
-    void onParametersLoaded();
-    void applyRemoteConfiguration(const RemoteConfig &config);
     void shutdown();
 
     // Behaviour.
@@ -210,10 +201,6 @@ private:
     // Layout (MainWindowPages.cpp, MainWindowMenus.cpp).
     void buildPages();
     QWidget *buildStartPage();
-    QWidget *buildClassicPage();
-    QWidget *buildScoringPage();
-    QWidget *buildHighScorePage();
-    QWidget *buildCombinationPage();
     void buildMenus();
     void buildStatusBar();
     void installBuiltInCommands();
@@ -221,11 +208,11 @@ private:
 
     DataFolders m_folders;
     SettingsStore m_settings;
-    std::unique_ptr<EmbeddedContentServer> m_contentServer;
     MainWindowHooks m_hooks;
     QHash<int, CommandBinding> m_commands;
     QHash<QString, QAction *> m_actions; // by commandKey()
     QHash<int, QWidget *> m_menus;
+    QList<QMenu *> m_allMenus; // the menus and every submenu
     QMenu *m_tableMenu = nullptr;
     QMenu *m_songMenu = nullptr;
     QAction *m_modeNotices = nullptr;
@@ -233,6 +220,8 @@ private:
     QStackedWidget *m_pages = nullptr;
     FunToolsPage *m_funTools = nullptr;
     MainPageControls m_controls;
+    QProgressBar *m_progress = nullptr;
+    QHash<int, form::StoredControls> m_stored; // by page
     QLineEdit *m_surname = nullptr;
     QRadioButton *m_boy = nullptr;
     QRadioButton *m_girl = nullptr;
@@ -248,12 +237,9 @@ private:
     QComboBox *m_minute = nullptr; // 组合框_分: the birth minute, outside the generation key
     QButtonGroup *m_modes = nullptr;
     QPushButton *m_startButton = nullptr;
-    QTableView *m_resultView = nullptr;
-    QTableView *m_combinationView = nullptr;
     QLabel *m_statusParts[3] = {};
     QString m_auspiciousDays;
 
-    Worker m_startupTask{QStringLiteral("StartupTask")};
     bool m_shutDown = false;
     bool m_itemsMarked = false;
 };

@@ -24,7 +24,9 @@ QString commandKey(Command id, const QString &item)
 }
 
 // Fills `menu` (a QMenu or the toolbar) with the entries from `at` up to the end of its submenu.
-template <class Add> qsizetype fill(const QList<MenuEntry> &entries, qsizetype at, QWidget *menu, Add &&add)
+// Every submenu made is added to `made`.
+template <class Add>
+qsizetype fill(const QList<MenuEntry> &entries, qsizetype at, QWidget *menu, QList<QMenu *> &made, Add &&add)
 {
     while (at < entries.size()) {
         const MenuEntry &entry = entries.at(at++);
@@ -41,7 +43,8 @@ template <class Add> qsizetype fill(const QList<MenuEntry> &entries, qsizetype a
             Q_ASSERT(parent);
             QMenu *sub = parent->addMenu(entry.item);
             sub->setObjectName(entry.item);
-            at = fill(entries, at, sub, add);
+            made.append(sub);
+            at = fill(entries, at, sub, made, add);
             break;
         }
         case MenuEntry::EndSubmenu:
@@ -104,7 +107,9 @@ void MainWindow::buildMenus()
             break;
         }
         target->setObjectName(layout.title);
-        fill(layout.entries, 0, target, [this](const MenuEntry &entry) { return addCommand(entry); });
+        if (auto *menu = qobject_cast<QMenu *>(target))
+            m_allMenus.append(menu);
+        fill(layout.entries, 0, target, m_allMenus, [this](const MenuEntry &entry) { return addCommand(entry); });
         if (layout.hidden)
             qobject_cast<QMenu *>(target)->menuAction()->setVisible(false);
         m_menus.insert(int(layout.id), target);

@@ -1,4 +1,4 @@
-// The pages of the main window's page stack and the controls they hold; their behaviour lives with the features.
+// The page stack of the main window with its own start page; the features put their pages in the other places.
 #include "app/MainWindow.h"
 #include "base/FormBuilderGui.h"
 
@@ -9,64 +9,34 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStackedWidget>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
-#include <array>
-#include <utility>
-
 namespace lumio {
-namespace {
 
 using namespace form;
-
-// A list view over the eight columns of the results list; the owning feature replaces the model.
-QTableView *resultTable(const QString &name)
-{
-    static const QStringList headers = {
-        QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("简体笔画"), QStringLiteral("康熙笔画"),
-        QStringLiteral("五行"), QStringLiteral("五格"), QStringLiteral("三才"),     QStringLiteral("评分(双击查看)")};
-    static const int widths[] = {55, 80, 80, 80, 75, 100, 75, 120};
-    auto *view = named(new QTableView, name);
-    auto *model = new QStandardItemModel(0, int(headers.size()), view);
-    model->setHorizontalHeaderLabels(headers);
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setHighlightSections(false);
-    for (int c = 0; c < int(headers.size()); ++c)
-        view->setColumnWidth(c, widths[c]);
-    return view;
-}
-
-} // namespace
 
 void MainWindow::buildPages()
 {
     m_pages = named(new QStackedWidget, QStringLiteral("高级选择夹1"));
+    // The features put their pages in place of the empty ones (setPage).
     m_pages->addWidget(named(buildStartPage(), QStringLiteral("startPage")));
-    m_pages->addWidget(named(buildClassicPage(), QStringLiteral("classicPage")));
+    m_pages->addWidget(new QWidget);
     m_pages->addWidget(named(new QWidget, QStringLiteral("baziPage")));
-    m_pages->addWidget(named(buildScoringPage(), QStringLiteral("scoringPage")));
-    m_pages->addWidget(named(buildHighScorePage(), QStringLiteral("highScorePage")));
+    m_pages->addWidget(new QWidget);
+    m_pages->addWidget(new QWidget);
     m_funTools = named(new FunToolsPage, QStringLiteral("funToolsPage"));
     m_pages->addWidget(m_funTools);
-    m_pages->addWidget(named(buildCombinationPage(), QStringLiteral("combinationPage")));
+    m_stored.insert(int(MainPage::FunTools), m_funTools->storedControls());
+    m_pages->addWidget(new QWidget);
 
     // The run progress sits below the pages, shared by the classic and the numerology runs.
-    QProgressBar *progress = m_controls.progress = named(new QProgressBar, QStringLiteral("进度条2"));
+    QProgressBar *progress = m_progress = named(new QProgressBar, QStringLiteral("进度条2"));
     progress->setRange(0, 100);
     progress->setValue(0);
     progress->setTextVisible(false);
@@ -134,6 +104,8 @@ QWidget *MainWindow::buildStartPage()
     m_minute = named(new QComboBox, QStringLiteral("组合框_分"));
     for (int i = 0; i < 60; ++i)
         m_minute->addItem(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    m_stored.insert(int(MainPage::Start),
+                    StoredControls{{m_surname}, {m_birthKind, m_year, m_month, m_day, m_hour, m_minute}});
     birthGroup->setLayout(
         row({m_birthKind, m_year, label(QStringLiteral("年")), m_month, label(QStringLiteral("月")), m_day,
              label(QStringLiteral("日")), m_hour, label(QStringLiteral("时")), m_minute, label(QStringLiteral("分"))}));
@@ -201,133 +173,6 @@ QWidget *MainWindow::buildStartPage()
     auto *layout = new QVBoxLayout;
     layout->addLayout(inputs);
     layout->addWidget(intro, 1);
-    layout->addLayout(bottom);
-    return pageWith(layout);
-}
-
-QWidget *MainWindow::buildClassicPage()
-{
-    auto *frame = named(new QGroupBox(QStringLiteral("经典模式生成的名字")), QStringLiteral("外形框7"));
-    auto *frameLayout = new QVBoxLayout(frame);
-    m_controls.classicNames = textBox(QStringLiteral("编辑框2"));
-    frameLayout->addWidget(m_controls.classicNames);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    const std::pair<QPushButton **, std::array<const char16_t *, 2>> names[] = {
-        {&m_controls.surnameOrigin, {u"按钮20", u"姓氏起源"}},
-        {&m_controls.attributes, {u"按钮8", u"查看各名字属性"}},
-        {&m_controls.classicFilter, {u"按钮5", u"从结果里筛选"}},
-        {&m_controls.superFilter, {u"按钮22", u"没有选到满意的名字？再给你100万个选择！"}}};
-    for (const auto &[slot, n] : names) {
-        QPushButton *b = *slot = button(QString::fromUtf16(n[0]), QString::fromUtf16(n[1]));
-        b->hide(); // shown when a classic run has finished
-        buttons->addWidget(b);
-    }
-    auto *layout = new QVBoxLayout;
-    layout->addWidget(frame, 1);
-    layout->addLayout(buttons);
-    return pageWith(layout);
-}
-
-QWidget *MainWindow::buildScoringPage()
-{
-    auto *person = named(new QGroupBox(QStringLiteral("名字评分")), QStringLiteral("分组框_名字评分"));
-    auto *form = new QGridLayout(person);
-    auto *surname = m_controls.scoringSurname = named(new QLineEdit, QStringLiteral("编辑框4"));
-    auto *given = m_controls.scoringGivenName = named(new QLineEdit, QStringLiteral("编辑框5"));
-    surname->setMaximumWidth(90);
-    given->setMaximumWidth(90);
-    form->addWidget(label(QStringLiteral("姓")), 0, 0);
-    form->addWidget(surname, 0, 1);
-    form->addWidget(label(QStringLiteral("名")), 0, 2);
-    form->addWidget(given, 0, 3);
-    form->addWidget(label(QStringLiteral("性别")), 0, 4);
-    m_controls.scoringGender = textList(QStringLiteral("组合框1"), {QStringLiteral("男"), QStringLiteral("女")});
-    form->addWidget(m_controls.scoringGender, 0, 5);
-    form->addWidget(label(QStringLiteral("出生日期")), 1, 0);
-    m_controls.scoringDate = {numberList(QStringLiteral("组合框2"), 1913, 2036),
-                              numberList(QStringLiteral("组合框3"), 1, 12),
-                              numberList(QStringLiteral("组合框4"), 1, 31)};
-    form->addLayout(row({m_controls.scoringDate[0], label(QStringLiteral("年")), m_controls.scoringDate[1],
-                         label(QStringLiteral("月")), m_controls.scoringDate[2], label(QStringLiteral("日"))}),
-                    1, 1, 1, 5);
-    form->addWidget(note(QStringLiteral("提示:输入姓和名后点“名字评分”,即可看到按姓名学五格数理给出的评分和详细解释。"),
-                         QStringLiteral("透明标签35")),
-                    2, 0, 1, 6);
-    m_controls.scoreButton = button(QStringLiteral("按钮2"), QStringLiteral("名字评分"));
-    form->addLayout(row({m_controls.scoreButton}), 3, 0, 1, 6);
-    form->setColumnStretch(6, 1);
-
-    auto *analyses = named(new QGroupBox(QStringLiteral("人物分析")), QStringLiteral("分组框_人物分析"));
-    auto *analysisRow = new QHBoxLayout(analyses);
-    const QString analysisNames[] = {QStringLiteral("人物分析"), QStringLiteral("事业分析"),
-                                     QStringLiteral("其他分析")};
-    for (size_t i = 0; i < 3; ++i)
-        analysisRow->addWidget(m_controls.analyses[i] = button(analysisNames[i], analysisNames[i]));
-    auto *busy = m_controls.analysisBusy = named(new QProgressBar, QStringLiteral("图片框进度条"));
-    busy->setRange(0, 0);
-    busy->setMaximumWidth(120);
-    busy->hide();
-    analysisRow->addWidget(busy);
-    analysisRow->addStretch(1);
-
-    auto *fortunes = named(new QGroupBox(QStringLiteral("星座运势")), QStringLiteral("分组框_星座运势"));
-    auto *fortuneRow = new QHBoxLayout(fortunes);
-    const QString horoscopes[] = {QStringLiteral("今日运势"), QStringLiteral("明日运势"), QStringLiteral("本周运势"),
-                                  QStringLiteral("本月运势")};
-    for (size_t i = 0; i < 4; ++i)
-        fortuneRow->addWidget(m_controls.horoscopes[i] = button(horoscopes[i], horoscopes[i]));
-    fortuneRow->addStretch(1);
-
-    auto *layout = new QVBoxLayout;
-    layout->addWidget(person);
-    layout->addWidget(analyses);
-    layout->addWidget(fortunes);
-    layout->addStretch(1);
-    return pageWith(layout);
-}
-
-QWidget *MainWindow::buildHighScorePage()
-{
-    m_resultView = resultTable(QStringLiteral("超级列表框1"));
-    m_controls.generate = button(QStringLiteral("生成按钮"), QStringLiteral("生成"));
-    m_controls.generate->setEnabled(false);
-    QPushButton *exportButton = m_controls.exportNames = button(QStringLiteral("导出按钮"), QStringLiteral("导出名字"));
-    QPushButton *filterButton = m_controls.filter = button(QStringLiteral("筛选按钮"), QStringLiteral("从结果里筛选"));
-    exportButton->hide(); // until a run ends or pauses
-    filterButton->hide();
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(
-        label(QStringLiteral("高分模式只生成评分高的名字,分数低的自动过滤不显示"), QStringLiteral("透明标签48")));
-    bottom->addStretch(1);
-    bottom->addWidget(filterButton);
-    bottom->addWidget(exportButton);
-    bottom->addWidget(m_controls.generate);
-
-    auto *layout = new QVBoxLayout;
-    layout->addWidget(m_resultView, 1);
-    layout->addLayout(bottom);
-    return pageWith(layout);
-}
-
-QWidget *MainWindow::buildCombinationPage()
-{
-    QPushButton *exportButton = m_controls.combinationExport =
-        button(QStringLiteral("导出按钮zh"), QStringLiteral("导出名字"));
-    exportButton->hide(); // shown when a run has finished
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(
-        label(QStringLiteral("比如您输入'天佑诚'，将组合成天佑、天诚、诚佑等9个名字"), QStringLiteral("透明标签70")));
-    bottom->addStretch(1);
-    bottom->addWidget(exportButton);
-    m_controls.combinationGenerate = button(QStringLiteral("生成按钮zh"), QStringLiteral("输入自定义汉字"));
-    bottom->addWidget(m_controls.combinationGenerate);
-
-    m_combinationView = resultTable(QStringLiteral("超级列表框2"));
-    auto *layout = new QVBoxLayout;
-    layout->addWidget(m_combinationView, 1);
     layout->addLayout(bottom);
     return pageWith(layout);
 }

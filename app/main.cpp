@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/DesktopGui.h"
 #include "base/Identity.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
     lumio::startupCheckpoint("application object");
     lumio::MainWindow window;
     lumio::startupCheckpoint("main window built");
+    lumio::Application::start(window);
     // Closing the main window ends the program even while viewers or tool windows are open.
     QObject::connect(&window, &lumio::MainWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.showAtStart();

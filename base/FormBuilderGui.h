@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
@@ -10,6 +11,8 @@
 #include <QWidget>
 
 #include <initializer_list>
+
+class QLineEdit;
 
 // Small builders for the pages of the main window and the tool pages: every control gets its object name where it
 // is made, so tests and settings keys find it.
@@ -75,6 +78,19 @@ inline QHBoxLayout *row(std::initializer_list<QWidget *> widgets, bool stretchAt
         layout->addStretch(1);
     return layout;
 }
+
+/// The controls of a page whose values the settings file keeps (the keys name them by object name).
+struct StoredControls
+{
+    QList<QLineEdit *> texts;
+    QList<QComboBox *> lists;
+
+    void append(const StoredControls &other)
+    {
+        texts += other.texts;
+        lists += other.lists;
+    }
+};
 
 inline QWidget *pageWith(QLayout *layout)
 {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <atomic>
 #include <optional>
 
 namespace lumio {
@@ -62,6 +63,45 @@ qsizetype findKey(const QStringList &lines, const QString &section, const QStrin
     return found;
 }
 
+std::atomic<int> g_fileWrites{0};
+
+QString storedValue(const QString &line)
+{
+    QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+// Sets `key` to `value` in the lines; false when the key already held it.
+bool setKey(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    QString flat = value;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString entry = key + QLatin1Char('=') + flat;
+
+    qsizetype sectionAt = -1, sectionEnd = -1;
+    const qsizetype at = findKey(lines, section, key, &sectionAt, &sectionEnd);
+    if (at >= 0) {
+        if (lines.at(at) == entry || storedValue(lines.at(at)) == flat)
+            return false;
+        lines[at] = entry;
+    } else if (sectionAt >= 0) {
+        qsizetype insertAt = sectionEnd;
+        while (insertAt > sectionAt + 1 && lines.at(insertAt - 1).trimmed().isEmpty())
+            --insertAt;
+        lines.insert(insertAt, entry);
+    } else {
+        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+            lines.removeLast();
+        if (!lines.isEmpty())
+            lines.append(QString());
+        lines.append(QLatin1Char('[') + section + QLatin1Char(']'));
+        lines.append(entry);
+    }
+    return true;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString path, QString section)
@@ -80,14 +120,15 @@ QString SettingsStore::read(const QString &key, const QString &fallback) const
     const qsizetype at = findKey(*lines, m_section, key, &sectionAt, &sectionEnd);
     if (at < 0)
         return fallback;
-    const QString &line = lines->at(at);
-    QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-        value = value.mid(1, value.size() - 2);
-    return gbkLeft(value, readLimitBytes);
+    return gbkLeft(storedValue(lines->at(at)), readLimitBytes);
 }
 
 bool SettingsStore::write(const QString &key, const QString &value) const
+{
+    return writeAll({{key, value}});
+}
+
+bool SettingsStore::writeAll(const QList<std::pair<QString, QString>> &entries) const
 {
     bool exists = false;
     auto lines = readLines(m_path, &exists);
@@ -95,31 +136,21 @@ bool SettingsStore::write(const QString &key, const QString &value) const
         return false; // never replace a file we could not read
     if (!exists || (lines->size() == 1 && lines->first().isEmpty()))
         lines->clear();
-    QString flat = value;
-    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString entry = key + QLatin1Char('=') + flat;
-
-    qsizetype sectionAt = -1, sectionEnd = -1;
-    const qsizetype at = findKey(*lines, m_section, key, &sectionAt, &sectionEnd);
-    if (at >= 0) {
-        (*lines)[at] = entry;
-    } else if (sectionAt >= 0) {
-        qsizetype insertAt = sectionEnd;
-        while (insertAt > sectionAt + 1 && lines->at(insertAt - 1).trimmed().isEmpty())
-            --insertAt;
-        lines->insert(insertAt, entry);
-    } else {
-        while (!lines->isEmpty() && lines->last().trimmed().isEmpty())
-            lines->removeLast();
-        if (!lines->isEmpty())
-            lines->append(QString());
-        lines->append(QLatin1Char('[') + m_section + QLatin1Char(']'));
-        lines->append(entry);
-    }
+    bool changed = false;
+    for (const auto &[key, value] : entries)
+        changed |= setKey(*lines, m_section, key, value);
+    if (!changed)
+        return true;
     while (!lines->isEmpty() && lines->last().isEmpty())
         lines->removeLast();
 
+    ++g_fileWrites;
     return writeGbkFile(m_path, lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+int SettingsStore::fileWrites()
+{
+    return g_fileWrites.load();
 }
 
 bool SettingsStore::readState(const QString &key, bool fallback) const

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace lumio {
 
@@ -17,6 +20,11 @@ public:
     QString read(const QString &key, const QString &fallback = {}) const;
     /// Replaces (or adds) the key; the file is rewritten atomically and left untouched on failure.
     bool write(const QString &key, const QString &value) const;
+    /// Several keys in one rewrite: only keys whose stored value differs are changed, and a file that would not
+    /// change is not written at all. True when the file holds every value afterwards.
+    bool writeAll(const QList<std::pair<QString, QString>> &entries) const;
+    /// How often this process has rewritten a settings file (each rewrite is a sync to disk).
+    static int fileWrites();
 
     /// "真" is checked; any other stored text is unchecked; an absent key gives `fallback`.
     bool readState(const QString &key, bool fallback) const;

@@ -3,6 +3,10 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
+#include <cstring>
+
+#include <pthread.h>
+
 namespace lumio {
 namespace {
 
@@ -120,6 +124,36 @@ void runInBackground(QObject *context, std::function<void()> work, std::function
         emit relay->done();
         relay->deleteLater();
     });
+}
+
+void runInBackground(std::function<void()> work)
+{
+    backgroundPool().start(std::move(work));
+}
+
+OwnedThread::OwnedThread(const char *name, std::function<void()> body)
+    : m_thread([name, body = std::move(body)] {
+        char shown[16] = {};
+        std::strncpy(shown, name, sizeof shown - 1);
+        pthread_setname_np(pthread_self(), shown);
+        body();
+    })
+{
+}
+
+OwnedThread &OwnedThread::operator=(OwnedThread &&other) noexcept
+{
+    if (this != &other) {
+        join();
+        m_thread = std::move(other.m_thread);
+    }
+    return *this;
+}
+
+void OwnedThread::join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void waitForBackgroundJobs()

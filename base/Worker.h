@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace lumio {
@@ -163,6 +164,29 @@ private:
     Rows m_rows;
 };
 
+/// A named thread that belongs to one object: for long-lived threads that report to no window (a server's workers,
+/// a storage queue). It is joined by `join` or by its destructor, never detached; the owner makes the body return
+/// (a flag, a queue's stop) before that.
+class OwnedThread final
+{
+public:
+    OwnedThread() = default;
+    /// Starts `body` on a new thread named `name` (at most 15 characters are shown by the system).
+    OwnedThread(const char *name, std::function<void()> body);
+    OwnedThread(OwnedThread &&other) noexcept = default;
+    OwnedThread &operator=(OwnedThread &&other) noexcept;
+    OwnedThread(const OwnedThread &) = delete;
+    OwnedThread &operator=(const OwnedThread &) = delete;
+    ~OwnedThread() { join(); }
+
+    bool isStarted() const { return m_thread.joinable(); }
+    /// Waits for the body to return; nothing when not started or already joined.
+    void join();
+
+private:
+    std::thread m_thread;
+};
+
 /// Runs `work` on the shared background pool (for blocking requests) and `done` with its result on the thread of
 /// `context`; `done` is dropped when `context` is gone by then.
 void runInBackground(QObject *context, std::function<void()> work, std::function<void()> done);
@@ -175,6 +199,10 @@ void runInBackground(QObject *context, std::function<T()> work, std::function<vo
         context, [result, work = std::move(work)] { result->emplace(work()); },
         [result, done = std::move(done)] { done(**result); });
 }
+
+/// Runs `work` on the shared background pool with nothing to hand back (a cache warmed ahead of use); the pool
+/// owns the job and waits for it at exit.
+void runInBackground(std::function<void()> work);
 
 /// Waits until every background job has ended (at shutdown, and in tests).
 void waitForBackgroundJobs();

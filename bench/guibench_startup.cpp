@@ -2,6 +2,7 @@
 // every run is a first start) and reports the median time from process start to the first paint of the window.
 // Run under a display, e.g. `xvfb-run -a build/bin/guibench_startup [runs]`. With
 // QT_LOGGING_RULES="lumio.startup=true" each run also prints its checkpoints (ms since the launch).
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/StartupTrace.h"
 
@@ -44,6 +45,7 @@ int child(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Lumio"));
     lumio::startupCheckpoint("application object");
     lumio::MainWindow window;
+    lumio::Application::start(window);
     lumio::startupCheckpoint("main window built");
     FirstPaint watcher;
     window.installEventFilter(&watcher);

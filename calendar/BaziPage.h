@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FormBuilderGui.h"
 #include "calendar/BaziAnalysis.h"
 #include "calendar/BaziElementNeeds.h"
 #include "calendar/BirthInfo.h"
@@ -39,6 +40,8 @@ public:
     void updateSelectorsEnabled();
     /// Stores the indexes of 组合框18, 组合框21, 组合框22, 组合框23 and the minute 组合框23分.
     void saveSettings();
+    /// The date selectors whose indexes the settings file keeps (the main window saves them with its own).
+    form::StoredControls storedControls() const { return {{}, {m_year, m_month, m_day, m_hour, m_minute}}; }
     /// Writes "jzny.htm" from the last successful analysis and asks for it to be shown.
     void openNayinPage();
 

@@ -1,9 +1,10 @@
-# A subsystem folder: windows (*Window, *Page, *Dialog) go to lumio_gui, everything else to lumio_core.
+# A subsystem folder: windows (*Window, *Page, *Dialog, *View, *Gui) and the application object go to lumio_gui,
+# everything else to lumio_core.
 function(lumio_add_folder dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(gui ${sources})
-  list(FILTER gui INCLUDE REGEX "(Window|Page|Dialog|View|Gui)[A-Za-z]*\\.(cpp|h)$")
+  list(FILTER gui INCLUDE REGEX "((Window|Page|Dialog|View|Gui)[A-Za-z]*|/app/Application)\\.(cpp|h)$")
   list(REMOVE_ITEM sources ${gui})
   target_sources(lumio_core PRIVATE ${sources})
   if(LUMIO_GUI)

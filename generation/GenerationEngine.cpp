@@ -1,6 +1,7 @@
 #include "generation/GenerationEngine.h"
 
 #include "base/GenerationParameters.h"
+#include "base/Worker.h"
 #include "generation/WorkDatabase.h"
 #include "namescience/CharacterData.h"
 #include "namescience/NameScore.h"
@@ -14,7 +15,6 @@
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace lumio {
@@ -137,7 +137,7 @@ class BackgroundStore
 public:
     explicit BackgroundStore(WorkDatabase &db)
         : m_db(db)
-        , m_thread([this] { work(); })
+        , m_thread("WorkStore", [this] { work(); })
     {
     }
     ~BackgroundStore()
@@ -247,7 +247,7 @@ private:
     bool m_commitAsked = false;
     bool m_stopping = false;
     bool m_failed = false;
-    std::thread m_thread; // last: it starts once the members above are made
+    OwnedThread m_thread; // last: it starts once the members above are made
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "base/GbkText.h"
 #include "base/KeyedTable.h"
 #include "base/Resources.h"
+#include "base/Worker.h"
 #include "namescience/CharacterData.h"
 
 #include <QHash>
@@ -11,7 +12,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace lumio {
@@ -501,7 +501,7 @@ bool nameQualityTablesReady()
 void loadNameQualityTablesInBackground()
 {
     static std::once_flag started;
-    std::call_once(started, [] { std::thread([] { flagTables(); }).detach(); });
+    std::call_once(started, [] { runInBackground([] { flagTables(); }); });
 }
 
 QString qualityCategoryName(const QString &category)

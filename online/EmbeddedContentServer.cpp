@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/SettingsStore.h"
 #include "base/SharedLibrary.h"
+#include "base/Worker.h"
 #include "online/ContentHandler.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,6 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -167,7 +167,7 @@ struct EmbeddedContentServer::Private
     // Every open connection, so that the watchdog can end the ones that take too long.
     std::mutex connectionsMutex;
     std::unordered_map<MHD_Connection *, Tracked> connections;
-    std::thread watchdog;
+    OwnedThread watchdog;
     std::mutex watchMutex;
     std::condition_variable watchWake; // a stop wakes the watchdog at once: a short process does not wait a round
     bool watching = false;
@@ -177,7 +177,7 @@ struct EmbeddedContentServer::Private
     std::condition_variable jobsChanged;
     std::deque<Job> jobs;
     bool stopping = false; // no connection is suspended any more: endpoint requests hear 503 at once
-    std::vector<std::thread> workers;
+    std::vector<OwnedThread> workers;
     std::atomic<int> resumedUnanswered{0}; // connections resumed with an answer that is not queued yet
 
     // For the log: answers given, and how many of them were errors.
@@ -192,7 +192,7 @@ struct EmbeddedContentServer::Private
     qint64 cachedBytes = 0;
 
     // A server started on first request: the thread that waits for it, and what wakes that thread to stop.
-    std::thread gate;
+    OwnedThread gate;
     int gateWake = -1;
 };
 
@@ -665,10 +665,10 @@ bool launch(Private *d, std::shared_ptr<const ContentHandler> handler, const soc
         const std::lock_guard lock(d->watchMutex);
         d->watching = true;
     }
-    d->watchdog = std::thread(watch, d);
+    d->watchdog = OwnedThread("ServerWatchdog", [d] { watch(d); });
     d->stopping = false;
     for (unsigned i = 0; i < kWorkers; ++i)
-        d->workers.emplace_back(work, d);
+        d->workers.emplace_back("ServerWorker", [d] { work(d); });
     return true;
 }
 
@@ -715,7 +715,7 @@ bool EmbeddedContentServer::startOnFirstRequest(const QString &root, const QStri
         ::close(fd);
         return false;
     }
-    d->gate = std::thread([p = d.get(), fd, root, address, v6] {
+    d->gate = OwnedThread("ServerGate", [p = d.get(), fd, root, address, v6] {
         pollfd watched[2] = {{fd, POLLIN, 0}, {p->gateWake, POLLIN, 0}};
         while (::poll(watched, 2, -1) < 0 && errno == EINTR) {
         }
@@ -732,7 +732,7 @@ bool EmbeddedContentServer::startOnFirstRequest(const QString &root, const QStri
 
 void EmbeddedContentServer::stop()
 {
-    if (d->gate.joinable()) {
+    if (d->gate.isStarted()) {
         const uint64_t wake = 1;
         [[maybe_unused]] const ssize_t written = ::write(d->gateWake, &wake, sizeof wake);
         d->gate.join();
@@ -760,14 +760,13 @@ void EmbeddedContentServer::stop()
         d->watching = false;
     }
     d->watchWake.notify_all();
-    if (d->watchdog.joinable())
-        d->watchdog.join();
+    d->watchdog.join();
     {
         const std::lock_guard lock(d->jobsMutex);
         d->stopping = true;
     }
     d->jobsChanged.notify_all();
-    for (std::thread &t : d->workers)
+    for (OwnedThread &t : d->workers)
         t.join();
     d->workers.clear();
     const auto flushEnd = Clock::now() + std::chrono::seconds(2);

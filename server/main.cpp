@@ -1,6 +1,7 @@
 // lumio-content-server: serves the content tree over HTTP, standalone.
 #include "app/ContentSite.h"
 #include "base/Clock.h"
+#include "base/Worker.h"
 #include "online/ContentHandler.h"
 #include "online/EmbeddedContentServer.h"
 
@@ -15,7 +16,6 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     out << server.baseUrl() << Qt::endl;
     err << "serving " << root << '\n';
     err.flush();
-    std::thread stopper([&server, stopSignals] {
+    lumio::OwnedThread stopper("SignalWait", [&server, stopSignals] {
         int signal = 0;
         while (sigwait(&stopSignals, &signal) != 0 || signal == SIGHUP) {
         }

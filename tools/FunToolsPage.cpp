@@ -298,4 +298,11 @@ FunToolsPage::FunToolsPage(QWidget *parent)
 
 FunToolsPage::~FunToolsPage() = default;
 
+form::StoredControls FunToolsPage::storedControls() const
+{
+    return {{m_gender.motherSurname, m_gender.motherGivenName, m_phoneNumber, m_englishName},
+            {m_gender.motherAge, m_gender.pregnancyMonth, m_horoscope.year, m_horoscope.month, m_horoscope.day,
+             m_constellationMonth, m_constellationDay}};
+}
+
 } // namespace lumio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FormBuilderGui.h"
+
 #include <QWidget>
 
 #include <array>
@@ -111,6 +113,8 @@ public:
     QPushButton *englishNameAnalyse() const { return m_englishNameAnalyse; }
     QComboBox *constellationMonth() const { return m_constellationMonth; }
     QComboBox *constellationDay() const { return m_constellationDay; }
+    /// The controls whose values the settings file keeps.
+    form::StoredControls storedControls() const;
     QPushButton *constellationAnalyse() const { return m_constellationAnalyse; }
     const CharacterQuery &elementQuery() const { return m_elementQuery; }
     const CharacterQuery &kangxiQuery() const { return m_kangxiQuery; }

@@ -5,6 +5,7 @@
 #include "base/GenerationParameters.h"
 #include "base/SettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +132,34 @@ private slots:
         QCOMPARE(s.read(QStringLiteral("x")), QStringLiteral("2"));
         QCOMPARE(gbkLength(s.read(QStringLiteral("y"))), 10238); // cut before a split character
         QCOMPARE(SettingsStore(path, QStringLiteral("Other")).read(QStringLiteral("a")), QStringLiteral("1"));
+    }
+
+    void settingsWrittenTogetherAndOnlyWhenChanged()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("batch.p"));
+        SettingsStore s(path);
+        const QList<std::pair<QString, QString>> first = {{QStringLiteral("a"), QStringLiteral("1")},
+                                                          {QStringLiteral("b"), QStringLiteral("二")}};
+        int writes = SettingsStore::fileWrites();
+        QVERIFY(s.writeAll(first));
+        QCOMPARE(SettingsStore::fileWrites(), writes + 1);
+        const QDateTime written = QFileInfo(path).lastModified();
+
+        // The same values again: the file is left alone.
+        QVERIFY(s.writeAll(first));
+        QVERIFY(s.write(QStringLiteral("a"), QStringLiteral("1")));
+        QCOMPARE(SettingsStore::fileWrites(), writes + 1);
+        QCOMPARE(QFileInfo(path).lastModified(), written);
+
+        // One changed key among unchanged ones: one rewrite, the others kept as they were.
+        writes = SettingsStore::fileWrites();
+        QVERIFY(s.writeAll({{QStringLiteral("a"), QStringLiteral("1")},
+                            {QStringLiteral("b"), QStringLiteral("三")},
+                            {QStringLiteral("c"), QStringLiteral("x\ny")}}));
+        QCOMPARE(SettingsStore::fileWrites(), writes + 1);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), toGbk(QStringLiteral("[Lumio]\r\na=1\r\nb=三\r\nc=x y\r\n")));
     }
 
     void unreadableSettingsFileIsNeverReplaced()

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include <pthread.h>
+
 using namespace lumio;
 
 class TestWorker : public QObject
@@ -126,6 +128,28 @@ private slots:
     }
 
     // A background job's result comes back on the context's thread, and not at all once the context is gone.
+    // An owned thread carries its name, and its owner's end waits for it, moved or not.
+    void ownedThreadIsNamedAndJoinedByItsOwner()
+    {
+        std::atomic_bool done{false};
+        QByteArray name(16, '\0');
+        {
+            OwnedThread first("LumioTestThread", [&] {
+                pthread_getname_np(pthread_self(), name.data(), size_t(name.size()));
+                QThread::msleep(50);
+                done = true;
+            });
+            QVERIFY(first.isStarted());
+            OwnedThread owner = std::move(first);
+            QVERIFY(!first.isStarted());
+            QVERIFY(owner.isStarted());
+        }
+        QVERIFY(done);
+        QCOMPARE(QByteArray(name.constData()), QByteArray("LumioTestThread"));
+        OwnedThread never;
+        never.join(); // nothing started: nothing to wait for
+    }
+
     void backgroundJobsAnswerTheirContextOnly()
     {
         QObject context;

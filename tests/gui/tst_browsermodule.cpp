@@ -2,6 +2,7 @@
 // module from beside the program. This test links the module neither, as the program.
 #include "WindowFixture.h"
 
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/BrowserView.h"
 
@@ -33,6 +34,7 @@ private slots:
     {
         test::WindowFixture fixture;
         MainWindow window;
+        Application::start(window);
         window.showAtStart();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!engineMapped());

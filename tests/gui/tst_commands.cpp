@@ -1,6 +1,7 @@
 #include "RecordingPrompts.h"
 #include "WindowFixture.h"
 
+#include "app/Application.h"
 #include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "base/Clock.h"
@@ -72,6 +73,7 @@ private slots:
     void everyMenuAndToolbarActionRunsABoundCommand()
     {
         MainWindow w;
+        Application::start(w);
         const QList<QAction *> actions = reachableActions(w);
         QVERIFY(actions.size() > 150); // the fortune submenus alone hold 88
         QStringList unbound;
@@ -95,6 +97,7 @@ private slots:
             QCOMPARE(int(commandRow(ids.at(i)).id), i);
         // The two "名字评分" and the favourites items of the menu bar and of the popup are different commands.
         MainWindow w;
+        Application::start(w);
         QVERIFY(w.commandAction(Command::Scoring) != w.commandAction(Command::ResultScore));
         QVERIFY(w.tableMenu()->actions().contains(w.commandAction(Command::ResultScore)));
         QVERIFY(!w.tableMenu()->actions().contains(w.commandAction(Command::Scoring)));
@@ -109,6 +112,7 @@ private slots:
     void emptyItemsAreMarked()
     {
         MainWindow w;
+        Application::start(w);
         const QString mark = QStringLiteral("(暂缺)");
         QMenu *menu = w.findChild<QMenu *>(QStringLiteral("[&M]民俗知识"));
         QVERIFY(menu);
@@ -139,6 +143,7 @@ private slots:
     void modeSelectReadsTheRunStateNotTheCaption()
     {
         MainWindow w;
+        Application::start(w);
         auto *generate = w.findChild<QPushButton *>(QStringLiteral("生成按钮"));
         generate->setEnabled(true);
         generate->setText(QStringLiteral("暂停"));

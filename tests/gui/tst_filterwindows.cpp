@@ -1,7 +1,7 @@
 #include "FindChild.h"
 #include "RecordingPrompts.h"
 
-#include "app/FeaturesGui.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/Clock.h"
 #include "base/GenerationParameters.h"
@@ -157,8 +157,7 @@ private:
         return w;
     }
 
-    // The real main window with its high-score run, classic run and results list, and the filters plugged in as
-    // the program does (the installed ones when the window has them already).
+    // The real main window with its high-score run, classic run and results list, and the filters it plugged in.
     struct Program
     {
         std::unique_ptr<MainWindow> window;
@@ -173,6 +172,7 @@ private:
     {
         auto p = std::make_unique<Program>();
         p->window = std::make_unique<MainWindow>();
+        Application::start(*p->window);
         MainWindow &w = *p->window;
         w.showAtStart();
         auto *generate = child<QPushButton>(w, QStringLiteral("生成按钮OLD"));
@@ -197,7 +197,9 @@ private:
         };
         p->hooks.status = [&w](int part, const QString &text) { w.setStatusText(part, text); };
         p->hooks.dataDirectory = w.folders().dataDirectory;
-        p->filters = installFilters(w, *p->run, *p->classic, *p->list, p->hooks);
+        p->filters = w.findChild<ResultFiltersGui *>(QString(), Qt::FindDirectChildrenOnly);
+        if (!p->filters)
+            qWarning("the main window has no result filters");
         return p;
     }
 

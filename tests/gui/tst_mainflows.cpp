@@ -2,6 +2,7 @@
 #include "RecordingPrompts.h"
 
 #include "FindChild.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
 #include "base/Clock.h"
@@ -89,6 +90,7 @@ private:
     std::unique_ptr<MainWindow> open(const QString &surname)
     {
         auto w = std::make_unique<MainWindow>();
+        Application::start(*w);
         w->resize(760, 540);
         w->showAtStart();
         auto *start = child<QPushButton>(*w, QStringLiteral("生成按钮OLD"));

@@ -1,6 +1,7 @@
 #include "RecordingPrompts.h"
 
 #include "FindChild.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/RepairDialog.h"
 #include "app/StartupTask.h"
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<MainWindow> open()
     {
         auto w = std::make_unique<MainWindow>();
+        Application::start(*w);
         w->showAtStart();
         auto *button = child<QPushButton>(*w, QStringLiteral("生成按钮OLD"));
         if (!QTest::qWaitFor([&] { return button->isEnabled(); }, 5000))
@@ -138,6 +140,7 @@ private slots:
     void generateButtonsEnabledOnlyAfterLoading()
     {
         MainWindow w;
+        Application::start(w);
         auto *start = child<QPushButton>(w, QStringLiteral("生成按钮OLD"));
         auto *generate = child<QPushButton>(w, QStringLiteral("生成按钮"));
         // The start-up task reports through the event loop, so nothing is enabled before it runs.
@@ -258,6 +261,30 @@ private slots:
         QCOMPARE(birth.minute, QStringLiteral("28"));
         // "未知" disables the selectors once the kind handler has run at start.
         QVERIFY(!child<QComboBox>(*w, QStringLiteral("组合框_年"))->isEnabled());
+    }
+
+    void closeWritesTheSettingsFileOnceAndOnlyWhenChanged()
+    {
+        {
+            auto w = open();
+            child<QLineEdit>(*w, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("孙"));
+            child<QLineEdit>(*w, QStringLiteral("编辑框5"))->setText(QStringLiteral("悟空"));
+            child<QComboBox>(*w, QStringLiteral("组合框3"))->setCurrentIndex(4);
+            const int before = SettingsStore::fileWrites();
+            w->close();
+            QCOMPARE(SettingsStore::fileWrites(), before + 1);
+        }
+        QVERIFY(settingsText().contains(QStringLiteral("编辑框5.内容=悟空\r\n")));
+        QVERIFY(settingsText().contains(QStringLiteral("组合框3.现行选中项=4\r\n")));
+        // Reopened and closed with nothing changed: the file stays as it was.
+        auto w = std::make_unique<MainWindow>();
+        Application::start(*w);
+        QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
+        w->showAtStart();
+        QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
+        const int before = SettingsStore::fileWrites();
+        w->close();
+        QCOMPARE(SettingsStore::fileWrites(), before);
     }
 
     void storedValuesOtherThanTheTrueTextOrAnIndex()
@@ -518,6 +545,7 @@ private slots:
     void menusToolbarAndPopup()
     {
         auto w = std::make_unique<MainWindow>();
+        Application::start(*w);
         QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
         w->showAtStart();
         QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
@@ -786,6 +814,7 @@ private slots:
         QVERIFY(server.start(QStringLiteral(LUMIO_SOURCE_DIR "/content")));
         setCurrentServerAddresses({server.baseUrl(), server.baseUrl(), server.baseUrl(), server.baseUrl()});
         auto w = std::make_unique<MainWindow>();
+        Application::start(*w);
         QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
         w->showAtStart();
         QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 15000);
@@ -805,6 +834,7 @@ private slots:
             return c;
         });
         auto w = std::make_unique<MainWindow>();
+        Application::start(*w);
         QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
         w->showAtStart();
         QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
@@ -820,6 +850,7 @@ private slots:
         // A content server address where nothing listens: the configuration request fails.
         writeSettings(QStringLiteral("ContentServer=http://127.0.0.1:1\r\n"));
         auto w = std::make_unique<MainWindow>();
+        Application::start(*w);
         QSignalSpy applied(w.get(), &MainWindow::remoteConfigurationApplied);
         w->showAtStart();
         QTRY_COMPARE_WITH_TIMEOUT(applied.count(), 1, 5000);
@@ -861,7 +892,7 @@ private slots:
         QComboBox *year = list(QStringLiteral("组合框18"), 1970, 2030);
         QComboBox *month = list(QStringLiteral("组合框21"), 1, 12);
         QComboBox *day = list(QStringLiteral("组合框22"), 1, 31);
-        w->setBaziPage(bazi);
+        w->setPage(MainPage::Bazi, bazi, {{}, {year, month, day}});
         QCOMPARE(w->page(MainPage::Bazi), bazi);
         QCOMPARE(year->currentText(), QStringLiteral("2000"));
         QCOMPARE(month->currentText(), QStringLiteral("2"));

@@ -3,6 +3,7 @@
 #include "RenderedBox.h"
 
 #include "FindChild.h"
+#include "app/Application.h"
 #include "app/ContentSite.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
@@ -300,6 +301,7 @@ private slots:
     void mainWindowCommandsAndNumerology()
     {
         MainWindow w;
+        Application::start(w);
         w.show();
         auto *edit = child<QLineEdit>(w, QStringLiteral("编辑框3"));
         auto *analyse = child<QPushButton>(w, QStringLiteral("按钮19"));
@@ -335,6 +337,7 @@ private slots:
     void modeWindowsRefuseBadSurnames()
     {
         MainWindow w;
+        Application::start(w);
         w.show();
         auto *surname = child<QLineEdit>(w, QStringLiteral("姓式编辑框"));
         const struct
@@ -398,6 +401,7 @@ private slots:
     {
         // Opened as the user opens it: from the main window, whose browsers draw through the GPU path.
         MainWindow main;
+        Application::start(main);
         main.show();
         child<QLineEdit>(main, QStringLiteral("姓式编辑框"))->setText(QStringLiteral("王"));
         QVERIFY(main.runCommand(Command::NicknameMode));

@@ -2,6 +2,7 @@
 // that the window starts on a loopback port.
 #include "FindChild.h"
 #include "RecordingPrompts.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/BrowserView.h"
 #include "base/Clock.h"
@@ -91,6 +92,7 @@ private slots:
         clock::setNow([] { return QDateTime(QDate(2024, 4, 19), QTime(10, 0)); });
         m_prompts = std::make_unique<test::ScopedPrompts>();
         m_window = std::make_unique<MainWindow>();
+        Application::start(*m_window);
         m_window->resize(800, 560);
         m_window->showAtStart();
     }

@@ -4,6 +4,7 @@
 #include "RenderedBox.h"
 
 #include "FindChild.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
 #include "base/PageViewer.h"
@@ -137,6 +138,7 @@ private slots:
     void poemToNamesToPickList()
     {
         auto main = std::make_unique<MainWindow>();
+        Application::start(*main);
         main->resize(760, 540);
         main->showAtStart();
         auto *start = child<QPushButton>(*main, QStringLiteral("生成按钮OLD"));

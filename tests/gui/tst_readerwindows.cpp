@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/BrowserView.h"
 #include "base/Clock.h"
@@ -178,6 +179,7 @@ private slots:
     void menusOpenTheirWindows()
     {
         MainWindow main;
+        Application::start(main);
         main.showAtStart();
         QVERIFY(main.runCommand(Command::ArticleList, QStringLiteral("家庭教育知识三")));
         auto *reader = main.findChild<ArticleReaderWindow *>();

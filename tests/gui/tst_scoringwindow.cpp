@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/StartupTask.h"
 #include "base/BrowserView.h"
@@ -44,7 +45,7 @@ using namespace lumio;
 namespace {
 
 // The controls of the main window's "评分" page.
-struct ScoringPage
+struct ScoringFields
 {
     QWidget window;
     QLineEdit *surname = new QLineEdit(&window);
@@ -54,7 +55,7 @@ struct ScoringPage
     QComboBox *day = new QComboBox(&window);
     QPushButton *button = new QPushButton(QStringLiteral("名字评分"), &window);
 
-    ScoringPage()
+    ScoringFields()
     {
         surname->setObjectName(QStringLiteral("编辑框4"));
         given->setObjectName(QStringLiteral("编辑框5"));
@@ -128,7 +129,7 @@ private slots:
     void buttonBeforeParametersLoaded()
     {
         QVERIFY(!generationParametersLoaded());
-        ScoringPage page;
+        ScoringFields page;
         page.press(QStringLiteral(" 王"), QStringLiteral("小明"));
         QCOMPARE(shownPrompts(), QStringList{QStringLiteral("提示|连接服务器失败,请检查您的网络!")});
         QCOMPARE(page.surname->text(), QStringLiteral(" 王")); // nothing else happens
@@ -140,7 +141,7 @@ private slots:
 
     void scoreTypedName()
     {
-        ScoringPage page;
+        ScoringFields page;
         QFile::remove(dataDirectory() + QStringLiteral("NamePf.htm"));
         page.press(QStringLiteral(" 王 "), QStringLiteral("小 明"));
         QCOMPARE(page.surname->text(), QStringLiteral("王"));
@@ -284,6 +285,7 @@ private slots:
         setRemoteConfigurationSource([] { return RemoteConfig(); });
         {
             MainWindow main;
+            Application::start(main);
             QSignalSpy loaded(&main, &MainWindow::parametersLoaded);
             main.showAtStart();
             QVERIFY(loaded.wait(5000));
@@ -361,7 +363,7 @@ private slots:
         QFETCH(QString, surname);
         QFETCH(QString, given);
         QFETCH(QString, prompt);
-        ScoringPage page;
+        ScoringFields page;
         page.press(surname, given);
         QCOMPARE(shownPrompts(), QStringList{prompt});
         QTEST(page.surname->text(), "surnameAfter");

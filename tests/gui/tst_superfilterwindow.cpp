@@ -4,6 +4,7 @@
 #include "RenderedBox.h"
 
 #include "FindChild.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/GbkText.h"
 #include "base/SettingsStore.h"
@@ -551,6 +552,7 @@ private slots:
         qputenv("XDG_DATA_HOME", m_dir->filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
         auto main = std::make_unique<MainWindow>();
+        Application::start(*main);
         main->showAtStart();
         child<QPushButton>(*main, QStringLiteral("按钮22"))->click();
         SuperFilterWindow *w = topLevel<SuperFilterWindow>(QStringLiteral("SuperFilterWindow"));

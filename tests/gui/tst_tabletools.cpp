@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "FindChild.h"
+#include "app/Application.h"
 #include "app/MainWindow.h"
 #include "base/Clock.h"
 #include "base/GbkText.h"
@@ -45,6 +46,7 @@ private slots:
     void tablesShowTheirTexts()
     {
         MainWindow w;
+        Application::start(w);
         w.runCommand(Command::FunTools);
         // Blood types start at B and B.
         auto *man = child<QComboBox>(w, QStringLiteral("组合框5"));
@@ -117,6 +119,7 @@ private slots:
     void ageCalculatorKeepsTheBirthdayList()
     {
         MainWindow w;
+        Application::start(w);
         w.runCommand(Command::FunTools);
         auto *pages = child<QStackedWidget>(w, QStringLiteral("高级选择夹2"));
         pages->setCurrentIndex(13);
@@ -195,6 +198,7 @@ private slots:
             QApplication::setFont(large);
             const auto restore = qScopeGuard([normal] { QApplication::setFont(normal); });
             MainWindow big;
+            Application::start(big);
             big.show();
             big.showFunTool(13);
             QVERIFY(QTest::qWaitForWindowExposed(&big));
@@ -209,6 +213,7 @@ private slots:
                      qPrintable(QStringLiteral("%1 px for the year").arg(text.width())));
         }
         MainWindow w;
+        Application::start(w);
         w.show();
         w.runCommand(Command::FunTools);
         w.showFunTool(13);
