@@ -119,7 +119,7 @@ bool SettingsStore::write(const QString &key, const QString &value) const
     while (!lines->isEmpty() && lines->last().isEmpty())
         lines->removeLast();
 
-    return writeGbkFile(m_path, lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return writeGbkFile(m_path, lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).ok();
 }
 
 bool SettingsStore::readState(const QString &key, bool fallback) const

@@ -139,7 +139,8 @@ function(lumio_add_poetry_index)
   set(corpus ${CMAKE_SOURCE_DIR}/content/poetry/poems.txt.zst)
   set(index ${CMAKE_BINARY_DIR}/generated/poetry/poems.idx)
   add_executable(lumio-poetry-index ${CMAKE_SOURCE_DIR}/datagen/content/poetry_index.cpp
-                 ${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.cpp ${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.h)
+                 ${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.cpp ${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.h
+                 ${CMAKE_SOURCE_DIR}/base/Result.cpp)
   target_link_libraries(lumio-poetry-index PRIVATE lumio_options Qt6::Core PkgConfig::ZSTD)
   set_target_properties(lumio-poetry-index PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/modes/PoetryCorpus.cpp TARGET_DIRECTORY lumio_core

@@ -111,10 +111,11 @@ void NameScoringWindow::writeReport()
     const ScoreReport report = buildScoreReport(directory, m_request.surname, m_request.givenName, m_request.year,
                                                 m_request.month, m_request.day);
     if (report.page.isEmpty() && !report.message.isEmpty())
-        prompts().information(this, QStringLiteral("提示"), report.message);
+        showFailure(this, ErrorKind::DataMissing, QStringLiteral("提示"), report.message, lcScoring());
     // Without a report the tab shows an empty page rather than an old report of another name.
     const QString path = directory + QStringLiteral("NamePf.htm");
-    writeGbkFile(path, report.page);
+    if (const Result<void> written = writeGbkFile(path, report.page); !written)
+        showFailure(this, written.error(), QStringLiteral("提示"), lcScoring());
     load(0, QUrl::fromLocalFile(path));
     showQualityChecks();
     emit reportShown();
@@ -204,7 +205,8 @@ void NameScoringWindow::openText()
     // Our own window: an external editor would have to guess the file's encoding.
     const QString path = dataDirectory() + QStringLiteral("NamePf.txt");
     if (!TextWindow::openFile(this, QStringLiteral("NamePf.txt"), path))
-        prompts().information(this, QStringLiteral("提示"), QStringLiteral("无法打开文件:") + path);
+        showFailure(this, ErrorKind::DataMissing, QStringLiteral("提示"), QStringLiteral("无法打开文件:") + path,
+                    lcScoring());
 }
 
 NameScoringWindow *openNameScoringWindow(QWidget *owner, const ScoreRequest &request)

@@ -1,5 +1,6 @@
 #include "scoring/SpeakButtonGui.h"
 
+#include "base/Log.h"
 #include "namescience/NameSpeech.h"
 
 #include <QAudioDevice>
@@ -30,9 +31,10 @@ void SpeakButton::speak()
 {
     const auto [surname, given] = m_name();
     const QString pinyin = speechText(surname, given);
-    QString error;
-    const auto audio = synthesizePinyin(pinyin, &error);
+    const Result<SpeechAudio> audio = synthesizePinyin(pinyin);
     if (!audio) {
+        const QString error = errorText(audio.error());
+        qCWarning(lcScoring).noquote() << errorLogText(audio.error());
         setToolTip(error);
         emit failed(error);
         return;
