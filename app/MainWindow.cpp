@@ -295,8 +295,8 @@ void MainWindow::installBuiltInCommands()
     bind(Command::Repair, [this] { askRepair(); });
     bind(Command::Calculator, [this] {
         if (!desktop::startCalculator())
-            prompts().information(this, QStringLiteral("提示"),
-                                  QStringLiteral("没有找到计算器程序，请先在系统中安装一个计算器"));
+            showFailure(this, ErrorKind::DataMissing, QStringLiteral("提示"),
+                        QStringLiteral("没有找到计算器程序，请先在系统中安装一个计算器"), lcApp());
     });
     // The program's own notepad: no desktop editor is needed.
     bind(Command::TextEditor, [this] { TextWindow::openNotepad(this); });
@@ -530,7 +530,7 @@ void MainWindow::onStartClicked()
     m_surname->setText(cleaned);
     const QString problem = surnameProblem(cleaned);
     if (!problem.isEmpty()) {
-        prompts().information(this, QStringLiteral("提示"), problem);
+        showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"), problem, lcApp());
         showPage(MainPage::Start);
         m_surname->setFocus();
         return;

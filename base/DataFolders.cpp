@@ -52,11 +52,18 @@ bool makePrivateFolder(const QString &path)
     return isPrivateFolder(QDir::cleanPath(path));
 }
 
+// Puts the notice into `root` unless it already reads right: a start writes nothing then, which keeps a full disk
+// or a read-only folder from costing anything.
 bool writeNotice(const QString &root)
 {
     if (!QDir().mkpath(root))
         return false;
-    return writeFileAtomically(root + QStringLiteral("用户注意.txt"), noticeFileBytes(), FileSync::Rewritten);
+    const QString path = root + QStringLiteral("用户注意.txt");
+    QFile current(path);
+    if (current.open(QIODevice::ReadOnly) && current.read(4096) == noticeFileBytes())
+        return true;
+    current.close();
+    return writeFileAtomically(path, noticeFileBytes(), FileSync::Rewritten).ok();
 }
 
 } // namespace
@@ -68,12 +75,16 @@ QByteArray noticeFileBytes()
            QByteArrayLiteral("\r\n");
 }
 
-QString chooseDataRoot(bool *noticeWritten)
+QString chooseDataRoot(bool *preferred)
 {
     const QString root = preferredRoot();
-    const bool ok = writeNotice(root);
-    if (noticeWritten)
-        *noticeWritten = ok;
+    // A data folder that is there is the user's, even when it cannot be written now (a full disk, a read-only home):
+    // its lists are read from it, and a write fails and says why rather than going somewhere else. The notice is
+    // kept up to date where it can be.
+    const bool exists = QFileInfo(root).isDir();
+    const bool ok = writeNotice(root) || exists;
+    if (preferred)
+        *preferred = ok;
     if (ok)
         return root;
     // A fallback that is not private is still returned, and every write into it fails (mayWriteUserFile).
@@ -123,9 +134,9 @@ QString dataDirectory()
 DataFolders chooseDataFolders()
 {
     DataFolders folders;
-    folders.dataRoot = chooseDataRoot(&folders.noticeWritten);
+    folders.dataRoot = chooseDataRoot(&folders.preferredRoot);
     folders.settingsFile =
-        folders.noticeWritten
+        folders.preferredRoot
             ? folders.dataRoot + QStringLiteral("Namorasoft.p")
             : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Brightel.txt");
     folders.dataDirectory = folders.dataRoot + programName() + QLatin1Char('/');

@@ -10,13 +10,15 @@ struct DataFolders
     QString dataRoot;
     QString dataDirectory;
     QString settingsFile;
-    bool noticeWritten = false;
+    /// The user's own data folder is used (false: the fallback folder, for a home without one that cannot get one).
+    bool preferredRoot = false;
 };
 
 /// The notice text written into the data root, as stored bytes (GBK, CR LF).
 QByteArray noticeFileBytes();
-/// Chooses DataRoot (writing its notice file) and falls back when the preferred folder is not writable.
-QString chooseDataRoot(bool *noticeWritten = nullptr);
+/// Chooses DataRoot (writing its notice file where it can): the preferred folder when it exists or can be made, else
+/// the fallback; `preferred` tells which.
+QString chooseDataRoot(bool *preferred = nullptr);
 /// DataRoot + "Lumio/", created when missing.
 QString dataDirectory();
 /// Chooses every folder and the settings file as at start; creates the data directory.

@@ -142,8 +142,8 @@ QString offerExport(QWidget *parent, SettingsStore *settings, const ExportConten
     // A name typed without an extension gets the one of the chosen format.
     if (QFileInfo(path).suffix().isEmpty())
         path += format == ExportFormat::Utf8Csv ? QStringLiteral(".csv") : QStringLiteral(".txt");
-    if (!writeFileAtomically(path, exportBytes(content, format))) {
-        prompts().information(parent, QStringLiteral("导出"), QStringLiteral("无法写入文件:") + path);
+    if (const Result<void> written = writeFileAtomically(path, exportBytes(content, format)); !written) {
+        showFailure(parent, written.error(), QStringLiteral("导出"), lcBase());
         return {};
     }
     if (settings)

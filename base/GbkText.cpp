@@ -2,13 +2,17 @@
 
 #include "base/DataFolders.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace lumio {
@@ -64,43 +68,74 @@ QString gbkLeft(const QString &text, qsizetype bytes)
 
 namespace {
 
-bool writeAndRename(const QString &path, const QByteArray &bytes)
+// The write's error number, or the folder's reason when the system gave none.
+Error writeError(const QString &path, qint64 bytes, int systemError)
 {
-    static std::atomic_int files{0};
-    const QString temp = path + QStringLiteral(".new-") + QString::number(QCoreApplication::applicationPid()) +
-                         QLatin1Char('-') + QString::number(++files);
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        return false;
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    if (written && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
-    QFile::remove(temp);
-    return false;
+    return fileWriteError(path, systemError == EIO ? 0 : systemError, bytes);
+}
+
+Result<void> writeAndRename(const QString &path, const QByteArray &bytes)
+{
+    // A name nobody can guess, made new-only: a file or link planted in the folder is never opened or followed.
+    QString temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        temp = path + QStringLiteral(".new-") + QString::number(QRandomGenerator::system()->generate64(), 36);
+        fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return writeError(path, bytes.size(), errno);
+    qsizetype done = 0;
+    int failed = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && failed == 0)
+        failed = errno;
+    if (failed == 0 && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0)
+        return {};
+    if (failed == 0)
+        failed = errno;
+    ::unlink(QFile::encodeName(temp).constData());
+    return writeError(path, bytes.size(), failed);
 }
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, FileSync sync)
+Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, FileSync sync)
 {
     if (!mayWriteUserFile(path))
-        return false;
+        return Error{
+            ErrorKind::FileUnwritable, path + QStringLiteral(": in a fallback folder that is not private"), EACCES,
+            QStringLiteral("临时数据文件夹不是本用户私有的,为安全起见不写入 ") + QDir::toNativeSeparators(path)};
     if (sync == FileSync::Rewritten)
         return writeAndRename(path, bytes);
     QSaveFile file(path);
     // Unbuffered, so that a full disk fails the write itself: a buffered tail that fails to flush would still be
     // committed, and a cut-off file would replace the old one.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return writeError(path, bytes.size(), errno);
     if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
+        const int failed = errno;
         file.cancelWriting();
-        return false;
+        return writeError(path, bytes.size(), failed);
     }
-    return file.commit();
+    if (!file.commit())
+        return writeError(path, bytes.size(), errno);
+    return {};
 }
 
-bool writeGbkFile(const QString &path, const QString &text)
+Result<void> writeGbkFile(const QString &path, const QString &text)
 {
     return writeFileAtomically(path, toGbk(text));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -25,10 +27,11 @@ enum class FileSync {
     /// failure may lose it, and the write costs no disk flush.
     Rewritten,
 };
-/// Writes a whole file atomically: a failed write leaves the previous file as it was.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, FileSync sync = FileSync::Durable);
+/// Writes a whole file atomically: a failed write leaves the previous file as it was and says why (a full disk, a
+/// read-only folder).
+Result<void> writeFileAtomically(const QString &path, const QByteArray &bytes, FileSync sync = FileSync::Durable);
 /// Writes a text as GB18030 bytes, atomically.
-bool writeGbkFile(const QString &path, const QString &text);
+Result<void> writeGbkFile(const QString &path, const QString &text);
 /// `n` in decimal, written at the end of `buffer`: rows of a run are built from thousands of numbers, and a
 /// temporary string for each was much of their cost.
 inline QStringView decimalDigits(qint64 n, std::array<char16_t, 20> &buffer)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/Log.h"
+#include "base/Result.h"
+
 #include <QString>
 
 class QWidget;
@@ -22,5 +25,13 @@ public:
 Prompts &prompts();
 /// Installs `p` (not owned) or, with nullptr, the message boxes again.
 void setPrompts(Prompts *p);
+
+/// The one way a window reports a failure: logs it in `category` (kind, cause, system reason), then tells the user
+/// what happened and what to do (errorText) in an information box captioned `title`.
+void showFailure(QWidget *parent, const Error &error, const QString &title = QStringLiteral("提示"),
+                 const QLoggingCategory &category = lcApp());
+/// A refusal or failure a window words itself (a bad input, a missing selection): logged, then shown as it is.
+void showFailure(QWidget *parent, ErrorKind kind, const QString &title, const QString &text,
+                 const QLoggingCategory &category = lcApp());
 
 } // namespace lumio

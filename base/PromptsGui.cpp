@@ -41,4 +41,16 @@ void setPrompts(Prompts *p)
     g_current = p ? p : &g_messageBoxes;
 }
 
+void showFailure(QWidget *parent, const Error &error, const QString &title, const QLoggingCategory &category)
+{
+    qCWarning(category).noquote() << errorLogText(error);
+    prompts().information(parent, title, errorText(error));
+}
+
+void showFailure(QWidget *parent, ErrorKind kind, const QString &title, const QString &text,
+                 const QLoggingCategory &category)
+{
+    showFailure(parent, failure(kind, text), title, category);
+}
+
 } // namespace lumio

@@ -145,7 +145,7 @@ bool SettingsStore::writeAll(const QList<std::pair<QString, QString>> &entries) 
         lines->removeLast();
 
     ++g_fileWrites;
-    return writeGbkFile(m_path, lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return writeGbkFile(m_path, lines->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).ok();
 }
 
 int SettingsStore::fileWrites()

@@ -76,14 +76,15 @@ int main()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.dat"));
-    WorkDatabase::ensureFile(path);
+    if (!WorkDatabase::ensureFile(path))
+        qFatal("cannot make the work database");
     {
         WorkDatabase db;
-        db.open(path);
-        db.begin();
-        for (qsizetype i = 0; i < 100000; ++i)
-            db.insertName(rows[i]);
-        db.finishFirstCharacter(candidates.first());
+        bool stored = db.open(path) && db.begin();
+        for (qsizetype i = 0; i < 100000 && stored; ++i)
+            stored = bool(db.insertName(rows[i]));
+        if (!stored || !db.finishFirstCharacter(candidates.first()))
+            qFatal("cannot fill the work database");
     }
     int restored = 0;
     timer.restart();

@@ -38,7 +38,8 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const NumerologyRun run = prepareNumerologyRun(inputs, generationParameters(), dataDirectory);
-        WorkDatabase::ensureFile(run.databasePath);
+        if (!WorkDatabase::ensureFile(run.databasePath))
+            qFatal("cannot make the work database");
         QElapsedTimer engine;
         engine.start();
         ResultRows listed;

@@ -41,10 +41,11 @@ int main()
     QString text;
     for (int i = 0; i < 1000; ++i)
         text += QStringLiteral("宝宝%1|20%2年%3月%4日\r\n").arg(i).arg(10 + i % 14).arg(1 + i % 12).arg(1 + i % 28);
-    writeFileAtomically(path, toGbk(text));
+    if (!writeFileAtomically(path, toGbk(text)))
+        return 1;
     const QDate today(2024, 5, 17);
     out << "reload 1,000 lines with ages: median " << medianMs(50, [&] {
-        for (const BirthdayRecord &r : BirthdayFile(path).records())
+        for (const BirthdayRecord &r : BirthdayFile(path).records().valueOr({}))
             sink += babyAge(r.birthday, today).age.size();
     }) << " ms (target < 20 ms)\n";
     return sink == 0;

@@ -23,7 +23,7 @@ bool writeGbk(const QString &folder, const QString &name, const QString &html)
 {
     if (!QDir().mkpath(folder))
         return false;
-    return writeGbkFile(QDir(folder).filePath(name), html);
+    return writeGbkFile(QDir(folder).filePath(name), html).ok();
 }
 
 } // namespace

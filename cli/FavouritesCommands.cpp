@@ -22,6 +22,14 @@ int failure(QTextStream &out, const QString &error, const QString &path)
     return 1;
 }
 
+int failure(QTextStream &out, const Error &error, const QString &path)
+{
+    printJson(out, {{QStringLiteral("error"), errorText(error)},
+                    {QStringLiteral("kind"), errorKindName(error.kind)},
+                    {QStringLiteral("path"), QDir::toNativeSeparators(path)}});
+    return 1;
+}
+
 const char *favouritesUsage = "list|add|remove|clear|export --surname S --gender boy|girl [NAME] [--attributes]";
 
 int favourites(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -84,8 +92,9 @@ int favourites(const QStringList &args, QTextStream &out, QTextStream &err)
             return 0;
         }
         const QString target = dataDirectory + QStringLiteral("导出列表.txt");
-        if (!writeGbkFile(target, favouritesExportText(content.names, attributes)))
-            return failure(out, QStringLiteral("无法写入导出文件：") + QDir::toNativeSeparators(target), target);
+        if (const Result<void> written = writeGbkFile(target, favouritesExportText(content.names, attributes));
+            !written)
+            return failure(out, written.error(), target);
         printJson(out, {{QStringLiteral("op"), op},
                         {QStringLiteral("path"), QDir::toNativeSeparators(target)},
                         {QStringLiteral("lines"), int(content.names.size())}});
@@ -93,15 +102,12 @@ int favourites(const QStringList &args, QTextStream &out, QTextStream &err)
     }
 
     name = name.trimmed();
-    FavouritesChange change;
-    if (op == QLatin1String("add"))
-        file.add(name, &change);
-    else if (op == QLatin1String("remove"))
-        file.remove(name, &change);
-    else
-        file.clear(&change);
-    if (!change.ok)
-        return failure(out, change.error, file.path());
+    const Result<FavouritesChange> changed = op == QLatin1String("add")      ? file.add(name)
+                                             : op == QLatin1String("remove") ? file.remove(name)
+                                                                             : file.clear();
+    if (!changed)
+        return failure(out, changed.error(), file.path());
+    const FavouritesChange &change = *changed;
     QList<std::pair<QString, QJsonValue>> fields{{QStringLiteral("op"), op}};
     if (needsName)
         fields.append({QStringLiteral("name"), name});

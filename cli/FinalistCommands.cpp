@@ -73,11 +73,10 @@ int say(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "lumio-cli say: " << chineseOnlyMessage() << '\n';
         return 2;
     }
-    QString error;
     const QString text = speechText(surname, given);
-    const auto audio = synthesizePinyin(text, &error);
+    const Result<SpeechAudio> audio = synthesizePinyin(text);
     if (!audio) {
-        err << "lumio-cli say: " << error << '\n';
+        err << "lumio-cli say: " << errorText(audio.error()) << '\n';
         return 1;
     }
     if (!writeOutputFile(args.at(3), audio->wav(), &error)) {

@@ -119,15 +119,17 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
     const DataFolders folders = chooseDataFolders();
     // The work database is written and synced, and SQLite loaded, on the idle core while the tables load.
     auto databaseMade = std::async(std::launch::async, [path = workDatabasePath(folders.dataDirectory, inputs)] {
-        const bool made = WorkDatabase::ensureFile(path);
+        Result<void> made = WorkDatabase::ensureFile(path);
         WorkDatabase::loadLibrary();
         return made;
     });
     loadGenerationParameters();
     const NumerologyRun run = prepareNumerologyRun(inputs, generationParameters(), folders.dataDirectory);
-    if (!databaseMade.get())
+    const Result<void> made = databaseMade.get();
+    if (!made)
         err << "写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行本软件],或者磁盘是否已经满["
-               "至少留出50MB空间]\n";
+               "至少留出50MB空间]\n"
+            << errorText(made.error()) << '\n';
 
     RunControl control;
     NumerologySink sink;
@@ -164,6 +166,13 @@ int generate(const QStringList &args, QTextStream &out, QTextStream &err)
                .arg(result.rows)
         << '\n';
     out.flush();
+    // Rows listed but not kept: the run failed, whatever it printed.
+    if (!made && run.kind == RunKind::HighScore)
+        return 1;
+    if (!result.stored) {
+        err << "lumio-cli generate: " << errorText(result.stored.error()) << '\n';
+        return 1;
+    }
     return 0;
 }
 

@@ -201,10 +201,7 @@ const bool englishSearchRegistered = cli::registerCommand({
                         {QStringLiteral("address"), address}});
         const Result<QByteArray> answer = OnlineQuery::get(address);
         if (!answer) {
-            const ErrorKind kind = answer.error().kind;
-            err << (kind == ErrorKind::ServerUnreachable ? QStringLiteral("连接服务器失败，请检查您的网络！")
-                                                         : errorText(kind))
-                << " (" << answer.error().cause << ")\n";
+            err << errorText(answer.error()) << " (" << answer.error().cause << ")\n";
             return 1;
         }
         const QList<EnglishNameEntry> entries = parseEnglishNames(OnlineQuery::responseText(*answer));

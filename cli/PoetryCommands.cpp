@@ -314,11 +314,11 @@ const bool poemPickRegistered = cli::registerCommand({
         const bool boy = gender != QLatin1String("girl");
         const QString directory = dataDirectory();
         PoemPickDatabase db(directory + PoemPickDatabase::fileName());
-        QString error;
         const auto openDb = [&] {
-            if (db.open(&error))
+            const Result<void> opened = db.open();
+            if (opened)
                 return true;
-            err << "lumio-cli poem-pick: cannot open " << db.path() << ": " << error << '\n';
+            err << "lumio-cli poem-pick: cannot open " << db.path() << ": " << errorText(opened.error()) << '\n';
             return false;
         };
         FavouritesFile favourites(FavouritesFile::pathFor(directory, surname, boy));
@@ -382,9 +382,12 @@ const bool poemPickRegistered = cli::registerCommand({
                 printJson(out, {{QStringLiteral("file"), file}});
                 return 0;
             }
-            favourites.remove(full);
-            if (!db.remove(id, &error)) {
-                err << "lumio-cli poem-pick: delete failed: " << error << '\n';
+            if (const Result<FavouritesChange> removed = favourites.remove(full); !removed) {
+                err << "lumio-cli poem-pick: delete failed: " << errorText(removed.error()) << '\n';
+                return 1;
+            }
+            if (const Result<void> removed = db.remove(id); !removed) {
+                err << "lumio-cli poem-pick: delete failed: " << errorText(removed.error()) << '\n';
                 return 1;
             }
             printJson(out, {{QStringLiteral("deleted"), id}, {QStringLiteral("name"), full}});
@@ -393,8 +396,8 @@ const bool poemPickRegistered = cli::registerCommand({
         if (action == QLatin1String("clear") && args.isEmpty()) {
             if (!openDb())
                 return 1;
-            if (!db.clear(surname, &error)) {
-                err << "lumio-cli poem-pick: clear failed: " << error << '\n';
+            if (const Result<void> cleared = db.clear(surname); !cleared) {
+                err << "lumio-cli poem-pick: clear failed: " << errorText(cleared.error()) << '\n';
                 return 1;
             }
             printJson(out, {{QStringLiteral("cleared"), true}});

@@ -102,10 +102,10 @@ int superfilter(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "--gender boy|girl is required\n";
         return 2;
     }
-    QString problem;
-    const QString cleaned = cleanSuperFilterSurname(surname, &problem);
-    if (!problem.isEmpty())
-        return fail(out, problem);
+    const Result<QString> cleanedSurname = cleanSuperFilterSurname(surname);
+    if (!cleanedSurname)
+        return fail(out, errorText(cleanedSurname.error()));
+    const QString cleaned = *cleanedSurname;
 
     // Like the app: the bundled content unless a server is named, answered in this process.
     QString base = server;

@@ -137,8 +137,8 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
     BirthdayFile file(args[fileAt + 1]);
     args.remove(fileAt, 2);
     const QString op = args.value(0);
-    QString readError;
-    const QList<BirthdayRecord> records = file.records(&readError);
+    const Result<QList<BirthdayRecord>> read = file.records();
+    const QList<BirthdayRecord> records = read.valueOr({});
     const auto recordAt = [&records](const QString &text, BirthdayRecord *found) {
         bool ok = false;
         const int line = text.toInt(&ok);
@@ -150,12 +150,18 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
         }
         return false;
     };
-    QString message;
+    const auto failed = [&out](const Error &error) {
+        out << jsonObjectText({{QStringLiteral("ok"), false},
+                               {QStringLiteral("message"), errorText(error)},
+                               {QStringLiteral("kind"), errorKindName(error.kind)}})
+            << '\n';
+        return 1;
+    };
+    const Error gone = failure(ErrorKind::DataMissing, QStringLiteral("该记录已不存在"));
+    Result<void> changed;
     if (op == QStringLiteral("list") && args.size() == 1) {
-        if (!readError.isEmpty()) {
-            out << jsonObjectText({{QStringLiteral("ok"), false}, {QStringLiteral("message"), readError}}) << '\n';
-            return 1;
-        }
+        if (!read)
+            return failed(read.error());
         for (const BirthdayRecord &r : records) {
             QJsonObject o = ageObject(babyAge(r.birthday, today));
             o.remove(QStringLiteral("valid"));
@@ -167,25 +173,22 @@ int birthdays(const QStringList &arguments, QTextStream &out, QTextStream &err)
         }
         return 0;
     } else if (op == QStringLiteral("add") && args.size() == 5) {
-        message = file.add(args[1], args[2], args[3], args[4]);
+        changed = file.add(args[1], args[2], args[3], args[4]);
     } else if (op == QStringLiteral("modify") && args.size() == 6) {
         BirthdayRecord r;
-        message = recordAt(args[1], &r) ? file.modify(r, args[2], args[3], args[4], args[5])
-                                        : QStringLiteral("该记录已不存在");
+        changed = recordAt(args[1], &r) ? file.modify(r, args[2], args[3], args[4], args[5]) : gone;
     } else if (op == QStringLiteral("delete") && args.size() == 2) {
         BirthdayRecord r;
-        message = recordAt(args[1], &r) ? file.remove(r) : QStringLiteral("该记录已不存在");
+        changed = recordAt(args[1], &r) ? file.remove(r) : gone;
     } else {
         err << "usage: lumio-cli birthdays --file PATH [--today D] list|add NAME Y M D|modify LINE NAME Y M D|"
                "delete LINE\n";
         return 2;
     }
-    if (message.isEmpty()) {
-        out << jsonObjectText({{QStringLiteral("ok"), true}}) << '\n';
-        return 0;
-    }
-    out << jsonObjectText({{QStringLiteral("ok"), false}, {QStringLiteral("message"), message}}) << '\n';
-    return 1;
+    if (!changed)
+        return failed(changed.error());
+    out << jsonObjectText({{QStringLiteral("ok"), true}}) << '\n';
+    return 0;
 }
 
 const bool registered = [] {

@@ -162,7 +162,8 @@ function(lumio_add_poetry_index)
   set(index ${CMAKE_BINARY_DIR}/share/lumio/poetry/poems.idx)
   add_executable(lumio-poetry-index ${CMAKE_SOURCE_DIR}/datagen/content/poetry_index.cpp
                  ${CMAKE_SOURCE_DIR}/poetry/PoetryCorpus.cpp ${CMAKE_SOURCE_DIR}/poetry/PoetryCorpus.h
-                 ${CMAKE_SOURCE_DIR}/base/Resources.cpp ${CMAKE_SOURCE_DIR}/base/Resources.h)
+                 ${CMAKE_SOURCE_DIR}/base/Resources.cpp ${CMAKE_SOURCE_DIR}/base/Resources.h
+                 ${CMAKE_SOURCE_DIR}/base/Result.cpp)
   target_link_libraries(lumio-poetry-index PRIVATE lumio_options Qt6::Core PkgConfig::ZSTD)
   set_target_properties(lumio-poetry-index PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
   if(EXISTS ${corpus})

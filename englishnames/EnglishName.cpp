@@ -137,7 +137,7 @@ QString englishNameCaption(const QString &givenNameText)
 
 bool writeEnglishNamePage(const QString &directory, const QString &html)
 {
-    return writeGbkFile(QDir(directory).filePath(englishNamePageFile()), html);
+    return writeGbkFile(QDir(directory).filePath(englishNamePageFile()), html).ok();
 }
 
 QByteArray englishNameBackground()
@@ -148,7 +148,7 @@ QByteArray englishNameBackground()
 
 bool writeEnglishNameBackground(const QString &directory)
 {
-    return writeFileAtomically(QDir(directory).filePath(englishNameBackgroundFile()), englishNameBackground());
+    return writeFileAtomically(QDir(directory).filePath(englishNameBackgroundFile()), englishNameBackground()).ok();
 }
 
 EnglishNameNumber englishNameNumber(const QString &text)

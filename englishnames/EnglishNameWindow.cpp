@@ -192,12 +192,8 @@ void EnglishNameWindow::showAnswer(const Result<QByteArray> &answer, const QStri
                                    int maxLength)
 {
     if (!answer || answer->isEmpty()) {
-        const ErrorKind kind = answer ? ErrorKind::ServerError : answer.error().kind;
-        qCInfo(lcModes).noquote() << "English-name search failed:"
-                                  << (answer ? QStringLiteral("empty answer") : answer.error().cause);
-        prompts().information(this, QStringLiteral("提示"),
-                              kind == ErrorKind::ServerUnreachable ? QStringLiteral("连接服务器失败，请检查您的网络！")
-                                                                   : errorText(kind));
+        showFailure(this, answer ? Error{ErrorKind::ServerError, QStringLiteral("empty answer")} : answer.error(),
+                    QStringLiteral("提示"), lcModes());
         finishRequest();
         return;
     }

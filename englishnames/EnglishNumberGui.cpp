@@ -17,7 +17,7 @@ void connectEnglishNameNumerology(QLineEdit *edit, QPushButton *button)
         const EnglishNameNumber n = englishNameNumber(edit->text());
         QWidget *parent = edit->window();
         if (!n.isValid())
-            prompts().information(parent, QStringLiteral("提示"), englishNameNumberError());
+            showFailure(parent, ErrorKind::BadInput, QStringLiteral("提示"), englishNameNumberError(), lcModes());
         else
             prompts().information(parent, n.title, n.text);
         button->setEnabled(true);

@@ -61,8 +61,8 @@ FavouritesView::FavouritesView(QString dataDirectory, QString favouritesPath, bo
     connect(exportButton, &QPushButton::clicked, this, &FavouritesView::exportList);
     connect(m_browser, &BrowserView::pdfFinished, this, [this](const QString &path, bool ok) {
         if (!ok)
-            prompts().information(this, QStringLiteral("错误"),
-                                  QStringLiteral("无法导出PDF文件：") + QDir::toNativeSeparators(path));
+            showFailure(this, ErrorKind::FileUnwritable, QStringLiteral("错误"),
+                        QStringLiteral("无法导出PDF文件：") + QDir::toNativeSeparators(path), lcDetails());
     });
 
     m_nameBox = new QComboBox(this);
@@ -126,7 +126,10 @@ void FavouritesView::rebuild()
     m_nameBox->clear();
     m_nameBox->addItems(m_names);
     const QString page = m_dataDirectory + QStringLiteral("namelist2.htm");
-    writeFileAtomically(page, nameAttributePageBytes(content.names, AttributeTableKind::Favourites));
+    if (const Result<void> written =
+            writeFileAtomically(page, nameAttributePageBytes(content.names, AttributeTableKind::Favourites));
+        !written)
+        showFailure(this, written.error(), QStringLiteral("错误"), lcDetails());
     m_browser->navigate(page);
     m_caption = favouritesCaption(m_count, m_emptyNotice);
     emit captionChanged(m_caption);
@@ -154,9 +157,8 @@ bool FavouritesView::handleLink(const QUrl &url)
 {
     const QString address = url.toString();
     if (address.contains(QStringLiteral("ok.htm"), Qt::CaseInsensitive)) {
-        FavouritesChange change;
-        if (!FavouritesFile(m_path).remove(linkParameter(url, QStringLiteral("name")), &change))
-            prompts().information(this, QStringLiteral("错误"), change.error);
+        if (const auto removed = FavouritesFile(m_path).remove(linkParameter(url, QStringLiteral("name"))); !removed)
+            showFailure(this, removed.error(), QStringLiteral("错误"), lcDetails());
         rebuild();
         return true;
     }
@@ -172,9 +174,8 @@ void FavouritesView::clearList()
 {
     if (!prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否清空自选列表？")))
         return;
-    FavouritesChange change;
-    if (!FavouritesFile(m_path).clear(&change))
-        prompts().information(this, QStringLiteral("错误"), change.error);
+    if (const auto cleared = FavouritesFile(m_path).clear(); !cleared)
+        showFailure(this, cleared.error(), QStringLiteral("错误"), lcDetails());
     rebuild();
 }
 
@@ -184,13 +185,12 @@ void FavouritesView::exportList()
         prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否同时导出拼音、笔画、五行等属性？"));
     const FavouritesContent content = FavouritesFile(m_path).read();
     if (!content.readable) {
-        prompts().information(this, QStringLiteral("错误"), content.error);
+        showFailure(this, ErrorKind::DataMissing, QStringLiteral("错误"), content.error, lcDetails());
         return;
     }
     const QString target = m_dataDirectory + QStringLiteral("导出列表.txt");
-    if (!writeGbkFile(target, favouritesExportText(content.names, attributes))) {
-        prompts().information(this, QStringLiteral("错误"),
-                              QStringLiteral("无法写入导出文件：") + QDir::toNativeSeparators(target));
+    if (const Result<void> written = writeGbkFile(target, favouritesExportText(content.names, attributes)); !written) {
+        showFailure(this, written.error(), QStringLiteral("错误"), lcDetails());
         return;
     }
     // Say where the list went; the folder opens on request.

@@ -123,7 +123,8 @@ void NameAttributeWindow::startBuild(int page)
         Built built;
         built.paging = attributePaging(names, page);
         built.written =
-            writeFileAtomically(target, nameAttributePageBytes(built.paging.names, AttributeTableKind::Attributes));
+            writeFileAtomically(target, nameAttributePageBytes(built.paging.names, AttributeTableKind::Attributes))
+                .ok();
         context.finish([this, built] { finishBuild(built); });
     });
 }
@@ -171,14 +172,15 @@ bool NameAttributeWindow::handleLink(const QUrl &url)
 
 void NameAttributeWindow::addFavourite(const QString &name)
 {
-    FavouritesChange change;
-    FavouritesFile(m_favouritesPath).add(name, &change);
-    if (!change.ok)
-        showNotice(QStringLiteral("提示：") + name + QStringLiteral(" 未能加入自选列表！") + change.error);
-    else if (change.changed)
+    const Result<FavouritesChange> added = FavouritesFile(m_favouritesPath).add(name);
+    if (!added) {
+        qCWarning(lcDetails).noquote() << errorLogText(added.error());
+        showNotice(QStringLiteral("提示：") + name + QStringLiteral(" 未能加入自选列表！") + errorText(added.error()));
+    } else if (added->changed) {
         showNotice(QStringLiteral("提示：") + name + QStringLiteral(" 成功加入到自选列表"));
-    else
+    } else {
         showNotice(QStringLiteral("提示：") + name + QStringLiteral(" 已存在于自选列表中！"));
+    }
 }
 
 void NameAttributeWindow::showNotice(const QString &text)

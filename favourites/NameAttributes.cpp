@@ -156,7 +156,7 @@ AttributePaging attributePaging(const QStringList &names, int page)
 
 bool writeAttributeSupportFiles(const QString &dataDirectory)
 {
-    bool ok = writeGbkFile(dataDirectory + QStringLiteral("ok.htm"), emptyPage(QStringLiteral("自选列表")));
+    bool ok = writeGbkFile(dataDirectory + QStringLiteral("ok.htm"), emptyPage(QStringLiteral("自选列表"))).ok();
     ok = writeGbkFile(dataDirectory + QStringLiteral("zidian.htm"), emptyPage(QStringLiteral("查找字典中"))) && ok;
     for (const QString &icon : {QStringLiteral("arrow_200.gif"), QStringLiteral("button_prvs.gif")}) {
         const QByteArray bytes = carriedFile(icon);

@@ -30,8 +30,8 @@ PrintableListWindow::PrintableListWindow(const QString &dataRoot, const QString 
     connect(m_browser, &BrowserView::loadFinished, this, &PrintableListWindow::pageLoaded);
     connect(m_browser, &BrowserView::pdfFinished, this, [this](const QString &path, bool ok) {
         if (!ok)
-            prompts().information(this, QStringLiteral("错误"),
-                                  QStringLiteral("无法导出PDF文件：") + QDir::toNativeSeparators(path));
+            showFailure(this, ErrorKind::FileUnwritable, QStringLiteral("错误"),
+                        QStringLiteral("无法导出PDF文件：") + QDir::toNativeSeparators(path), lcDetails());
     });
 
     const auto button = [central](const QString &name, const QString &text) {
@@ -65,9 +65,8 @@ PrintableListWindow::PrintableListWindow(const QString &dataRoot, const QString 
     setCentralWidget(central);
     resize(900, 640);
 
-    if (!writeGbkFile(m_page, printableListPage(namesText)))
-        prompts().information(this, QStringLiteral("错误"),
-                              QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(m_page));
+    if (const Result<void> written = writeGbkFile(m_page, printableListPage(namesText)); !written)
+        showFailure(this, written.error(), QStringLiteral("错误"), lcDetails());
     m_browser->navigate(m_page);
 }
 

@@ -347,7 +347,8 @@ void FilterWindowControls::enforceMustHaveLimit(QCheckBox *clicked)
 {
     if (checkedCaptionList(kMustHaveFirst).size() <= 3)
         return;
-    prompts().information(m_window, QStringLiteral("错误"), QStringLiteral("选择的五行属性总数不能超过3个"));
+    showFailure(m_window, ErrorKind::BadInput, QStringLiteral("错误"), QStringLiteral("选择的五行属性总数不能超过3个"),
+                lcFilters());
     clicked->setChecked(false);
 }
 

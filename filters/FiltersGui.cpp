@@ -96,7 +96,8 @@ StrokeLookup ResultFiltersGui::kangxiLookup(bool surname)
 void ResultFiltersGui::openListFilter()
 {
     if (!generationParametersLoaded()) {
-        prompts().information(m_controls.window, parametersMissingTitle(), parametersMissingMessage());
+        showFailure(m_controls.window, ErrorKind::DataMissing, parametersMissingTitle(), parametersMissingMessage(),
+                    lcFilters());
         return;
     }
     if (m_listWindow) {

@@ -202,7 +202,7 @@ void GenerationCharacterWindow::confirm()
     if (edit) {
         const QString problem = generationCharacterProblem(edit->text());
         if (!problem.isEmpty()) {
-            prompts().information(this, QStringLiteral("提示"), problem);
+            showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"), problem, lcFilters());
             edit->setFocus();
             edit->selectAll();
             return;

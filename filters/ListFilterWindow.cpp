@@ -62,7 +62,8 @@ ListFilterWindow::ListFilterWindow(FilterWindowSetup setup, std::function<bool()
 void ListFilterWindow::confirm()
 {
     if (m_runInProgress && m_runInProgress()) {
-        prompts().information(this, QStringLiteral("提示"), QStringLiteral("请在全部运算后完再进行筛选!"));
+        showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"), QStringLiteral("请在全部运算后完再进行筛选!"),
+                    lcFilters());
         close();
         return;
     }

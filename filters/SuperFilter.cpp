@@ -303,11 +303,11 @@ SuperFilterRowTexts superFilterRowTexts(const SuperFilterRow &row, const QString
     return texts;
 }
 
-QString cleanSuperFilterSurname(const QString &text, QString *error)
+Result<QString> cleanSuperFilterSurname(const QString &text)
 {
     const QString cleaned = cleanNamePart(text);
-    if (error)
-        *error = surnameProblem(cleaned);
+    if (const QString problem = surnameProblem(cleaned); !problem.isEmpty())
+        return failure(ErrorKind::BadInput, problem);
     return cleaned;
 }
 
@@ -316,7 +316,7 @@ bool writeSuperFilterExport(const QString &path, const QStringList &names)
     QString text;
     for (const QString &name : names)
         text += name + QStringLiteral(" \r\n");
-    return writeGbkFile(path, text);
+    return writeGbkFile(path, text).ok();
 }
 
 } // namespace lumio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "base/RunControl.h"
 #include "generation/ClassicNames.h"
 #include "namescience/CharacterData.h"
@@ -183,8 +184,8 @@ SuperFilterRowTexts superFilterRowTexts(const SuperFilterRow &row, const QString
 /// The element index of each pool character.
 QList<quint8> poolElementIndices(const QStringList &pool, const ElementTable *elements);
 
-/// Cleans a surname like the main window; `surnameProblem`'s text when unusable.
-QString cleanSuperFilterSurname(const QString &text, QString *error);
+/// Cleans a surname like the main window (cleanNamePart); BadInput with `surnameProblem`'s text when unusable.
+Result<QString> cleanSuperFilterSurname(const QString &text);
 
 /// Writes "名字导出文本.txt" content: each name followed by one space and CR LF, GB18030, atomically.
 bool writeSuperFilterExport(const QString &path, const QStringList &names);

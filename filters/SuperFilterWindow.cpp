@@ -1,6 +1,7 @@
 #include "filters/SuperFilterWindow.h"
 
 #include "base/DesktopGui.h"
+#include "base/GbkText.h"
 #include "base/Prompts.h"
 #include "base/SettingsStore.h"
 #include "filters/FilterWindowControls.h"
@@ -356,16 +357,15 @@ void SuperFilterWindow::onStartClicked()
     case State::Idle:
         break;
     }
-    QString problem;
-    const QString surname = cleanSuperFilterSurname(m_surname->text(), &problem);
-    m_surname->setText(surname);
-    if (!problem.isEmpty()) {
-        prompts().information(this, QStringLiteral("提示"), problem);
+    const Result<QString> surname = cleanSuperFilterSurname(m_surname->text());
+    m_surname->setText(cleanNamePart(m_surname->text()));
+    if (!surname) {
+        showFailure(this, surname.error(), QStringLiteral("提示"), lcFilters());
         m_surname->setFocus();
         return;
     }
     if (const QString empty = emptyListProblem(); !empty.isEmpty()) {
-        prompts().information(this, QStringLiteral("提示"), empty);
+        showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"), empty, lcFilters());
         return;
     }
     startRun();
@@ -477,9 +477,9 @@ void SuperFilterWindow::onProgress(qint64 tried, qint64 total, qint64 found)
 void SuperFilterWindow::onFailed(SuperFilterRunner::Failure failure)
 {
     if (failure == SuperFilterRunner::Failure::ElementTable)
-        prompts().information(this, QStringLiteral("ErrorCode3"), kNetworkFault);
+        showFailure(this, ErrorKind::ServerUnreachable, QStringLiteral("ErrorCode3"), kNetworkFault, lcFilters());
     else
-        prompts().information(this, QStringLiteral("信息："), kNetworkFault);
+        showFailure(this, ErrorKind::ServerUnreachable, QStringLiteral("信息："), kNetworkFault, lcFilters());
     // Back to idle so that another try is possible.
     m_runner->waitForWorker();
     setState(State::Idle);
@@ -503,10 +503,11 @@ void SuperFilterWindow::openPicker(int box)
         picker = new LuckNumberPicker(numbers.rows, edit->text(), box == 2, this);
     }
     if (fromCarried)
-        prompts().information(this, QStringLiteral("提示"),
-                              SuperFilterDatabase::fileName() +
-                                  (notWritten ? QStringLiteral("无法写入(磁盘已满或只读),使用程序自带的数据")
-                                              : QStringLiteral("无法读取,使用程序自带的数据")));
+        showFailure(this, notWritten ? ErrorKind::FileUnwritable : ErrorKind::DataMissing, QStringLiteral("提示"),
+                    SuperFilterDatabase::fileName() +
+                        (notWritten ? QStringLiteral("无法写入(磁盘已满或只读),使用程序自带的数据")
+                                    : QStringLiteral("无法读取,使用程序自带的数据")),
+                    lcFilters());
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->setWindowModality(Qt::ApplicationModal);
     connect(picker, &QDialog::accepted, this, [this, picker, edit, box] {
@@ -524,7 +525,7 @@ void SuperFilterWindow::exportNames(bool checkedOnly)
     const QString path = QDir(m_setup.dataRoot).filePath(superFilterExportFileName());
     const QStringList names = m_model->names(checkedOnly);
     if (!writeSuperFilterExport(path, names)) {
-        prompts().information(this, QStringLiteral("提示"), QStringLiteral("无法写入文件") + path);
+        showFailure(this, fileWriteError(path), QStringLiteral("提示"), lcFilters());
         return;
     }
     const QString what = (checkedOnly ? QStringLiteral("勾选的") : QStringLiteral("全部")) +

@@ -69,7 +69,7 @@ void TextFilterWindow::generationBoxClicked()
     QCheckBox *third = m_controls->checkBox(32);
     if (!second->isChecked() || !third->isChecked())
         return;
-    prompts().information(this, QStringLiteral("错误"), QStringLiteral("辈份只能限定一个字"));
+    showFailure(this, ErrorKind::BadInput, QStringLiteral("错误"), QStringLiteral("辈份只能限定一个字"), lcFilters());
     second->setChecked(false);
     third->setChecked(false);
 }
@@ -78,7 +78,7 @@ void TextFilterWindow::confirm()
 {
     const QString surname = m_setup.surname ? m_setup.surname() : QString();
     if (textCharacters(surname).size() != 1) {
-        prompts().information(this, QStringLiteral("信息："), compoundSurnameMessage());
+        showFailure(this, ErrorKind::BadInput, QStringLiteral("信息："), compoundSurnameMessage(), lcFilters());
         close();
         return;
     }

@@ -136,7 +136,7 @@ ClassicResult classicNameText(const GenerationInputs &inputs, const QString &dat
     result.text = built.text;
     result.failed = built.firstSectionMissing;
     if (!result.text.isEmpty())
-        writeGbkFile(cachePath, result.text);
+        (void)writeGbkFile(cachePath, result.text); // a cache: made again by the next run when it was not kept
     return result;
 }
 

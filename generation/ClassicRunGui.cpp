@@ -71,8 +71,8 @@ void ClassicRunGui::maybeFinish()
         return;
     m_worker.wait();
     if (m_result.failed)
-        prompts().information(m_messageParent, QStringLiteral("初始化网络数据失败"),
-                              QStringLiteral("请检查您的网络,或将防火墙设置到例外"));
+        showFailure(m_messageParent, ErrorKind::ServerUnreachable, QStringLiteral("初始化网络数据失败"),
+                    QStringLiteral("请检查您的网络,或将防火墙设置到例外"), lcGeneration());
     setClassicText(m_result.text);
     m_running = false;
     m_ticks = 0;

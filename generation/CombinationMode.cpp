@@ -65,7 +65,7 @@ QString readCombinationArchive(const QString &dataDirectory)
 
 bool writeCombinationArchive(const QString &dataDirectory, const QStringList &characters)
 {
-    return writeGbkFile(combinationArchivePath(dataDirectory), characters.join(QString()));
+    return writeGbkFile(combinationArchivePath(dataDirectory), characters.join(QString())).ok();
 }
 
 bool runCombination(const QString &surname, const QStringList &characters, const CombinationSink &sink,

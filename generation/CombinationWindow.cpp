@@ -51,7 +51,8 @@ void CombinationWindow::confirm()
     const QStringList characters = extractCombinationCharacters(cleaned);
     writeCombinationArchive(m_dataDirectory, characters);
     if (characters.size() > CombinationLimit) {
-        prompts().information(this, QStringLiteral("提示"), combinationLimitMessage(int(characters.size())));
+        showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"), combinationLimitMessage(int(characters.size())),
+                    lcGeneration());
         return;
     }
     m_characters = characters;

@@ -204,19 +204,35 @@ bool FavouritesFile::contains(const QString &name) const
     return names().contains(name);
 }
 
-bool FavouritesFile::add(const QString &name, FavouritesChange *change)
+Result<FavouritesChange> FavouritesFile::add(const QString &name)
 {
-    return this->change(Op::Add, name, change);
+    return change(Op::Add, name);
 }
 
-bool FavouritesFile::remove(const QString &name, FavouritesChange *change)
+Result<FavouritesChange> FavouritesFile::remove(const QString &name)
 {
-    return this->change(Op::Remove, name, change);
+    return change(Op::Remove, name);
 }
 
-bool FavouritesFile::clear(FavouritesChange *change)
+Result<FavouritesChange> FavouritesFile::clear()
 {
-    return this->change(Op::Clear, QString(), change);
+    return change(Op::Clear, QString());
+}
+
+QString FavouritesFile::nameProblem(const QString &name)
+{
+    // The reader's own limit: a longer line would be called damaged at the next change.
+    if (name.trimmed().size() > maxNameLength)
+        return QStringLiteral("名字太长：自选列表中的名字最多%1个字符").arg(maxNameLength);
+    // A name is one line: a line break or another control character would split it or hide a part of it.
+    if (!isPlainName(name))
+        return QStringLiteral("名字不能包含换行符或其他控制字符");
+    // Invisible characters make two names that look alike differ, and text-direction controls show a name reversed.
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Format)
+            return QStringLiteral("名字不能包含零宽字符或文字方向控制符");
+    }
+    return {};
 }
 
 QString FavouritesFile::keepDamagedCopy() const
@@ -241,31 +257,25 @@ QString FavouritesFile::keepDamagedCopy() const
     return writeFileAtomically(target, bytes) ? target : QString();
 }
 
-bool FavouritesFile::change(Op op, const QString &name, FavouritesChange *out)
+Result<FavouritesChange> FavouritesFile::change(Op op, const QString &name)
 {
     FavouritesChange result;
     const QString shown = QDir::toNativeSeparators(m_path);
-    const auto fail = [&](const QString &error) {
-        result.ok = false;
-        result.error = error;
-        if (out)
-            *out = result;
-        return false;
-    };
 
-    // A name is one line: a line break or another control character would split it or hide a part of it.
-    if (op == Op::Add && !isPlainName(name))
-        return fail(QStringLiteral("名字不能包含换行符或其他控制字符"));
+    if (op == Op::Add) {
+        if (const QString problem = nameProblem(name); !problem.isEmpty())
+            return failure(ErrorKind::BadInput, problem);
+    }
 
     // Two running copies of the program each read, change and write under this lock, so neither loses the other's
     // change.
     const UserFileLock lock(m_path);
     if (!lock.isLocked())
-        return fail(QStringLiteral("自选列表文件正被占用或无法写入：") + shown);
+        return lock.failure();
 
     const FavouritesContent content = read();
     if (!content.readable)
-        return fail(content.error);
+        return failure(content.oversized ? ErrorKind::FileDamaged : ErrorKind::DataMissing, content.error);
     QStringList list = content.names;
     switch (op) {
     case Op::Add:
@@ -285,15 +295,17 @@ bool FavouritesFile::change(Op op, const QString &name, FavouritesChange *out)
     if (result.changed) {
         if (content.damaged) {
             result.damagedCopy = keepDamagedCopy();
-            if (result.damagedCopy.isEmpty())
-                return fail(QStringLiteral("自选列表文件已损坏，且无法保存其副本：") + shown);
+            if (result.damagedCopy.isEmpty()) {
+                Error error = fileWriteError(m_path);
+                error.message =
+                    QStringLiteral("自选列表文件已损坏，且无法保存其副本：") + shown + u'\n' + error.message;
+                return error;
+            }
         }
-        if (!writeFileAtomically(m_path, encode(list)))
-            return fail(QStringLiteral("无法写入自选列表文件：") + shown);
+        if (const Result<void> written = writeFileAtomically(m_path, encode(list)); !written)
+            return written.failure<FavouritesChange>();
     }
-    if (out)
-        *out = result;
-    return true;
+    return result;
 }
 
 } // namespace lumio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,14 +30,11 @@ struct FavouritesContent
     QString error;
 };
 
-/// The outcome of one change of the file.
+/// The outcome of one change of the file that succeeded.
 struct FavouritesChange
 {
-    bool ok = true;
     bool changed = false;
     int count = 0;
-    /// The message naming the file when the change failed.
-    QString error;
     /// Where a damaged file was copied before it was rewritten.
     QString damagedCopy;
 };
@@ -51,8 +50,11 @@ public:
     static QString pathFor(const QString &dataDirectory, const QString &surname, bool boy);
     /// Files over this size are refused whole (readable is false); smaller ones are read whole.
     static constexpr qint64 maxBytes = 32 * 1024 * 1024;
-    /// Lines longer than this (in characters) are not names: they count as damaged.
+    /// Lines longer than this (in characters) are not names: they count as damaged, and add refuses such a name.
     static constexpr int maxNameLength = 256;
+    /// Why `name` cannot be added (a BadInput whose message says so), or an empty text: too long, a line break or
+    /// another control character, an invisible character (zero-width, a text-direction control).
+    static QString nameProblem(const QString &name);
 
     const QString &path() const { return m_path; }
     /// The names in file order; a missing or unreadable file is an empty list.
@@ -61,20 +63,20 @@ public:
     FavouritesContent read() const;
     /// True when one line equals `name`.
     bool contains(const QString &name) const;
-    /// Appends the name unless a line equals it; false when the file cannot be read or written, or the name holds a
-    /// line break or another control character.
-    bool add(const QString &name, FavouritesChange *change = nullptr);
+    /// Appends the name unless a line equals it. Fails when the name is refused (nameProblem), the file is busy,
+    /// cannot be read or cannot be written (a full disk, a read-only folder): the file is then as it was.
+    Result<FavouritesChange> add(const QString &name);
     /// Deletes every line equal to the name.
-    bool remove(const QString &name, FavouritesChange *change = nullptr);
+    Result<FavouritesChange> remove(const QString &name);
     /// Writes an empty file.
-    bool clear(FavouritesChange *change = nullptr);
+    Result<FavouritesChange> clear();
     /// Copies a damaged file beside itself as "<file>.damaged-<time>" (once per content); the copy's path, or empty
     /// when the file is not damaged or the copy failed.
     QString keepDamagedCopy() const;
 
 private:
     enum class Op { Add, Remove, Clear };
-    bool change(Op op, const QString &name, FavouritesChange *out);
+    Result<FavouritesChange> change(Op op, const QString &name);
 
     QString m_path;
 };

@@ -159,19 +159,19 @@ public:
         m_jobs.push_back({std::move(rows), firstCharacter});
         m_wake.notify_one();
     }
-    /// Waits until everything queued is stored and committed; false once anything failed to store.
-    bool commit()
+    /// Waits until everything queued is stored and committed; the first failure once anything failed to store.
+    Result<void> commit()
     {
         std::unique_lock lock(m_mutex);
         m_commitAsked = true;
         m_wake.notify_one();
         m_idle.wait(lock, [this] { return !m_commitAsked; });
-        return !m_failed;
+        return m_failure;
     }
-    bool failed() const
+    Result<void> stored() const
     {
         const std::lock_guard lock(m_mutex);
-        return m_failed;
+        return m_failure;
     }
 
 private:
@@ -196,9 +196,9 @@ private:
                 std::deque<Job> jobs = std::exchange(m_jobs, {});
                 m_queuedRows = 0;
                 m_room.notify_one();
-                const bool skip = m_failed;
+                const bool skip = !m_failure.ok();
                 lock.unlock();
-                bool ok = true;
+                Result<void> ok;
                 if (!skip) {
                     m_rows.clear();
                     for (Job &job : jobs)
@@ -206,36 +206,50 @@ private:
                                       std::make_move_iterator(job.rows.end()));
                     // A row that could not be stored must not be followed by its first character's record: the
                     // next run would skip the character and the row would be lost for good.
-                    ok = m_db.begin() && m_db.insertNames(m_rows);
-                    for (const Job &job : jobs)
-                        ok = ok && m_db.recordFirstCharacter(job.firstCharacter);
+                    ok = m_db.begin();
+                    if (ok)
+                        ok = m_db.insertNames(m_rows);
+                    for (const Job &job : jobs) {
+                        if (ok)
+                            ok = m_db.recordFirstCharacter(job.firstCharacter);
+                    }
                     if (!ok)
                         m_db.rollback();
                     else if (sinceCommit.elapsed() >= CommitIntervalMs)
                         ok = commitNow(sinceCommit);
                 }
                 lock.lock();
-                m_failed = m_failed || !ok;
+                keepFirstFailure(ok);
             } else if (m_commitAsked) {
                 lock.unlock();
-                const bool ok = commitNow(sinceCommit);
+                const Result<void> ok = commitNow(sinceCommit);
                 lock.lock();
-                m_failed = m_failed || !ok;
+                keepFirstFailure(ok);
                 m_commitAsked = false;
                 m_idle.notify_all();
             } else {
                 // What is stored is kept: closing the database would drop an open transaction.
                 lock.unlock();
-                m_db.commit();
+                if (const Result<void> ok = m_db.commit(); !ok) {
+                    lock.lock();
+                    keepFirstFailure(ok);
+                }
                 return;
             }
         }
     }
 
-    bool commitNow(QElapsedTimer &sinceCommit)
+    Result<void> commitNow(QElapsedTimer &sinceCommit)
     {
         sinceCommit.restart();
         return m_db.commit();
+    }
+
+    // Under the lock.
+    void keepFirstFailure(const Result<void> &result)
+    {
+        if (m_failure.ok() && !result.ok())
+            m_failure = result;
     }
 
     WorkDatabase &m_db;
@@ -246,8 +260,8 @@ private:
     size_t m_queuedRows = 0;
     bool m_commitAsked = false;
     bool m_stopping = false;
-    bool m_failed = false;
-    OwnedThread m_thread; // last: it starts once the members above are made
+    Result<void> m_failure; // the first failure to store
+    OwnedThread m_thread;   // last: it starts once the members above are made
 };
 
 } // namespace
@@ -437,7 +451,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     const bool store = run.kind == RunKind::HighScore;
     WorkDatabase db;
     if (store && !run.databasePath.isEmpty())
-        result.storageFailed = !db.open(run.databasePath);
+        result.stored = db.open(run.databasePath);
 
     const qint64 count = run.candidates.size();
     qint64 &computed = result.computed;
@@ -446,8 +460,9 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
     std::vector<ResultRow> pending;
     std::optional<BackgroundStore> background; // the high-score pass stores through it
     const auto commitBatch = [&] {
-        if (background ? !background->commit() : db.isOpen() && !db.commit())
-            result.storageFailed = true;
+        Result<void> committed = background ? background->commit() : db.isOpen() ? db.commit() : Result<void>();
+        if (result.stored && !committed)
+            result.stored = std::move(committed);
     };
     // A paused run has everything complete on disk: a filter may read it, and a kill while paused loses nothing.
     // Made once: the pair loop passes it to every checkpoint.
@@ -520,7 +535,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         grids.writeText(w);
         w.endCell().add(triple).endCell().add(scoreTexts.text(score));
         ResultRow row = w.take();
-        if (store && !result.storageFailed)
+        if (store && result.stored)
             pending.push_back(row);
         if (sink.row)
             sink.row(std::move(row));
@@ -583,7 +598,7 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
         result.total = count * count;
         progress(QStringLiteral("预处理中,稍等..."), 0);
         const QString history = db.isOpen() ? db.wordHistory() : QString();
-        if (db.isOpen() && !result.storageFailed)
+        if (db.isOpen() && result.stored)
             background.emplace(db);
         // With the verdict a matter of stroke counts, the seconds that pass it are listed once per first stroke
         // count, in their order: a first character then visits its few passing seconds, not every candidate.
@@ -650,9 +665,9 @@ NumerologyResult runNumerology(const NumerologyRun &run, const NumerologySink &s
                     evaluate(a, &b);
                 }
             }
-            if (background && !result.storageFailed) {
-                result.storageFailed = background->failed();
-                if (!result.storageFailed)
+            if (background && result.stored) {
+                result.stored = background->stored();
+                if (result.stored)
                     background->add(std::move(pending), a.text);
             }
             pending.clear();

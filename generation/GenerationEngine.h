@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "base/RunControl.h"
 #include "generation/GenerationInputs.h"
 #include "generation/ResultRow.h"
@@ -91,7 +92,9 @@ struct NumerologyResult
     qint64 total = 0;
     int rows = 0;
     bool cancelled = false;
-    bool storageFailed = false;
+    /// A high-score run's kept rows all reached its work database; else why they did not (a damaged, unwritable or
+    /// busy file). Names computed but not kept make the run a failure, not a success.
+    Result<void> stored;
 };
 
 /// Runs the numerology generation on the calling thread.

@@ -80,11 +80,16 @@ void HighScoreRunGui::start()
     setStatus(1, QString());
 
     m_databasePath = workDatabasePath(m_hooks.dataDirectory, in);
-    if (!WorkDatabase::ensureFile(m_databasePath))
-        prompts().information(
-            m_controls.window, QStringLiteral("错误"),
+    const Result<void> made = WorkDatabase::ensureFile(m_databasePath);
+    m_storageReported = !made;
+    if (!made) {
+        Error error = made.error();
+        error.message =
             QStringLiteral("写出数据库失败!请检查您是否有读写权限[vista或win7用户请使用管理员权限运行本软件],"
-                           "或者磁盘是否已经满[至少留出50MB空间]"));
+                           "或者磁盘是否已经满[至少留出50MB空间]\n") +
+            errorText(error);
+        showFailure(m_controls.window, error, QStringLiteral("错误"), lcGeneration());
+    }
 
     const NumerologyRun run = prepareNumerologyRun(in, generationParameters(), m_hooks.dataDirectory);
     m_kind = run.kind;
@@ -130,7 +135,8 @@ void HighScoreRunGui::resumeOrStop()
         m_controls.exportButton->hide();
         m_controls.progressBar->hide();
         setTitleSuffix(QString());
-        prompts().information(m_controls.window, QStringLiteral("提示"), inputsChangedMessage());
+        showFailure(m_controls.window, ErrorKind::BadInput, QStringLiteral("提示"), inputsChangedMessage(),
+                    lcGeneration());
         return;
     }
     m_controls.filterButton->hide();
@@ -169,7 +175,7 @@ void HighScoreRunGui::onParked()
         m_controls.filterButton->show();
 }
 
-void HighScoreRunGui::onFinished(qint64 computed, qint64 total, int, bool)
+void HighScoreRunGui::onFinished(qint64 computed, qint64 total, int, const Result<void> &stored)
 {
     m_runner->waitForWorker();
     m_controls.progressBar->hide();
@@ -186,12 +192,15 @@ void HighScoreRunGui::onFinished(qint64 computed, qint64 total, int, bool)
         m_controls.generateButton->setEnabled(true);
         m_controls.list->setEnabled(true);
     }
-    setStatus(1, QStringLiteral("计算完成!"));
+    // Names computed but not kept are a failure: the next run would compute them again, or find a damaged file.
+    setStatus(1, stored ? QStringLiteral("计算完成!") : QStringLiteral("计算结束,结果未能保存!"));
     m_controls.filterButton->show();
     m_controls.exportButton->show();
     setTitleSuffix(QString());
     focusSurname();
     setState(State::Idle);
+    if (!stored && !m_storageReported)
+        showFailure(m_controls.window, stored.error(), QStringLiteral("错误"), lcGeneration());
     emit finished();
 }
 

@@ -94,7 +94,7 @@ private:
     void onProgress(const QString &status, int percent);
     void onHistory(bool loading);
     void onParked();
-    void onFinished(qint64 computed, qint64 total, int rows, bool storageFailed);
+    void onFinished(qint64 computed, qint64 total, int rows, const lumio::Result<void> &stored);
     void requestScore(int row, bool fromMenu);
     void setState(State state);
     void setTitleSuffix(const QString &suffix);
@@ -110,6 +110,8 @@ private:
     RunKind m_kind = RunKind::HighScore;
     QString m_key;
     QString m_databasePath;
+    // The work database could not be made at the start, and the user was told then.
+    bool m_storageReported = false;
     bool m_pausedFromMenu = false;
 };
 

@@ -62,7 +62,7 @@ void NumerologyRunner::start(const NumerologyRun &run)
         flushAll();
         if (!result.cancelled) {
             context.finish(
-                [this, result] { emit finished(result.computed, result.total, result.rows, result.storageFailed); });
+                [this, result] { emit finished(result.computed, result.total, result.rows, result.stored); });
         }
     });
 }

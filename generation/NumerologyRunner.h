@@ -30,7 +30,8 @@ signals:
     void progressChanged(const QString &status, int percent);
     void historyLoading(bool loading);
     void parked();
-    void finished(qint64 computed, qint64 total, int rows, bool storageFailed);
+    /// The run ended; `stored` says whether its kept names reached the work database.
+    void finished(qint64 computed, qint64 total, int rows, const lumio::Result<void> &stored);
 };
 
 } // namespace lumio

@@ -249,10 +249,9 @@ void ResultListView::addSelectedToFavourites()
     const int row = selectedRow();
     if (row < 0 || !m_favouritesPath)
         return;
-    FavouritesChange change;
     // Success and duplicates stay silent; only a failed change is reported.
-    if (!FavouritesFile(m_favouritesPath()).add(m_model->cell(row, ResultListModel::Name), &change))
-        prompts().information(window(), QStringLiteral("错误"), change.error);
+    if (const auto added = FavouritesFile(m_favouritesPath()).add(m_model->cell(row, ResultListModel::Name)); !added)
+        showFailure(window(), added.error(), QStringLiteral("错误"), lcGeneration());
 }
 
 } // namespace lumio

@@ -3,6 +3,7 @@
 #include "base/SharedLibrary.h"
 #include "generation/WorkDatabaseSchema.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <string>
 
 namespace lumio {
@@ -29,6 +31,7 @@ struct Sqlite
     decltype(&::sqlite3_busy_timeout) busyTimeout = nullptr;
     decltype(&::sqlite3_exec) exec = nullptr;
     decltype(&::sqlite3_errmsg) errmsg = nullptr;
+    decltype(&::sqlite3_errcode) errcode = nullptr;
     decltype(&::sqlite3_prepare_v2) prepare = nullptr;
     decltype(&::sqlite3_bind_text) bindText = nullptr;
     decltype(&::sqlite3_step) step = nullptr;
@@ -39,10 +42,10 @@ struct Sqlite
     decltype(&::sqlite3_column_int64) columnInt64 = nullptr;
     bool ok = library.resolve(open, "sqlite3_open_v2") && library.resolve(close, "sqlite3_close_v2") &&
               library.resolve(busyTimeout, "sqlite3_busy_timeout") && library.resolve(exec, "sqlite3_exec") &&
-              library.resolve(errmsg, "sqlite3_errmsg") && library.resolve(prepare, "sqlite3_prepare_v2") &&
-              library.resolve(bindText, "sqlite3_bind_text") && library.resolve(step, "sqlite3_step") &&
-              library.resolve(reset, "sqlite3_reset") && library.resolve(finalize, "sqlite3_finalize") &&
-              library.resolve(columnText, "sqlite3_column_text") &&
+              library.resolve(errmsg, "sqlite3_errmsg") && library.resolve(errcode, "sqlite3_errcode") &&
+              library.resolve(prepare, "sqlite3_prepare_v2") && library.resolve(bindText, "sqlite3_bind_text") &&
+              library.resolve(step, "sqlite3_step") && library.resolve(reset, "sqlite3_reset") &&
+              library.resolve(finalize, "sqlite3_finalize") && library.resolve(columnText, "sqlite3_column_text") &&
               library.resolve(columnBytes, "sqlite3_column_bytes") &&
               library.resolve(columnInt64, "sqlite3_column_int64");
 };
@@ -53,43 +56,65 @@ const Sqlite &sqlite()
     return *api;
 }
 
-void setError(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-}
-
 QString errorOf(sqlite3 *db)
 {
     return db ? QString::fromUtf8(sqlite().errmsg(db)) : QStringLiteral("out of memory");
 }
 
-// Opens `path`, which must exist; null with `error` set on failure.
-sqlite3 *openFile(const QString &path, QString *error)
+// What SQLite's `rc` on `db` means for the user of the file at `path`.
+Error sqliteFailure(sqlite3 *db, const QString &path, int rc)
+{
+    const QString cause = path + QStringLiteral(": ") + errorOf(db);
+    const QString shown = QDir::toNativeSeparators(path);
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+        return Error{
+            ErrorKind::FileDamaged, cause, 0,
+            QStringLiteral("工作数据库已损坏，这次计算的结果无法保存：%1。请删除或移走这个文件后重新生成").arg(shown)};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error{ErrorKind::FileBusy, cause, 0,
+                     QStringLiteral("工作数据库正被另一个程序占用，这次计算的结果无法保存：%1。请稍后再试").arg(shown)};
+    case SQLITE_FULL: {
+        Error error = fileWriteError(path, ENOSPC);
+        error.cause = cause;
+        return error;
+    }
+    default: {
+        // A read-only file or folder, a failed write or open: the folder tells which.
+        Error error = fileWriteError(path);
+        if ((rc & 0xff) == SQLITE_READONLY && error.systemError == 0)
+            error = fileWriteError(path, EACCES);
+        error.cause = cause;
+        return error;
+    }
+    }
+}
+
+// Opens `path`, which must exist.
+Result<sqlite3 *> openFile(const QString &path)
 {
     const Sqlite &api = sqlite();
-    if (!api.ok) {
-        setError(error, api.library.errorString());
-        return nullptr;
-    }
+    if (!api.ok)
+        return Error{ErrorKind::DataMissing, api.library.errorString()};
     sqlite3 *db = nullptr;
     // One connection per object, used by one thread at a time: SQLite's own locking of it is not needed.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (api.open(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
-        setError(error, errorOf(db));
+    if (const int rc = api.open(path.toUtf8().constData(), &db, flags, nullptr); rc != SQLITE_OK) {
+        const Error error = sqliteFailure(db, path, rc);
         api.close(db);
-        return nullptr;
+        return error;
     }
     api.busyTimeout(db, 10000);
     return db;
 }
 
-bool exec(sqlite3 *db, const char *sql, QString *error = nullptr)
+int exec(sqlite3 *db, const char *sql)
 {
-    if (sqlite().exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
-    setError(error, errorOf(db));
-    return false;
+    return sqlite().exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 // The text of the first column of the first row `sql` gives.
@@ -183,44 +208,44 @@ struct WorkDatabase::Connection
         return slot;
     }
 
-    // Runs a statement that returns no row; false when it fails.
-    bool run(sqlite3_stmt *&slot, const char *sql)
+    // Runs a statement that returns no row; SQLITE_DONE when it worked, else SQLite's code.
+    int run(sqlite3_stmt *&slot, const char *sql)
     {
         sqlite3_stmt *s = statement(slot, sql);
         if (!s)
-            return false;
-        const bool ok = sqlite().step(s) == SQLITE_DONE;
+            return sqlite().errcode(db);
+        const int rc = sqlite().step(s);
         sqlite().reset(s);
-        return ok;
+        return rc;
     }
 };
 
-bool WorkDatabase::ensureFile(const QString &path, QString *error)
+Result<void> WorkDatabase::ensureFile(const QString &path)
 {
     if (QFileInfo::exists(path))
-        return true;
+        return {};
     // The empty database the build made (the tables, in the write-ahead-log mode every open sets) is written beside
     // the target, synced whole and moved into place, so a file that appeared meanwhile (another run, another
     // program instance) is never replaced. Copying it costs a fraction of making it through SQLite.
     const QResource empty(QStringLiteral(":/data/generation/work_database.dat"));
     const QByteArray bytes = empty.uncompressedData();
-    if (bytes.isEmpty()) {
-        setError(error, QStringLiteral("the empty database is missing from the program"));
-        return false;
-    }
+    if (bytes.isEmpty())
+        return Error{ErrorKind::DataMissing, QStringLiteral("the empty database is missing from the program")};
     const QString temp = path + QStringLiteral(".new-") + QUuid::createUuid().toString(QUuid::Id128);
     QFile file(temp);
+    errno = 0;
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) &&
               file.write(bytes) == bytes.size() && ::fdatasync(file.handle()) == 0;
-    if (!ok)
-        setError(error, file.errorString());
+    int failed = ok ? 0 : errno;
     file.close();
     if (ok && !QFile::rename(temp, path) && !QFileInfo::exists(path)) {
-        setError(error, QStringLiteral("rename failed"));
         ok = false;
+        failed = 0;
     }
     QFile::remove(temp);
-    return ok && QFileInfo::exists(path);
+    if (ok && QFileInfo::exists(path))
+        return {};
+    return fileWriteError(path, failed, bytes.size());
 }
 
 bool WorkDatabase::loadLibrary()
@@ -234,26 +259,34 @@ WorkDatabase::~WorkDatabase()
     close();
 }
 
-bool WorkDatabase::open(const QString &path, QString *error)
+Result<void> WorkDatabase::open(const QString &path)
 {
     close();
-    if (!QFileInfo::exists(path)) {
-        setError(error, QStringLiteral("missing file"));
-        return false;
-    }
-    sqlite3 *db = openFile(path, error);
+    if (!QFileInfo::exists(path))
+        return Error{ErrorKind::DataMissing, path + QStringLiteral(": missing file"), 0,
+                     QStringLiteral("找不到工作数据库文件：") + QDir::toNativeSeparators(path)};
+    const Result<sqlite3 *> db = openFile(path);
     if (!db)
-        return false;
+        return db.failure<void>();
     m_connection = std::make_unique<Connection>();
-    m_connection->db = db;
+    m_connection->db = *db;
+    m_path = path;
     // The write-ahead log keeps readers (the list filter) apart from the run's open transaction, and a
-    // killed process loses at most the unfinished first character.
-    exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
-    if (!exec(db, workDatabaseSchema, error)) {
+    // killed process loses at most the unfinished first character. A file that is not a database fails here.
+    int rc = exec(*db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK)
+        rc = exec(*db, workDatabaseSchema);
+    if (rc != SQLITE_OK) {
+        const Error error = failure(rc);
         close();
-        return false;
+        return error;
     }
-    return true;
+    return {};
+}
+
+Error WorkDatabase::failure(int rc) const
+{
+    return sqliteFailure(m_connection ? m_connection->db : nullptr, m_path, rc);
 }
 
 void WorkDatabase::close()
@@ -355,33 +388,43 @@ bool WorkDatabase::writeHistory()
     return ok;
 }
 
-bool WorkDatabase::begin()
+namespace {
+
+Error notOpen()
 {
-    if (!isOpen())
-        return false;
-    if (m_inTransaction)
-        return true;
-    // Takes the write lock at once (waiting for another writer up to the busy timeout), so the history read below
-    // stays true until the commit.
-    if (!m_connection->run(m_connection->begin, "BEGIN IMMEDIATE"))
-        return false;
-    m_inTransaction = true;
-    if (!loadHistory()) {
-        rollback();
-        return false;
-    }
-    return true;
+    return Error{ErrorKind::DataMissing, QStringLiteral("work database not open")};
 }
 
-bool WorkDatabase::insertName(const ResultRow &row)
+} // namespace
+
+Result<void> WorkDatabase::begin()
+{
+    if (!isOpen())
+        return notOpen();
+    if (m_inTransaction)
+        return {};
+    // Takes the write lock at once (waiting for another writer up to the busy timeout), so the history read below
+    // stays true until the commit.
+    if (const int rc = m_connection->run(m_connection->begin, "BEGIN IMMEDIATE"); rc != SQLITE_DONE)
+        return failure(rc);
+    m_inTransaction = true;
+    if (!loadHistory()) {
+        const Error error = failure(sqlite().errcode(m_connection->db));
+        rollback();
+        return error;
+    }
+    return {};
+}
+
+Result<void> WorkDatabase::insertName(const ResultRow &row)
 {
     return insertNames({&row, 1});
 }
 
-bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
+Result<void> WorkDatabase::insertNames(std::span<const ResultRow> rows)
 {
     if (!isOpen())
-        return false;
+        return notOpen();
     Connection &c = *m_connection;
     const Sqlite &api = sqlite();
     // In blocks of 2^k rows, one statement each: a statement's own work (the AUTOINCREMENT counter is read and
@@ -398,7 +441,7 @@ bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
             for (size_t r = 1; r < block.size(); ++r)
                 sql += ", (?, ?, ?, ?, ?, ?, ?)";
             if (!c.statement(slot, sql.c_str()))
-                return false;
+                return failure(api.errcode(c.db));
         }
         qsizetype length = 0;
         for (const ResultRow &row : block)
@@ -416,49 +459,55 @@ bool WorkDatabase::insertNames(std::span<const ResultRow> rows)
                 ok = bindUtf8(api, slot, ++index, start, out - start);
             }
         }
-        ok = ok && api.step(slot) == SQLITE_DONE;
+        const int rc = ok ? api.step(slot) : api.errcode(c.db);
         api.reset(slot);
-        if (!ok)
-            return false;
+        if (rc != SQLITE_DONE)
+            return failure(rc);
     }
-    return true;
+    return {};
 }
 
-bool WorkDatabase::recordFirstCharacter(const QString &firstCharacter)
+Result<void> WorkDatabase::recordFirstCharacter(const QString &firstCharacter)
 {
     if (!isOpen())
-        return false;
+        return notOpen();
     if (!m_inTransaction) {
         // A write of its own.
-        if (!begin())
-            return false;
-        return recordFirstCharacter(firstCharacter) && commit();
+        if (const Result<void> begun = begin(); !begun)
+            return begun;
+        if (const Result<void> recorded = recordFirstCharacter(firstCharacter); !recorded)
+            return recorded;
+        return commit();
     }
     if (m_historyRow && m_history.contains(firstCharacter))
-        return true;
+        return {};
     m_history += firstCharacter;
     m_historyChanged = true;
-    return true;
+    return {};
 }
 
-bool WorkDatabase::commit()
+Result<void> WorkDatabase::commit()
 {
     if (!m_inTransaction)
-        return true;
+        return {};
     Connection &c = *m_connection;
-    if ((!m_historyChanged || writeHistory()) && c.run(c.commit, "COMMIT")) {
+    int rc = m_historyChanged && !writeHistory() ? sqlite().errcode(c.db) : SQLITE_OK;
+    if (rc == SQLITE_OK)
+        rc = c.run(c.commit, "COMMIT");
+    if (rc == SQLITE_DONE) {
         m_inTransaction = false;
-        return true;
+        return {};
     }
+    const Error error = failure(rc);
     rollback();
-    return false;
+    return error;
 }
 
-bool WorkDatabase::finishFirstCharacter(const QString &firstCharacter)
+Result<void> WorkDatabase::finishFirstCharacter(const QString &firstCharacter)
 {
-    if (!recordFirstCharacter(firstCharacter)) {
+    if (const Result<void> recorded = recordFirstCharacter(firstCharacter); !recorded) {
         rollback();
-        return false;
+        return recorded;
     }
     return commit();
 }

@@ -367,9 +367,9 @@ ScoreReport buildScoreReport(const QString &directory, const QString &surname, c
     const QString dir = directory.isEmpty() ? dataDirectory() : directory;
     QDir().mkpath(dir);
     const bool pageWritten =
-        writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf2011.htm")), QString(page).remove(marker));
+        writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf2011.htm")), QString(page).remove(marker)).ok();
     page.replace(marker, section);
-    const bool textWritten = writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf.txt")), text);
+    const bool textWritten = writeGbkFile(QDir(dir).filePath(QStringLiteral("NamePf.txt")), text).ok();
 
     report.page = page;
     report.text = text;

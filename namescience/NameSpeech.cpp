@@ -48,7 +48,7 @@ int collect(short *samples, int count, espeak_EVENT *events)
 }
 
 // espeak-ng is set up once per process; 0 when it could not be.
-int sampleRate(QString *error)
+int sampleRate()
 {
     static int rate = -1;
     if (rate < 0) {
@@ -62,9 +62,6 @@ int sampleRate(QString *error)
             rate = 0;
         }
     }
-    if (rate == 0 && error)
-        *error = QStringLiteral("无法使用 espeak-ng 的普通话语音（") + QLatin1String(speechVoice()) +
-                 QStringLiteral("），请安装 espeak-ng-data");
     return rate;
 }
 
@@ -109,37 +106,33 @@ QString speechText(const QString &surname, const QString &givenName)
     return checkNameQuality(surname, givenName).readings.join(QLatin1Char(' '));
 }
 
-std::optional<SpeechAudio> synthesizePinyin(const QString &pinyinText, QString *error)
+Result<SpeechAudio> synthesizePinyin(const QString &pinyinText)
 {
     // Only numbered syllables reach the synthesiser: anything else would be read letter by letter.
     static const QRegularExpression syllables(QStringLiteral("^[a-zü]+[1-5]?( [a-zü]+[1-5]?)*$"));
     QString text = pinyinText.trimmed().toLower();
     text.replace(QChar(0xFC), QLatin1Char('v'));
-    if (text.isEmpty() || !syllables.match(text).hasMatch()) {
-        if (error)
-            *error = QStringLiteral("没有可朗读的拼音：") + pinyinText;
-        return std::nullopt;
-    }
+    if (text.isEmpty() || !syllables.match(text).hasMatch())
+        return failure(ErrorKind::BadInput, QStringLiteral("没有可朗读的拼音：") + pinyinText);
     QMutexLocker lock(&speechMutex());
-    const int rate = sampleRate(error);
+    const int rate = sampleRate();
     if (rate <= 0)
-        return std::nullopt;
+        return failure(ErrorKind::DataMissing, QStringLiteral("无法使用 espeak-ng 的普通话语音（") +
+                                                   QLatin1String(speechVoice()) +
+                                                   QStringLiteral("），请安装 espeak-ng-data"));
     SpeechAudio audio;
     audio.sampleRate = rate;
     const QByteArray utf8 = text.toUtf8();
     const espeak_ERROR result = espeak().synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
                                                espeakCHARS_UTF8, nullptr, &audio.pcm);
-    if (result != EE_OK || audio.pcm.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("espeak-ng 未能朗读：") + text;
-        return std::nullopt;
-    }
+    if (result != EE_OK || audio.pcm.isEmpty())
+        return failure(ErrorKind::DataMissing, QStringLiteral("espeak-ng 未能朗读：") + text);
     return audio;
 }
 
-std::optional<SpeechAudio> synthesizeName(const QString &surname, const QString &givenName, QString *error)
+Result<SpeechAudio> synthesizeName(const QString &surname, const QString &givenName)
 {
-    return synthesizePinyin(speechText(surname, givenName), error);
+    return synthesizePinyin(speechText(surname, givenName));
 }
 
 } // namespace lumio

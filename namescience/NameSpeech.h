@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,10 +30,10 @@ inline const char *speechVoice()
     return "cmn-latn-pinyin";
 }
 
-/// Speaks `pinyinText` (numbered syllables) with espeak-ng; nothing and `error` set when espeak-ng or its voice
-/// is missing. Serialised: espeak-ng keeps one global state.
-std::optional<SpeechAudio> synthesizePinyin(const QString &pinyinText, QString *error = nullptr);
+/// Speaks `pinyinText` (numbered syllables) with espeak-ng; BadInput for a text that is not numbered pinyin,
+/// DataMissing when espeak-ng or its voice is missing. Serialised: espeak-ng keeps one global state.
+Result<SpeechAudio> synthesizePinyin(const QString &pinyinText);
 /// The full name spoken with its tones.
-std::optional<SpeechAudio> synthesizeName(const QString &surname, const QString &givenName, QString *error = nullptr);
+Result<SpeechAudio> synthesizeName(const QString &surname, const QString &givenName);
 
 } // namespace lumio

@@ -137,7 +137,8 @@ void NicknameWindow::generate()
     if (m_hasName->isChecked()) {
         const QString given = nicknameExistingName(m_name->text(), m_surname);
         if (const QString problem = givenNameProblem(given); !given.isEmpty() && !problem.isEmpty()) {
-            prompts().information(this, QStringLiteral("提示"), QStringLiteral("已有大名：") + problem);
+            showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"), QStringLiteral("已有大名：") + problem,
+                        lcModes());
             m_name->setFocus();
             return;
         }
@@ -195,9 +196,10 @@ void NicknameWindow::rateTyped()
     const auto row = rateNickname(m_surname, answer, &unreadable);
     if (!row) {
         // The list stays as it was: nothing rated replaces it.
-        prompts().information(this, QStringLiteral("提示"),
-                              QStringLiteral("小名“") + answer + QStringLiteral("”中的“") + unreadable +
-                                  QStringLiteral("”没有汉字读音，无法测算，请输入汉字小名。"));
+        showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"),
+                    QStringLiteral("小名“") + answer + QStringLiteral("”中的“") + unreadable +
+                        QStringLiteral("”没有汉字读音，无法测算，请输入汉字小名。"),
+                    lcModes());
         return;
     }
     m_list->setRowCount(0);
@@ -261,7 +263,7 @@ NicknameWindow *openNicknameWindow(QWidget *parent, const QString &surname, cons
 {
     const QString cleaned = cleanNamePart(surname);
     if (const QString problem = surnameProblem(cleaned); !problem.isEmpty()) {
-        prompts().information(parent, QStringLiteral("提示"), problem);
+        showFailure(parent, ErrorKind::BadInput, QStringLiteral("提示"), problem, lcModes());
         return nullptr;
     }
     auto *window = new NicknameWindow(cleaned, settings, parent);

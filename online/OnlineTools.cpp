@@ -1,6 +1,7 @@
 #include "online/OnlineTools.h"
 
 #include "base/GbkText.h"
+#include "base/Result.h"
 #include "base/ServerAddresses.h"
 #include "online/OnlineQuery.h"
 
@@ -41,7 +42,7 @@ QByteArray sendOnlineRequest(const OnlineRequest &request)
 
 QString connectionFailedText()
 {
-    return QStringLiteral("连接服务器失败,请检测您的网络或稍后再试");
+    return errorText(ErrorKind::ServerUnreachable);
 }
 
 QString contentPath(const QString &path)
@@ -280,7 +281,9 @@ bool writeAnalysisPage(const QString &page)
         return false;
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return writeFileAtomically(
-        path, toGbk(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">") + page));
+               path,
+               toGbk(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">") + page))
+        .ok();
 }
 
 } // namespace lumio

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <cerrno>
+
 namespace lumio {
 
 namespace {
@@ -46,10 +48,27 @@ const Sample samples[] = {
 
 const QString crlf = QStringLiteral("\r\n");
 
-void setError(QString *error, const QString &text)
+// What a failed statement on the list at `path` means for the user: SQLite's code says damaged, full, read-only
+// or busy.
+Error sqlFailure(const QSqlError &error, const QString &path)
 {
-    if (error)
-        *error = text;
+    const QString cause = path + QStringLiteral(": ") + error.text();
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff;
+    switch (known ? code : -1) {
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return Error{ErrorKind::FileDamaged, cause, 0,
+                     QStringLiteral("诗词自选列表文件已损坏：%1。请删除或移走它后再试").arg(path)};
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return Error{ErrorKind::FileBusy, cause};
+    default: {
+        Error failed = fileWriteError(path, code == 13 /* SQLITE_FULL */ ? ENOSPC : 0);
+        failed.cause = cause;
+        return failed;
+    }
+    }
 }
 
 } // namespace
@@ -67,10 +86,11 @@ PoemPickDatabase::~PoemPickDatabase()
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-bool PoemPickDatabase::open(QString *error)
+Result<void> PoemPickDatabase::open()
 {
     if (isOpen())
-        return true;
+        return {};
+    Result<void> opened;
     const bool existed = QFileInfo::exists(m_path);
     const QString name = QStringLiteral("poempick_") + QString::number(connectionCounter.fetchAndAddRelaxed(1));
     {
@@ -81,14 +101,14 @@ bool PoemPickDatabase::open(QString *error)
             QSqlQuery probe(db);
             ok = probe.exec(QStringLiteral("select count(*) from zxlist"));
             if (!ok)
-                setError(error, probe.lastError().text());
+                opened = sqlFailure(probe.lastError(), m_path);
         } else if (!ok) {
-            setError(error, db.lastError().text());
+            opened = sqlFailure(db.lastError(), m_path);
         }
         if (ok) {
             m_connection = name;
-            if (!existed && !create(error))
-                ok = false;
+            opened = existed ? Result<void>() : create();
+            ok = opened.ok();
         }
         if (!ok) {
             m_connection.clear();
@@ -99,12 +119,12 @@ bool PoemPickDatabase::open(QString *error)
         QSqlDatabase::removeDatabase(name);
         if (!existed)
             QFile::remove(m_path);
-        return false;
+        return opened;
     }
-    return true;
+    return {};
 }
 
-bool PoemPickDatabase::create(QString *error)
+Result<void> PoemPickDatabase::create()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
@@ -134,11 +154,13 @@ bool PoemPickDatabase::create(QString *error)
     // The next auto-number is 34, as in the carried file.
     ok = ok && q.exec(QStringLiteral("update sqlite_sequence set seq = 33 where name = 'zxlist'"));
     if (!ok) {
-        setError(error, q.lastError().text());
+        const Error error = sqlFailure(q.lastError(), m_path);
         db.rollback();
-        return false;
+        return error;
     }
-    return db.commit();
+    if (!db.commit())
+        return sqlFailure(db.lastError(), m_path);
+    return {};
 }
 
 PoemPickAdd PoemPickDatabase::add(const QString &surname, const QString &fullName, const QString &score,
@@ -147,8 +169,14 @@ PoemPickAdd PoemPickDatabase::add(const QString &surname, const QString &fullNam
     PoemPickAdd r;
     if (fullName.isEmpty())
         return r;
-    if (favourites)
-        favourites->add(fullName);
+    if (favourites) {
+        if (const Result<FavouritesChange> added = favourites->add(fullName); !added) {
+            r.message =
+                QStringLiteral("加入自选列表失败 [") + fullName + QStringLiteral("] ") + errorText(added.error());
+            r.caption = QStringLiteral("加入自选列表失败 [") + fullName + QLatin1Char(']');
+            return r;
+        }
+    }
     const QStringList chars = textCharacters(fullName);
     const QString given = chars.mid(std::max<qsizetype>(0, chars.size() - 2)).join(QString());
     const QString excerpt = poemExcerpt(poemText, given);
@@ -223,35 +251,29 @@ QList<PoemPickRow> PoemPickDatabase::load(const QString &surname, bool *ok) cons
     return rows;
 }
 
-bool PoemPickDatabase::remove(int id, QString *error)
+Result<void> PoemPickDatabase::remove(int id)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    if (!isOpen() || !q.prepare(QStringLiteral("delete from zxlist where id = ?"))) {
-        setError(error, q.lastError().text());
-        return false;
-    }
+    if (!isOpen() || !q.prepare(QStringLiteral("delete from zxlist where id = ?")))
+        return sqlFailure(q.lastError(), m_path);
     q.addBindValue(id);
-    if (!q.exec() || q.numRowsAffected() < 1) {
-        setError(error, q.lastError().text());
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return sqlFailure(q.lastError(), m_path);
+    if (q.numRowsAffected() < 1)
+        return failure(ErrorKind::DataMissing, QStringLiteral("该记录已不存在"));
+    return {};
 }
 
-bool PoemPickDatabase::clear(const QString &surname, QString *error)
+Result<void> PoemPickDatabase::clear(const QString &surname)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!isOpen() ||
-        !q.prepare(QStringLiteral("delete from zxlist where aaaaa = '1' or (自选_姓氏 = ? and aaaaa is null)"))) {
-        setError(error, q.lastError().text());
-        return false;
-    }
+        !q.prepare(QStringLiteral("delete from zxlist where aaaaa = '1' or (自选_姓氏 = ? and aaaaa is null)")))
+        return sqlFailure(q.lastError(), m_path);
     q.addBindValue(surname);
-    if (!q.exec()) {
-        setError(error, q.lastError().text());
-        return false;
-    }
-    return true;
+    if (!q.exec())
+        return sqlFailure(q.lastError(), m_path);
+    return {};
 }
 
 bool PoemPickDatabase::row(int id, QString *name, QString *source, QString *poemText) const

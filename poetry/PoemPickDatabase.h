@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include <QList>
 #include <QString>
 
@@ -38,8 +39,8 @@ public:
     PoemPickDatabase &operator=(const PoemPickDatabase &) = delete;
 
     /// Opens the file, creating it with the sample rows (next id 34) when missing; an existing file is never
-    /// rewritten. False with `error` when it cannot be opened or is not a pick list.
-    bool open(QString *error = nullptr);
+    /// rewritten. Fails when it cannot be opened or made, or is not a pick list (FileDamaged).
+    Result<void> open();
     bool isOpen() const { return !m_connection.isEmpty(); }
     const QString &path() const { return m_path; }
 
@@ -48,15 +49,15 @@ public:
                     const QString &poemText, FavouritesFile *favourites = nullptr);
     /// The list: the sample rows, a separator when there were any, then the surname's own rows.
     QList<PoemPickRow> load(const QString &surname, bool *ok = nullptr) const;
-    /// Deletes a row by id; false on failure or when no row had that id.
-    bool remove(int id, QString *error = nullptr);
-    /// Deletes the rows the list of this surname shows (sample rows and the surname's own); false on failure.
-    bool clear(const QString &surname, QString *error = nullptr);
+    /// Deletes a row by id; DataMissing when no row had that id.
+    Result<void> remove(int id);
+    /// Deletes the rows the list of this surname shows (sample rows and the surname's own).
+    Result<void> clear(const QString &surname);
     /// Full name, source title and poem text of a row; false when the id is unknown.
     bool row(int id, QString *name, QString *source, QString *poemText) const;
 
 private:
-    bool create(QString *error);
+    Result<void> create();
     QString m_path;
     QString m_connection;
 };

@@ -643,61 +643,54 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::fromText(const QByteArray &gbk
     return corpus;
 }
 
-bool PoetryCorpus::writeIndex(const QString &corpusPath, const QString &indexPath, QString *error)
+Result<void> PoetryCorpus::writeIndex(const QString &corpusPath, const QString &indexPath)
 {
     QFile corpusFile(corpusPath);
-    if (!corpusFile.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = corpusFile.errorString();
-        return false;
-    }
+    if (!corpusFile.open(QIODevice::ReadOnly))
+        return Error{ErrorKind::DataMissing, corpusPath + QStringLiteral(": ") + corpusFile.errorString()};
     const quint64 fingerprint = fileFingerprint(corpusFile);
     const quint64 size = quint64(corpusFile.size());
     corpusFile.close();
-    const QByteArray text = readCorpusText(corpusPath, error);
+    QString error;
+    const QByteArray text = readCorpusText(corpusPath, &error);
     if (text.isEmpty())
-        return false;
+        return Error{ErrorKind::DataMissing, corpusPath + QStringLiteral(": ") + error};
     ImageWriter writer;
     writer.parse(text);
     QByteArray image;
-    if (!writer.finish(image, size, fingerprint, error))
-        return false;
+    if (!writer.finish(image, size, fingerprint, &error))
+        return Error{ErrorKind::FileDamaged, corpusPath + QStringLiteral(": ") + error};
     QSaveFile out(indexPath);
     if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit()) {
-        if (error)
-            *error = out.errorString();
-        return false;
+        Error failed = fileWriteError(indexPath, 0, image.size());
+        failed.cause += QStringLiteral(" (") + out.errorString() + u')';
+        return failed;
     }
-    return true;
+    return {};
 }
 
-std::shared_ptr<const PoetryCorpus> PoetryCorpus::openIndex(const QString &indexPath, const QString &corpusPath,
-                                                            QString *error)
+Result<std::shared_ptr<const PoetryCorpus>> PoetryCorpus::openIndex(const QString &indexPath, const QString &corpusPath)
 {
     std::shared_ptr<PoetryCorpus> corpus(new PoetryCorpus);
     Image &image = *corpus->m_image;
     image.file.setFileName(indexPath);
-    if (!image.file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = image.file.errorString();
-        return nullptr;
-    }
+    if (!image.file.open(QIODevice::ReadOnly))
+        return Error{ErrorKind::DataMissing, indexPath + QStringLiteral(": ") + image.file.errorString()};
+    QString error;
     const uchar *data = image.file.map(0, image.file.size());
-    if (!data || !image.attach(data, quint64(image.file.size()), error))
-        return nullptr;
+    if (!data || !image.attach(data, quint64(image.file.size()), &error))
+        return Error{ErrorKind::FileDamaged, indexPath + QStringLiteral(": ") + error};
     if (!corpusPath.isEmpty()) {
         QFile corpusFile(corpusPath);
         if (!corpusFile.open(QIODevice::ReadOnly) || quint64(corpusFile.size()) != image.header.corpusSize ||
-            fileFingerprint(corpusFile) != image.header.fingerprint) {
-            if (error)
-                *error = QStringLiteral("the poetry index belongs to another corpus");
-            return nullptr;
-        }
+            fileFingerprint(corpusFile) != image.header.fingerprint)
+            return Error{ErrorKind::FileDamaged,
+                         indexPath + QStringLiteral(": the poetry index belongs to another corpus")};
     }
-    return corpus;
+    return std::shared_ptr<const PoetryCorpus>(std::move(corpus));
 }
 
-std::shared_ptr<const PoetryCorpus> PoetryCorpus::load(const QString &path, QString *error)
+Result<std::shared_ptr<const PoetryCorpus>> PoetryCorpus::load(const QString &path)
 {
     // Beside the corpus (a test's or a copied tree), else the one the build wrote into the installed layout.
     const QStringList indexes{QFileInfo(path).absolutePath() + QStringLiteral("/poems.idx"),
@@ -708,8 +701,13 @@ std::shared_ptr<const PoetryCorpus> PoetryCorpus::load(const QString &path, QStr
                 return corpus;
         }
     }
-    const QByteArray text = readCorpusText(path, error);
-    return text.isEmpty() ? nullptr : fromText(text);
+    QString error;
+    const QByteArray text = readCorpusText(path, &error);
+    std::shared_ptr<const PoetryCorpus> corpus = text.isEmpty() ? nullptr : fromText(text);
+    if (!corpus)
+        return Error{ErrorKind::DataMissing,
+                     path + QStringLiteral(": ") + (error.isEmpty() ? QStringLiteral("no corpus") : error)};
+    return corpus;
 }
 
 int PoetryCorpus::size() const
@@ -947,7 +945,8 @@ std::shared_future<std::shared_ptr<const PoetryCorpus>> corpusFuture(const QStri
     auto it = map.find(path);
     if (it == map.end()) {
         auto future = std::async(std::launch::async, [path] {
-                          return path.isEmpty() ? std::shared_ptr<const PoetryCorpus>() : PoetryCorpus::load(path);
+                          return path.isEmpty() ? std::shared_ptr<const PoetryCorpus>()
+                                                : PoetryCorpus::load(path).valueOr(nullptr);
                       }).share();
         it = map.emplace(path, future).first;
     }

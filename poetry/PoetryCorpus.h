@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -60,13 +61,13 @@ public:
     static std::shared_ptr<const PoetryCorpus> fromText(const QByteArray &gbk);
     /// Loads a corpus file (zstd-compressed when its name ends with ".zst", else plain): through its index file
     /// ("poems.idx" beside it, else share/lumio/poetry/poems.idx of the installed layout) when that matches the file,
-    /// else by parsing the text; nullptr on failure.
-    static std::shared_ptr<const PoetryCorpus> load(const QString &path, QString *error = nullptr);
-    /// Maps an index file; nullptr when it is not one or (with a corpus path) was written from another corpus.
-    static std::shared_ptr<const PoetryCorpus> openIndex(const QString &indexPath, const QString &corpusPath = {},
-                                                         QString *error = nullptr);
-    /// Writes the index file of a corpus file (the build does this once); false with `error` on failure.
-    static bool writeIndex(const QString &corpusPath, const QString &indexPath, QString *error = nullptr);
+    /// else by parsing the text; DataMissing when the file cannot be read or holds no corpus.
+    static Result<std::shared_ptr<const PoetryCorpus>> load(const QString &path);
+    /// Maps an index file; FileDamaged when it is not one or (with a corpus path) was written from another corpus.
+    static Result<std::shared_ptr<const PoetryCorpus>> openIndex(const QString &indexPath,
+                                                                 const QString &corpusPath = {});
+    /// Writes the index file of a corpus file (the build does this once).
+    static Result<void> writeIndex(const QString &corpusPath, const QString &indexPath);
 
     int size() const;
     std::optional<Poem> poem(int id) const;

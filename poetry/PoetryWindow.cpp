@@ -177,14 +177,17 @@ PoetryWindow::PoetryWindow(PoetryWindowSetup setup, QWidget *parent)
         warmContentPoetryCorpus(m_setup.contentRoot);
 
     m_picks = std::make_unique<PoemPickDatabase>(m_setup.dataDirectory + PoemPickDatabase::fileName());
-    QString error;
-    if (!m_picks->open(&error))
-        prompts().information(this, noticeTitle,
-                              QStringLiteral("无法打开自选列表 ") + m_picks->path() + QStringLiteral("\r\n") + error);
+    if (const Result<void> opened = m_picks->open(); !opened) {
+        Error error = opened.error();
+        error.message =
+            QStringLiteral("无法打开自选列表 ") + m_picks->path() + QStringLiteral("\r\n") + errorText(error);
+        showFailure(this, error, noticeTitle, lcModes());
+    }
 
     buildPages();
-    writeFileAtomically(m_setup.dataDirectory + QStringLiteral("backpic.gif"), poetryBackgroundGif());
-    writeGbkFile(m_setup.dataDirectory + QStringLiteral("wordhelp.htm"), poetryHelpPage());
+    // Pictures and help the pages refer to; the window shows its pages from memory, so a missing copy costs little.
+    (void)writeFileAtomically(m_setup.dataDirectory + QStringLiteral("backpic.gif"), poetryBackgroundGif());
+    (void)writeGbkFile(m_setup.dataDirectory + QStringLiteral("wordhelp.htm"), poetryHelpPage());
     m_browser->setSearchPaths({m_setup.dataDirectory});
     m_browser->setHtml(poetryHelpPage());
 
@@ -560,7 +563,7 @@ void PoetryWindow::searchLines()
     const QString text = m_lineSearch->text().trimmed();
     const qsizetype n = text.toUcs4().size();
     if (!isHanText(text) || n > 10) {
-        prompts().information(this, noticeTitle, QStringLiteral("请输入一到十个汉字"));
+        showFailure(this, ErrorKind::BadInput, noticeTitle, QStringLiteral("请输入一到十个汉字"), lcModes());
         return;
     }
     const bool pair = m_pairBox->isChecked() && n == 2;
@@ -617,7 +620,7 @@ void PoetryWindow::poemChanged()
               }
               m_pageText = *answer;
               const QString shown = poemDisplayPage(*answer);
-              writeGbkFile(m_setup.dataDirectory + QStringLiteral("word_temp.htm"), shown);
+              (void)writeGbkFile(m_setup.dataDirectory + QStringLiteral("word_temp.htm"), shown);
               m_browser->setHtml(shown);
               setStatus(QStringLiteral("查询完成!"));
               m_useButton->setEnabled(true);
@@ -627,7 +630,7 @@ void PoetryWindow::poemChanged()
 void PoetryWindow::usePoem()
 {
     if (m_pageText.isEmpty()) {
-        prompts().information(this, noticeTitle, QStringLiteral("请先选择一首诗词"));
+        showFailure(this, ErrorKind::BadInput, noticeTitle, QStringLiteral("请先选择一首诗词"), lcModes());
         return;
     }
     m_hint->hide();
@@ -686,7 +689,8 @@ void PoetryWindow::generate()
 {
     const QStringList chars = tickedCharacters(gridCells());
     if (chars.isEmpty()) {
-        prompts().information(this, noticeTitle, QStringLiteral("请在左边诗词中勾选允许用于取名的字"));
+        showFailure(this, ErrorKind::BadInput, noticeTitle, QStringLiteral("请在左边诗词中勾选允许用于取名的字"),
+                    lcModes());
         return;
     }
     m_generateButton->setEnabled(false);
@@ -807,7 +811,7 @@ void PoetryWindow::showNameRows()
 void PoetryWindow::filterNames()
 {
     if (m_names.isEmpty()) {
-        prompts().information(this, noticeTitle, QStringLiteral("请先生成名字，再按评分筛选"));
+        showFailure(this, ErrorKind::BadInput, noticeTitle, QStringLiteral("请先生成名字，再按评分筛选"), lcModes());
         return;
     }
     QString text = QString::number(m_minScore > 0 ? m_minScore : 90);
@@ -817,7 +821,7 @@ void PoetryWindow::filterNames()
     bool ok = false;
     const int minimum = text.trimmed().toInt(&ok);
     if (!ok || minimum < 0 || minimum > 100) {
-        prompts().information(this, noticeTitle, QStringLiteral("请输入0到100之间的分数"));
+        showFailure(this, ErrorKind::BadInput, noticeTitle, QStringLiteral("请输入0到100之间的分数"), lcModes());
         return;
     }
     m_minScore = minimum;
@@ -831,10 +835,10 @@ void PoetryWindow::exportNames()
 {
     m_exportButton->setEnabled(false);
     const QString path = m_setup.dataRoot + QStringLiteral("temp.txt");
-    if (writeGbkFile(path, poemNamesExportText(shownNames())))
+    if (const Result<void> written = writeGbkFile(path, poemNamesExportText(shownNames())); written)
         desktop::announceWrittenFile(this, path, QStringLiteral("名字列表"));
     else
-        prompts().information(this, noticeTitle, QStringLiteral("无法写入 ") + path);
+        showFailure(this, written.error(), noticeTitle, lcModes());
     m_exportButton->setEnabled(true);
 }
 
@@ -864,10 +868,10 @@ void PoetryWindow::showPickSource()
     if (id <= 0 || !m_picks->row(id, &name, &source, &text))
         return;
     const QString path = m_setup.dataDirectory + QStringLiteral("shici.htm");
-    if (writeGbkFile(path, poemPickSourcePage(name, source, text)))
+    if (const Result<void> written = writeGbkFile(path, poemPickSourcePage(name, source, text)); written)
         PageViewer::open(this, name + QStringLiteral("的诗词来源"), path);
     else
-        prompts().information(this, noticeTitle, QStringLiteral("无法写入 ") + path);
+        showFailure(this, written.error(), noticeTitle, lcModes());
 }
 
 void PoetryWindow::reviewPick()
@@ -887,10 +891,15 @@ void PoetryWindow::deletePick()
         return;
     if (!prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否删除 ") + name + QLatin1Char('?')))
         return;
-    FavouritesFile(FavouritesFile::pathFor(m_setup.dataDirectory, m_setup.surname, m_setup.boy)).remove(name);
-    QString error;
-    if (!m_picks->remove(m_pickModel->cell(row, 6).toInt(), &error))
-        prompts().information(this, noticeTitle, QStringLiteral("删除失败 [") + name + QStringLiteral("] ") + error);
+    if (const auto removed =
+            FavouritesFile(FavouritesFile::pathFor(m_setup.dataDirectory, m_setup.surname, m_setup.boy)).remove(name);
+        !removed)
+        showFailure(this, removed.error(), noticeTitle, lcModes());
+    if (const Result<void> removed = m_picks->remove(m_pickModel->cell(row, 6).toInt()); !removed) {
+        Error error = removed.error();
+        error.message = QStringLiteral("删除失败 [") + name + QStringLiteral("] ") + errorText(error);
+        showFailure(this, error, noticeTitle, lcModes());
+    }
     reloadPickList();
 }
 
@@ -898,9 +907,11 @@ void PoetryWindow::clearPicks()
 {
     if (!prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否删除以上所有名字?")))
         return;
-    QString error;
-    if (!m_picks->clear(m_setup.surname, &error))
-        prompts().information(this, noticeTitle, QStringLiteral("清空失败 ") + error);
+    if (const Result<void> cleared = m_picks->clear(m_setup.surname); !cleared) {
+        Error error = cleared.error();
+        error.message = QStringLiteral("清空失败 ") + errorText(error);
+        showFailure(this, error, noticeTitle, lcModes());
+    }
     reloadPickList();
 }
 
@@ -911,10 +922,10 @@ void PoetryWindow::exportPicks()
         prompts().question(this, QStringLiteral("询问"), QStringLiteral("是否同时导出名字和相关信息?"));
     QList<PoemPickRow> rows = m_picks->load(m_setup.surname);
     const QString path = m_setup.dataRoot + QStringLiteral("temp.txt");
-    if (writeGbkFile(path, poemPickExportText(rows, details)))
+    if (const Result<void> written = writeGbkFile(path, poemPickExportText(rows, details)); written)
         desktop::announceWrittenFile(this, path, QStringLiteral("收藏的名字"));
     else
-        prompts().information(this, noticeTitle, QStringLiteral("无法写入 ") + path);
+        showFailure(this, written.error(), noticeTitle, lcModes());
     m_pickExportButton->setEnabled(true);
 }
 
@@ -922,7 +933,7 @@ PoetryWindow *openPoetryWindow(PoetryWindowSetup setup, QWidget *owner)
 {
     setup.surname = cleanNamePart(setup.surname);
     if (const QString problem = surnameProblem(setup.surname); !problem.isEmpty()) {
-        prompts().information(owner, QStringLiteral("提示"), problem);
+        showFailure(owner, ErrorKind::BadInput, QStringLiteral("提示"), problem, lcModes());
         return nullptr;
     }
     auto *w = new PoetryWindow(std::move(setup), owner);

@@ -117,11 +117,12 @@ void NameScoringWindow::writeReport()
     const ScoreReport report =
         buildScoreReport(own, m_request.surname, m_request.givenName, m_request.year, m_request.month, m_request.day);
     if (report.page.isEmpty() && !report.message.isEmpty())
-        prompts().information(this, QStringLiteral("提示"), report.message);
+        showFailure(this, ErrorKind::DataMissing, QStringLiteral("提示"), report.message, lcScoring());
     m_text = report.text;
     // Without a report the tab shows an empty page rather than an old report of another name.
     const QString path = own + QStringLiteral("NamePf.htm");
-    writeGbkFile(path, report.page);
+    if (const Result<void> written = writeGbkFile(path, report.page); !written)
+        showFailure(this, written.error(), QStringLiteral("提示"), lcScoring());
     // The shared copies in the data folder stay as before for whatever else reads them.
     const QString shared = dataDirectory();
     if (own != shared) {

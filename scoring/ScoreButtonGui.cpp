@@ -37,20 +37,23 @@ void runNameScoring(QWidget *mainWindow, QLineEdit *surname, QLineEdit *givenNam
                     QComboBox *day, QPushButton *button)
 {
     if (!generationParametersLoaded()) {
-        prompts().information(mainWindow, QStringLiteral("提示"), QStringLiteral("连接服务器失败,请检查您的网络!"));
+        showFailure(mainWindow,
+                    Error{ErrorKind::ServerUnreachable, QStringLiteral("the generation parameters are not loaded")},
+                    QStringLiteral("提示"), lcScoring());
         return;
     }
     button->setEnabled(false);
     const QString surnameText = withoutSpaces(surname);
     const QString givenText = withoutSpaces(givenName);
     if (surnameText.isEmpty() || givenText.isEmpty()) {
-        prompts().information(mainWindow, QStringLiteral("信息："), QStringLiteral("请输入完整的姓名"));
+        showFailure(mainWindow, ErrorKind::BadInput, QStringLiteral("信息："), QStringLiteral("请输入完整的姓名"),
+                    lcScoring());
     } else if (!isChineseName(surnameText) || !isChineseName(givenText)) {
-        prompts().information(mainWindow, QStringLiteral("信息："), chineseOnlyMessage());
+        showFailure(mainWindow, ErrorKind::BadInput, QStringLiteral("信息："), chineseOnlyMessage(), lcScoring());
     } else if (const QString problem = surnameProblem(surnameText); !problem.isEmpty()) {
-        prompts().information(mainWindow, QStringLiteral("信息："), problem);
+        showFailure(mainWindow, ErrorKind::BadInput, QStringLiteral("信息："), problem, lcScoring());
     } else if (const QString tooLong = givenNameProblem(givenText); !tooLong.isEmpty()) {
-        prompts().information(mainWindow, QStringLiteral("信息："), tooLong);
+        showFailure(mainWindow, ErrorKind::BadInput, QStringLiteral("信息："), tooLong, lcScoring());
     } else {
         button->setText(QStringLiteral("请稍等..."));
         const ScoreRequest request{surnameText, givenText, shownNumber(year), shownNumber(month), shownNumber(day)};

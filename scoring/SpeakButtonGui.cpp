@@ -1,5 +1,6 @@
 #include "scoring/SpeakButtonGui.h"
 
+#include "base/Log.h"
 #include "base/Prompts.h"
 #include "namescience/NameSpeech.h"
 
@@ -31,9 +32,10 @@ void SpeakButton::speak()
 {
     const auto [surname, given] = m_name();
     const QString pinyin = speechText(surname, given);
-    QString error;
-    const auto audio = synthesizePinyin(pinyin, &error);
+    const Result<SpeechAudio> audio = synthesizePinyin(pinyin);
     if (!audio) {
+        const QString error = errorText(audio.error());
+        qCWarning(lcScoring).noquote() << errorLogText(audio.error());
         setToolTip(error);
         prompts().information(this, QStringLiteral("朗读"), QStringLiteral("无法朗读：") + error);
         emit failed(error);

@@ -4,6 +4,7 @@
 #include "base/UserFileLock.h"
 #include "calendar/CalendarService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,22 +86,29 @@ BirthdayFile::BirthdayFile(QString path)
 {
 }
 
-bool BirthdayFile::read(QList<Line> *lines, QString *error) const
+Result<QList<BirthdayFile::Line>> BirthdayFile::read() const
 {
-    lines->clear();
+    QList<Line> lines;
     const QFileInfo info(m_path);
     if (!info.exists() && !info.isSymLink())
-        return true;
-    if (info.isDir()) {
-        *error = QStringLiteral("无法读取 ") + m_path + QStringLiteral("：这是一个文件夹，不是生日列表文件");
-        return false;
-    }
+        return lines;
+    const QString shown = QDir::toNativeSeparators(m_path);
+    if (info.isDir())
+        return failure(ErrorKind::DataMissing,
+                       QStringLiteral("无法读取 ") + shown + QStringLiteral("：这是一个文件夹，不是生日列表文件"));
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("无法读取 ") + m_path + QStringLiteral("：") + file.errorString();
-        return false;
-    }
-    const QByteArray all = file.readAll();
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(ErrorKind::DataMissing,
+                       QStringLiteral("无法读取 ") + shown + QStringLiteral("：") + file.errorString());
+    // The whole file or nothing: a list read in part would lose its tail at the next change.
+    const QByteArray all = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failure(ErrorKind::DataMissing,
+                       QStringLiteral("无法读取 ") + shown + QStringLiteral("：") + file.errorString());
+    if (all.size() > maxBytes)
+        return failure(ErrorKind::FileDamaged,
+                       QStringLiteral("生日列表文件超过%1 MB，不像生日列表，未读取也未改动：").arg(maxBytes >> 20) +
+                           shown);
     qsizetype start = 0;
     while (start < all.size()) {
         const qsizetype lf = all.indexOf('\n', start);
@@ -114,31 +122,31 @@ bool BirthdayFile::read(QList<Line> *lines, QString *error) const
             line.end = cr ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
             start = lf + 1;
         }
-        lines->append(line);
+        lines.append(line);
     }
-    return true;
+    return lines;
 }
 
-QString BirthdayFile::write(const QList<Line> &lines) const
+Result<void> BirthdayFile::write(const QList<Line> &lines) const
 {
     QByteArray bytes;
     for (const Line &l : lines)
         bytes += l.bytes + l.end;
-    return writeFileAtomically(m_path, bytes) ? QString() : QStringLiteral("保存失败");
+    if (bytes.size() > maxBytes)
+        return failure(ErrorKind::BadInput,
+                       QStringLiteral("生日列表已达%1 MB的上限，无法再添加：").arg(maxBytes >> 20) +
+                           QDir::toNativeSeparators(m_path));
+    return writeFileAtomically(m_path, bytes);
 }
 
-QList<BirthdayRecord> BirthdayFile::records(QString *error) const
+Result<QList<BirthdayRecord>> BirthdayFile::records() const
 {
-    QList<Line> lines;
-    QString failure;
+    const Result<QList<Line>> lines = read();
+    if (!lines)
+        return lines.failure<QList<BirthdayRecord>>();
     QList<BirthdayRecord> result;
-    if (!read(&lines, &failure)) {
-        if (error)
-            *error = failure;
-        return result;
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString text = decodeLine(lines.at(i).bytes);
+    for (int i = 0; i < lines->size(); ++i) {
+        const QString text = decodeLine(lines->at(i).bytes);
         const QStringList fields = text.split(u'|');
         if (fields.size() < 2)
             continue;
@@ -152,34 +160,48 @@ QString BirthdayFile::compose(const QString &name, const QString &year, const QS
     return name + u'|' + year + u'年' + month + u'月' + day + u'日';
 }
 
-QString BirthdayFile::checkRecord(const QString &name, const QString &year, const QString &month, const QString &day)
+Result<void> BirthdayFile::checkRecord(const QString &name, const QString &year, const QString &month,
+                                       const QString &day)
 {
+    if (name.trimmed().isEmpty())
+        return failure(ErrorKind::BadInput, QStringLiteral("请输入姓名"));
     for (const QChar c : name) {
         if (c == u'|' || c.category() == QChar::Other_Control)
-            return QStringLiteral("姓名不能包含|或换行");
+            return failure(ErrorKind::BadInput, QStringLiteral("姓名不能包含|或换行"));
     }
     const QString birthday = year + u'年' + month + u'月' + day + u'日';
     if (CalendarService::parseDateText(birthday) == CalendarService::parseFailure())
-        return QStringLiteral("生日日期不正确");
+        return failure(ErrorKind::BadInput, QStringLiteral("生日日期不正确"));
     return {};
 }
 
-QString BirthdayFile::add(const QString &name, const QString &year, const QString &month, const QString &day)
+Result<QList<BirthdayFile::Line>> BirthdayFile::readForChange() const
 {
-    if (const QString bad = checkRecord(name, year, month, day); !bad.isEmpty())
-        return bad;
+    const Result<QList<Line>> lines = read();
+    if (!lines) {
+        Error error = lines.error();
+        error.message = QStringLiteral("保存失败：") + errorText(error);
+        return error;
+    }
+    return lines;
+}
+
+Result<void> BirthdayFile::add(const QString &name, const QString &year, const QString &month, const QString &day)
+{
+    if (const Result<void> checked = checkRecord(name, year, month, day); !checked)
+        return checked;
     // Another copy of the program may change the list at the same time: read, change and write under the lock.
     const UserFileLock lock(m_path);
     if (!lock.isLocked())
-        return QStringLiteral("保存失败：文件正被占用或无法写入 ") + m_path;
-    QList<Line> lines;
-    QString error;
-    if (!read(&lines, &error))
-        return QStringLiteral("保存失败：") + error;
+        return lock.failure();
+    const Result<QList<Line>> current = readForChange();
+    if (!current)
+        return current.failure<void>();
+    QList<Line> lines = *current;
     const QString record = compose(name, year, month, day);
     for (const Line &l : lines) {
         if (decodeLine(l.bytes) == record)
-            return QStringLiteral("已存在相同记录");
+            return failure(ErrorKind::BadInput, QStringLiteral("已存在相同记录"));
     }
     // A last line without its end gets one, so the new record starts a line of its own.
     if (!lines.isEmpty() && lines.last().end.isEmpty())
@@ -188,27 +210,27 @@ QString BirthdayFile::add(const QString &name, const QString &year, const QStrin
     return write(lines);
 }
 
-QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, const QString &year, const QString &month,
-                             const QString &day)
+Result<void> BirthdayFile::modify(const BirthdayRecord &old, const QString &name, const QString &year,
+                                  const QString &month, const QString &day)
 {
-    if (const QString bad = checkRecord(name, year, month, day); !bad.isEmpty())
-        return bad;
+    if (const Result<void> checked = checkRecord(name, year, month, day); !checked)
+        return checked;
     // Another copy of the program may change the list at the same time: read, change and write under the lock.
     const UserFileLock lock(m_path);
     if (!lock.isLocked())
-        return QStringLiteral("保存失败：文件正被占用或无法写入 ") + m_path;
-    QList<Line> lines;
-    QString error;
-    if (!read(&lines, &error))
-        return QStringLiteral("保存失败：") + error;
+        return lock.failure();
+    const Result<QList<Line>> current = readForChange();
+    if (!current)
+        return current.failure<void>();
+    QList<Line> lines = *current;
     if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
-        return QStringLiteral("该记录已不存在");
+        return failure(ErrorKind::DataMissing, QStringLiteral("该记录已不存在"));
     const QString record = compose(name, year, month, day);
     if (record == old.name + u'|' + old.birthday)
         return {};
     for (const Line &l : lines) {
         if (decodeLine(l.bytes) == record)
-            return QStringLiteral("已存在相同记录");
+            return failure(ErrorKind::BadInput, QStringLiteral("已存在相同记录"));
     }
     // Anything after the second field stays as it was.
     const QStringList fields = old.text.split(u'|');
@@ -217,18 +239,18 @@ QString BirthdayFile::modify(const BirthdayRecord &old, const QString &name, con
     return write(lines);
 }
 
-QString BirthdayFile::remove(const BirthdayRecord &old)
+Result<void> BirthdayFile::remove(const BirthdayRecord &old)
 {
     // Another copy of the program may change the list at the same time: read, change and write under the lock.
     const UserFileLock lock(m_path);
     if (!lock.isLocked())
-        return QStringLiteral("保存失败：文件正被占用或无法写入 ") + m_path;
-    QList<Line> lines;
-    QString error;
-    if (!read(&lines, &error))
-        return QStringLiteral("保存失败：") + error;
+        return lock.failure();
+    const Result<QList<Line>> current = readForChange();
+    if (!current)
+        return current.failure<void>();
+    QList<Line> lines = *current;
     if (old.line < 0 || old.line >= lines.size() || decodeLine(lines.at(old.line).bytes) != old.text)
-        return QStringLiteral("该记录已不存在");
+        return failure(ErrorKind::DataMissing, QStringLiteral("该记录已不存在"));
     lines.removeAt(old.line);
     return write(lines);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -39,17 +41,21 @@ public:
     explicit BirthdayFile(QString path);
 
     const QString &path() const { return m_path; }
-    /// The records in file order (lines holding "|"); a missing file gives none, and so does an unreadable one (a
-    /// folder, no permission), which sets `error` to the reason.
-    QList<BirthdayRecord> records(QString *error = nullptr) const;
+    /// Files over this size are refused whole: no list of birthdays is that long.
+    static constexpr qint64 maxBytes = 4 * 1024 * 1024;
 
-    /// "name|<y>年<m>月<d>日". Each change returns an empty text on success, else the message to show.
+    /// The records in file order (lines holding "|"); a missing file gives none. An unreadable one (a folder, no
+    /// permission) or one over maxBytes is a failure that says why.
+    Result<QList<BirthdayRecord>> records() const;
+
+    /// "name|<y>年<m>月<d>日". A refused change words itself: a bad record (BadInput), a record already there
+    /// (BadInput), a record gone (DataMissing), the file busy, unreadable or unwritable (a full disk, read-only).
     static QString compose(const QString &name, const QString &year, const QString &month, const QString &day);
-    QString add(const QString &name, const QString &year, const QString &month, const QString &day);
+    Result<void> add(const QString &name, const QString &year, const QString &month, const QString &day);
     /// Replaces the record `old` (as listed) if its line still reads the same; keeps fields after the second.
-    QString modify(const BirthdayRecord &old, const QString &name, const QString &year, const QString &month,
-                   const QString &day);
-    QString remove(const BirthdayRecord &old);
+    Result<void> modify(const BirthdayRecord &old, const QString &name, const QString &year, const QString &month,
+                        const QString &day);
+    Result<void> remove(const BirthdayRecord &old);
 
 private:
     struct Line
@@ -57,9 +63,11 @@ private:
         QByteArray bytes; // without the line end
         QByteArray end;   // "\r\n", "\n" or empty on a last line without an end
     };
-    bool read(QList<Line> *lines, QString *error) const;
-    QString write(const QList<Line> &lines) const;
-    static QString checkRecord(const QString &name, const QString &year, const QString &month, const QString &day);
+    Result<QList<Line>> read() const;
+    /// The file's lines read under its lock, for a change.
+    Result<QList<Line>> readForChange() const;
+    Result<void> write(const QList<Line> &lines) const;
+    static Result<void> checkRecord(const QString &name, const QString &year, const QString &month, const QString &day);
 
     QString m_path;
 };

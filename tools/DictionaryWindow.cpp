@@ -45,7 +45,8 @@ DictionaryWindow::DictionaryWindow(QWidget *owner, const QString &character)
             text.trimmed().isEmpty())
             return;
         if (!showCharacter(text.trimmed()))
-            prompts().information(this, QStringLiteral("提示"), QStringLiteral("对不起,未找到此字"));
+            showFailure(this, ErrorKind::DataMissing, QStringLiteral("提示"), QStringLiteral("对不起,未找到此字"),
+                        lcTools());
     });
     add(QStringLiteral("后退"), [this] { m_browser->back(); });
     add(QStringLiteral("前进"), [this] { m_browser->forward(); });

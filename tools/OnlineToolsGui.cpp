@@ -22,6 +22,12 @@ namespace {
 
 const QString kWait = QStringLiteral("请稍等...");
 
+// An empty or unusable answer: the server could not be reached, as far as the user can tell.
+Error noAnswer()
+{
+    return Error{ErrorKind::ServerUnreachable, QStringLiteral("empty or unusable answer")};
+}
+
 QString comboText(const QComboBox *box)
 {
     return box ? box->currentText() : QString();
@@ -119,7 +125,7 @@ void OnlineToolsGui::phone()
         return;
     const auto w = phoneLuckNumber(number);
     if (!w) {
-        prompts().information(m_window, QStringLiteral("提示"), invalidPhoneText());
+        showFailure(m_window, ErrorKind::BadInput, QStringLiteral("提示"), invalidPhoneText(), lcTools());
         return;
     }
     QPushButton *button = m_controls.funTools->phoneQuery();
@@ -128,7 +134,7 @@ void OnlineToolsGui::phone()
         button->setText(QStringLiteral("查询"));
         button->setEnabled(true);
         if (text.isEmpty())
-            prompts().information(m_window, QString(), connectionFailedText());
+            showFailure(m_window, noAnswer(), QString(), lcTools());
         else
             prompts().information(m_window, number.trimmed() + QStringLiteral("查询结果"), text);
         emit toolFinished(QStringLiteral("手机吉凶"));
@@ -149,7 +155,7 @@ void OnlineToolsGui::omen(Omen kind, int index, QPushButton *button)
         button->setText(QStringLiteral("开始分析"));
         button->setEnabled(true);
         if (text.isEmpty())
-            prompts().information(m_window, QString(), connectionFailedText());
+            showFailure(m_window, noAnswer(), QString(), lcTools());
         else
             prompts().information(m_window, QStringLiteral("预测结果"), text);
         emit toolFinished(QStringLiteral("民俗预测"));
@@ -171,7 +177,7 @@ void OnlineToolsGui::gender()
         button->setText(QStringLiteral("查询"));
         button->setEnabled(true);
         if (message.isEmpty())
-            prompts().information(m_window, QString(), connectionFailedText());
+            showFailure(m_window, noAnswer(), QString(), lcTools());
         else
             prompts().information(m_window, QStringLiteral("查询结果"), message);
         emit toolFinished(QStringLiteral("生男生女"));
@@ -245,12 +251,13 @@ void OnlineToolsGui::analysis(Analysis kind, QPushButton *button)
         const std::optional<QString> page = analysisPage(kind, answers);
         restoreAnalysisButtons();
         if (!page) {
-            prompts().information(m_window, QString(), connectionFailedText());
+            showFailure(m_window, noAnswer(), QString(), lcTools());
             emit toolFinished(analysisName(kind));
             return;
         }
         if (!writeAnalysisPage(*page)) {
-            prompts().information(m_window, QStringLiteral("错误"), QStringLiteral("无法写入分析结果页"));
+            showFailure(m_window, ErrorKind::FileUnwritable, QStringLiteral("错误"),
+                        QStringLiteral("无法写入分析结果页"), lcTools());
             emit toolFinished(analysisName(kind));
             return;
         }

@@ -38,12 +38,13 @@ SurnameOriginWindow::SurnameOriginWindow(QWidget *owner, const QString &surname)
             return;
         text = text.trimmed();
         if (const QString problem = surnameProblem(text); !problem.isEmpty()) {
-            prompts().information(this, QStringLiteral("提示"), problem);
+            showFailure(this, ErrorKind::BadInput, QStringLiteral("提示"), problem, lcTools());
             return;
         }
         const QString page = surnamePageName(text);
         if (page.isEmpty()) {
-            prompts().information(this, QStringLiteral("提示"), QStringLiteral("对不起,未找到此姓氏"));
+            showFailure(this, ErrorKind::DataMissing, QStringLiteral("提示"), QStringLiteral("对不起,未找到此姓氏"),
+                        lcTools());
             return;
         }
         m_surname = text;

@@ -95,7 +95,10 @@ public:
     void reload()
     {
         m_model->removeRows(0, m_model->rowCount());
-        m_records = m_file.records();
+        const Result<QList<BirthdayRecord>> read = m_file.records();
+        if (!read)
+            showFailure(&m_window, read.error(), QStringLiteral("提示"), lcTools());
+        m_records = read.valueOr({});
         const QDate today = clock::now().date();
         const QIcon icon = m_window.style()->standardIcon(QStyle::SP_FileDialogInfoView);
         for (const BirthdayRecord &r : m_records) {
@@ -169,12 +172,12 @@ private:
         m_day->setText(QString::number(date.date().day()));
     }
 
-    // A change's message, if any; the list is read again unless the boxes must keep what the user typed.
-    void report(const QString &message, bool keepBoxesOnError)
+    // A change's failure, if any; the list is read again unless the boxes must keep what the user typed.
+    void report(const Result<void> &changed, bool keepBoxesOnError)
     {
-        if (!message.isEmpty()) {
-            prompts().information(&m_window, QStringLiteral("提示"), message);
-            if (message == QStringLiteral("该记录已不存在"))
+        if (!changed) {
+            showFailure(&m_window, changed.error(), QStringLiteral("提示"), lcTools());
+            if (changed.error().kind == ErrorKind::DataMissing)
                 reload();
             else if (!keepBoxesOnError)
                 updateButtons();

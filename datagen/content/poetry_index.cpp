@@ -14,9 +14,8 @@ int main(int argc, char **argv)
         std::fputs("usage: lumio-poetry-index <corpus> <index>\n", stderr);
         return 2;
     }
-    QString error;
-    if (!lumio::PoetryCorpus::writeIndex(args.at(1), args.at(2), &error)) {
-        std::fprintf(stderr, "lumio-poetry-index: %s\n", qPrintable(error));
+    if (const lumio::Result<void> written = lumio::PoetryCorpus::writeIndex(args.at(1), args.at(2)); !written) {
+        std::fprintf(stderr, "lumio-poetry-index: %s\n", qPrintable(lumio::errorLogText(written.error())));
         return 1;
     }
     return 0;

@@ -31,7 +31,7 @@ private slots:
     void noticeFileAndFolders()
     {
         const DataFolders f = chooseDataFolders();
-        QVERIFY(f.noticeWritten);
+        QVERIFY(f.preferredRoot);
         QCOMPARE(f.dataRoot, m_dir->filePath(QStringLiteral("data/Namora/")));
         QCOMPARE(f.settingsFile, f.dataRoot + QStringLiteral("Namorasoft.p"));
         QCOMPARE(f.dataDirectory, f.dataRoot + QStringLiteral("Lumio/"));
@@ -70,7 +70,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         const DataFolders f = chooseDataFolders();
         qunsetenv("XDG_RUNTIME_DIR");
-        QVERIFY(!f.noticeWritten);
+        QVERIFY(!f.preferredRoot);
         QCOMPARE(f.dataRoot, runtime + QStringLiteral("/3d/"));
         QCOMPARE(QFileInfo(f.dataRoot).permissions() & 0x0077, QFileDevice::Permissions());
         QVERIFY(QFileInfo(f.dataDirectory).isDir());

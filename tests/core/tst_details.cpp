@@ -249,23 +249,37 @@ private slots:
         QVERIFY(girl.endsWith(QStringLiteral("/王_女_真_Name.txt")));
         FavouritesFile file(boy);
         QCOMPARE(file.read().encoding, FavouritesEncoding::None);
-        FavouritesChange c;
-        QVERIFY(file.add(QStringLiteral("王明月"), &c));
-        QVERIFY(c.changed);
-        QVERIFY(file.add(QStringLiteral("王明"), &c));
-        QVERIFY(c.changed);
-        QCOMPARE(c.count, 2);
-        QVERIFY(file.add(QStringLiteral("王明"), &c));
-        QVERIFY(!c.changed);
-        QVERIFY(file.remove(QStringLiteral("王明"), &c));
-        QVERIFY(c.changed);
+        Result<FavouritesChange> c = file.add(QStringLiteral("王明月"));
+        QVERIFY(c && c->changed);
+        c = file.add(QStringLiteral("王明"));
+        QVERIFY(c && c->changed);
+        QCOMPARE(c->count, 2);
+        c = file.add(QStringLiteral("王明"));
+        QVERIFY(c && !c->changed);
+        c = file.remove(QStringLiteral("王明"));
+        QVERIFY(c && c->changed);
         QCOMPARE(readAll(boy), toGbk(QStringLiteral("王明月\r\n")));
         QVERIFY(!QFile::exists(girl));
         QVERIFY(FavouritesFile(girl).add(QStringLiteral("王芳")));
         QCOMPARE(FavouritesFile(girl).names(), QStringList{QStringLiteral("王芳")});
-        QVERIFY(file.clear(&c));
+        c = file.clear();
+        QVERIFY(c);
         QCOMPARE(readAll(boy), QByteArray());
-        QCOMPARE(c.count, 0);
+        QCOMPARE(c->count, 0);
+
+        // One limit for a name, checked on the way in: what is added is never called damaged later.
+        const QString longest = QStringLiteral("王") + QString(FavouritesFile::maxNameLength - 1, u'明');
+        QVERIFY(file.add(longest));
+        QVERIFY(file.add(QStringLiteral("王芳")));
+        QVERIFY(!file.read().damaged);
+        for (const QString &bad : {QString(longest + u'明'), QString(5000, u'明'), QStringLiteral("王\u202E明"),
+                                   QStringLiteral("王\u200B明"), QStringLiteral("王\uFEFF明")}) {
+            const Result<FavouritesChange> refused = file.add(bad);
+            QVERIFY(!refused);
+            QCOMPARE(refused.error().kind, ErrorKind::BadInput);
+            QVERIFY(!errorText(refused.error()).isEmpty());
+        }
+        QCOMPARE(file.names(), (QStringList{longest, QStringLiteral("王芳")}));
     }
 
     void favouritesForeignEncodings_data()
@@ -325,16 +339,15 @@ private slots:
         const FavouritesContent content = file.read();
         QVERIFY(content.damaged);
         QCOMPARE(content.names, clean);
-        FavouritesChange c;
-        QVERIFY(file.add(QStringLiteral("王芳"), &c));
-        QVERIFY(c.changed);
-        QVERIFY(c.damagedCopy.contains(QStringLiteral("王_男_真_Name.txt.damaged-")));
-        QCOMPARE(readAll(c.damagedCopy), bytes);
+        const Result<FavouritesChange> c = file.add(QStringLiteral("王芳"));
+        QVERIFY(c && c->changed);
+        QVERIFY(c->damagedCopy.contains(QStringLiteral("王_男_真_Name.txt.damaged-")));
+        QCOMPARE(readAll(c->damagedCopy), bytes);
         QCOMPARE(file.names(), clean + QStringList{QStringLiteral("王芳")});
         QVERIFY(!file.read().damaged);
         // Asking for the copy again does not make another one.
         QVERIFY(writeRaw(p, bytes));
-        QCOMPARE(file.keepDamagedCopy(), c.damagedCopy);
+        QCOMPARE(file.keepDamagedCopy(), c->damagedCopy);
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.damaged-*")}).size(), 1);
     }
 
@@ -345,19 +358,18 @@ private slots:
         QVERIFY(QDir().mkpath(p));
         FavouritesFile file(p);
         QVERIFY(!file.read().readable);
-        FavouritesChange c;
-        QVERIFY(!file.add(QStringLiteral("王明"), &c));
-        QVERIFY(!c.ok);
-        QVERIFY(c.error.contains(QDir::toNativeSeparators(p)));
-        QVERIFY(!file.clear(&c));
+        const Result<FavouritesChange> c = file.add(QStringLiteral("王明"));
+        QVERIFY(!c);
+        QVERIFY(errorText(c.error()).contains(QDir::toNativeSeparators(p)));
+        QVERIFY(!file.clear());
         QVERIFY(QFileInfo(p).isDir());
 
         // A folder that is a file: the write fails, is reported and leaves nothing behind.
         QVERIFY(writeRaw(path(QStringLiteral("plain")), "x"));
         const QString q = path(QStringLiteral("plain/王_女_真_Name.txt"));
-        FavouritesChange d;
-        QVERIFY(!FavouritesFile(q).add(QStringLiteral("王明"), &d));
-        QVERIFY(d.error.contains(QDir::toNativeSeparators(q)));
+        const Result<FavouritesChange> d = FavouritesFile(q).add(QStringLiteral("王明"));
+        QVERIFY(!d);
+        QVERIFY(errorText(d.error()).contains(QDir::toNativeSeparators(q)));
         QCOMPARE(readAll(path(QStringLiteral("plain"))), QByteArray("x"));
     }
 
@@ -367,7 +379,7 @@ private slots:
         const QString p = path(QStringLiteral("shared_Name.txt"));
         const auto writer = [p](QChar mark) {
             for (int i = 0; i < 40; ++i)
-                FavouritesFile(p).add(QStringLiteral("王") + mark + QString::number(i));
+                (void)FavouritesFile(p).add(QStringLiteral("王") + mark + QString::number(i));
         };
         std::thread a(writer, QChar(u'甲')), b(writer, QChar(u'乙'));
         a.join();

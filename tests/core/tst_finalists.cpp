@@ -266,9 +266,8 @@ private slots:
         // A polyphonic surname takes its surname reading.
         QVERIFY(speechText(QStringLiteral("曾"), QStringLiteral("乐")).startsWith(QStringLiteral("zeng1 ")));
 
-        QString error;
-        const auto a = synthesizeName(QStringLiteral("王"), QStringLiteral("明轩"), &error);
-        QVERIFY2(a, qPrintable(error));
+        const Result<SpeechAudio> a = synthesizeName(QStringLiteral("王"), QStringLiteral("明轩"));
+        QVERIFY2(a, qPrintable(a ? QString() : errorText(a.error())));
         const QByteArray wav = a->wav();
         QVERIFY(wav.startsWith("RIFF"));
         QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
@@ -288,8 +287,9 @@ private slots:
         const double rising = openingPitch(*a, 100), level = openingPitch(*b, 100);
         QVERIFY2(rising > 50 && level > rising + 4, qPrintable(QStringLiteral("%1 %2").arg(rising).arg(level)));
 
-        QVERIFY(!synthesizePinyin(QStringLiteral("rm -rf /"), &error));
-        QVERIFY(!error.isEmpty());
+        const Result<SpeechAudio> refused = synthesizePinyin(QStringLiteral("rm -rf /"));
+        QVERIFY(!refused);
+        QCOMPARE(refused.error().kind, ErrorKind::BadInput);
     }
 
     void strokeDataForStandardCharacters()

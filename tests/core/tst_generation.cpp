@@ -196,7 +196,7 @@ void TestGeneration::initTestCase()
             if (computedOf(status) >= mark)
                 std::_Exit(3);
         };
-        WorkDatabase::ensureFile(run.databasePath);
+        QVERIFY(WorkDatabase::ensureFile(run.databasePath));
         runNumerology(run, sink, control);
         std::_Exit(0);
     }
@@ -522,7 +522,7 @@ void TestGeneration::failedStoreKeepsItsCharacterOpen()
 
     RunControl control;
     const Collected failed = runCollecting(run, control);
-    QVERIFY(failed.result.storageFailed);
+    QVERIFY(!failed.result.stored);
     QCOMPARE(column(failed.rows, 1), e.names); // the list itself is complete
     // Only whole first characters before the refused one are recorded, each with all of its rows.
     QStringList done;
@@ -547,7 +547,7 @@ void TestGeneration::failedStoreKeepsItsCharacterOpen()
     QVERIFY(sql(QStringLiteral("DROP TRIGGER refuse")));
     RunControl again;
     const Collected resumed = runCollecting(run, again);
-    QVERIFY(!resumed.result.storageFailed);
+    QVERIFY(resumed.result.stored);
     QCOMPARE(column(resumed.rows, 1), e.names);
     WorkDatabase db;
     QVERIFY(db.open(run.databasePath));

@@ -52,17 +52,17 @@ const QList<Writer> &writers()
              return SettingsStore(path).write(QStringLiteral("key%1").arg(k % 5), QString::number(k) + padding(k, 700));
          }},
         {"favourites", "王_男_真_Name.txt",
-         [](const QString &path, int k) { return FavouritesFile(path).add(QStringLiteral("王名%1").arg(k)); }},
+         [](const QString &path, int k) { return FavouritesFile(path).add(QStringLiteral("王名%1").arg(k)).ok(); }},
         {"birthdays", "Birthday.txt",
          [](const QString &path, int k) {
              return BirthdayFile(path)
                  .add(QStringLiteral("宝宝%1").arg(k), QStringLiteral("2020"), QStringLiteral("1"),
                       QString::number(1 + k % 28))
-                 .isEmpty();
+                 .ok();
          }},
         {"export", "名字导出.txt",
          [](const QString &path, int k) {
-             return writeGbkFile(path, QStringLiteral("导出%1\r\n").arg(k) + padding(k, 30000));
+             return writeGbkFile(path, QStringLiteral("导出%1\r\n").arg(k) + padding(k, 30000)).ok();
          }},
     };
     return list;
@@ -130,12 +130,124 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+// A file system of its own at `path` (a small tmpfs), for a full disk or a read-only data folder; needs root.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &path)
+        : m_path(path)
+    {
+        QDir().mkpath(path);
+        m_mounted =
+            ::geteuid() == 0 && QProcess::execute(QStringLiteral("mount"),
+                                                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                   QStringLiteral("size=64k"), QStringLiteral("tmpfs"), path}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), m_path});
+    }
+    bool isMounted() const { return m_mounted; }
+    /// Takes every free block.
+    bool fill() const
+    {
+        QFile filler(m_path + QStringLiteral("/filler"));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        return true;
+    }
+    bool makeReadOnly() const
+    {
+        return QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), m_path}) == 0;
+    }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+};
+
 QStringList favouritesArgs(const QString &op, const QStringList &more = {})
 {
     return QStringList{QStringLiteral("favourites"), op,
                        QStringLiteral("--surname"),  QStringLiteral("王"),
                        QStringLiteral("--gender"),   QStringLiteral("boy")} +
            more;
+}
+
+const QStringList generateArgs = {
+    QStringLiteral("generate"), QStringLiteral("--surname"), QStringLiteral("王"),
+    QStringLiteral("--gender"), QStringLiteral("boy"),       QStringLiteral("--length"),
+    QStringLiteral("3"),        QStringLiteral("--birth"),   QStringLiteral("2020-01-02-3")};
+
+// A user's data under `home` (XDG_DATA_HOME): the data folder, a list of favourites, a list of birthdays and the
+// notice, as earlier runs of the program leave them.
+struct UserData
+{
+    QString home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QString favourites, birthdays;
+    QByteArray favouritesBytes, birthdaysBytes;
+
+    bool make(const QString &homeFolder, const QString &scratch)
+    {
+        home = homeFolder;
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch + QStringLiteral("/config"));
+        env.insert(QStringLiteral("TMPDIR"), scratch + QStringLiteral("/tmp"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch + QStringLiteral("/run"));
+        QDir().mkpath(scratch + QStringLiteral("/tmp"));
+        QDir().mkpath(scratch + QStringLiteral("/run"));
+        ::chmod(QFile::encodeName(scratch + QStringLiteral("/run")).constData(), 0700);
+        if (runCli(favouritesArgs(QStringLiteral("list")), env).exitCode != 0)
+            return false;
+        favourites = home + QStringLiteral("/Namora/Lumio/王_男_真_Name.txt");
+        birthdays = home + QStringLiteral("/Namora/Lumio/Birthday.txt");
+        for (int i = 0; i < 200; ++i)
+            favouritesBytes += toGbk(QStringLiteral("王%1\r\n").arg(i));
+        birthdaysBytes = toGbk(QStringLiteral("老大|2018年3月4日\r\n老二|2020年5月6日\r\n"));
+        return writeBytes(favourites, favouritesBytes) && writeBytes(birthdays, birthdaysBytes);
+    }
+    /// Nothing went to the fallback folders.
+    bool nothingMoved(const QString &scratch) const
+    {
+        return !QFileInfo::exists(scratch + QStringLiteral("/run/3d")) &&
+               QDir(scratch + QStringLiteral("/tmp")).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
+};
+
+// Every write a user can ask for fails, says `why`, exits non-zero and keeps every line; reads still work.
+void checkWritesRefused(const UserData &data, const QString &why)
+{
+    CliRun r = runCli(favouritesArgs(QStringLiteral("add"), {QStringLiteral("王新")}), data.env);
+    QCOMPARE(r.exitCode, 1);
+    const QString favouritesError = r.lines.value(0).value(QStringLiteral("error")).toString();
+    QVERIFY2(favouritesError.contains(why), qPrintable(favouritesError));
+    r = runCli(favouritesArgs(QStringLiteral("list")), data.env);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.lines.last().value(QStringLiteral("count")).toInt(), 200);
+    QCOMPARE(bytesOf(data.favourites), data.favouritesBytes);
+
+    r = runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), data.birthdays, QStringLiteral("add"),
+                QStringLiteral("老三"), QStringLiteral("2021"), QStringLiteral("1"), QStringLiteral("2")},
+               data.env);
+    QCOMPARE(r.exitCode, 1);
+    const QString birthdaysError = r.lines.value(0).value(QStringLiteral("message")).toString();
+    QVERIFY2(birthdaysError.contains(why), qPrintable(birthdaysError));
+    r = runCli({QStringLiteral("birthdays"), QStringLiteral("--file"), data.birthdays, QStringLiteral("list")},
+               data.env);
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.lines.size(), 2);
+    QCOMPARE(bytesOf(data.birthdays), data.birthdaysBytes);
+
+    // A high-score run lists its names but cannot keep them: that is a failure.
+    r = runCli(generateArgs, data.env);
+    QVERIFY(r.exitCode != 0);
+    QVERIFY2(QString::fromUtf8(r.err).contains(why), r.err.constData());
 }
 
 } // namespace
@@ -343,6 +455,78 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), 0700);
     }
 
+    void fullDiskIsSaidAndNothingMoves()
+    {
+        QTemporaryDir dir;
+        SmallDisk disk(dir.filePath(QStringLiteral("home")));
+        if (!disk.isMounted())
+            QSKIP("a small disk needs root and tmpfs");
+        UserData data;
+        QVERIFY(data.make(dir.filePath(QStringLiteral("home")), dir.path()));
+        QVERIFY(disk.fill());
+        checkWritesRefused(data, QStringLiteral("磁盘已满"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(data.nothingMoved(dir.path()));
+    }
+
+    void readOnlyDataFolderIsUsedAsItIs()
+    {
+        QTemporaryDir dir;
+        SmallDisk disk(dir.filePath(QStringLiteral("home")));
+        if (!disk.isMounted())
+            QSKIP("a read-only disk needs root and tmpfs");
+        UserData data;
+        QVERIFY(data.make(dir.filePath(QStringLiteral("home")), dir.path()));
+        QVERIFY(disk.makeReadOnly());
+        checkWritesRefused(data, QStringLiteral("只读"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(data.nothingMoved(dir.path()));
+    }
+
+    void dataFolderWithoutWriteRightsIsUsedAsItIs()
+    {
+        LUMIO_AS_ORDINARY_USER();
+        QTemporaryDir dir;
+        UserData data;
+        QVERIFY(data.make(dir.filePath(QStringLiteral("home")), dir.path()));
+        for (const char *folder : {"/Namora/Lumio", "/Namora"})
+            QVERIFY(::chmod(QFile::encodeName(data.home + QLatin1String(folder)).constData(), 0555) == 0);
+        checkWritesRefused(data, QStringLiteral("只读"));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(data.nothingMoved(dir.path()));
+        for (const char *folder : {"/Namora", "/Namora/Lumio"})
+            QVERIFY(::chmod(QFile::encodeName(data.home + QLatin1String(folder)).constData(), 0755) == 0);
+    }
+
+    void damagedWorkDatabaseIsSaid()
+    {
+        QTemporaryDir dir;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+        CliRun r = runCli(generateArgs, env);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.isEmpty());
+        const QDir folder(dir.filePath(QStringLiteral("Namora/Lumio")));
+        const QStringList made = folder.entryList({QStringLiteral("*.dat")}, QDir::Files);
+        QCOMPARE(made.size(), 1);
+        const QString path = folder.filePath(made.first());
+        QVERIFY(QFile::remove(path));
+        const QByteArray text("not a database, just some text\n");
+        QVERIFY(writeBytes(path, text));
+        const QStringList before = folder.entryList(QDir::Files);
+
+        r = runCli(generateArgs, env);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("损坏")), r.err.constData());
+        QVERIFY(!r.lines.isEmpty()); // the names are still listed
+        // Nothing written, not even in part.
+        QCOMPARE(bytesOf(path), text);
+        QCOMPARE(folder.entryList(QDir::Files), before);
+    }
+
     void ownLinkedDataFolderKeepsWorking()
     {
         QTemporaryDir dir;
@@ -402,10 +586,12 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(bytesOf(path) == huge);
 
-        // A name holding a line break or another control character is refused, not split.
+        // A name holding a line break or another control character is refused, not split; so is one too long to be
+        // read back, and one with invisible or text-direction characters.
         QVERIFY(writeBytes(path, toGbk(QStringLiteral("王一\r\n"))));
-        for (const QString &bad : {QStringLiteral("王\n明"), QStringLiteral("王\r明"), QStringLiteral("王\t明"),
-                                   QStringLiteral("王\x1b明")}) {
+        for (const QString &bad :
+             {QStringLiteral("王\n明"), QStringLiteral("王\r明"), QStringLiteral("王\t明"), QStringLiteral("王\x1b明"),
+              QString(257, u'明'), QString(5000, u'明'), QStringLiteral("王\u202E明"), QStringLiteral("王\u200B明")}) {
             r = runCli(favouritesArgs(QStringLiteral("add"), {bad}), env);
             QCOMPARE(r.exitCode, 1);
             QCOMPARE(bytesOf(path), toGbk(QStringLiteral("王一\r\n")));

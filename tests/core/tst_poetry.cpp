@@ -37,7 +37,9 @@ QString writeFixture(const QTemporaryDir &dir)
     QStringList lines;
     for (const char16_t *l : fixture)
         lines.append(QString::fromUtf16(l));
-    writeGbkFile(dir.filePath(QStringLiteral("poetry/poems.txt")), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    if (!writeGbkFile(dir.filePath(QStringLiteral("poetry/poems.txt")),
+                      lines.join(QLatin1Char('\n')) + QLatin1Char('\n')))
+        return {};
     return dir.path();
 }
 
@@ -141,16 +143,16 @@ private slots:
                          QStringLiteral("\t") + body);
         }
         const QString text = dir.filePath(QStringLiteral("poetry/poems.txt"));
-        writeGbkFile(text, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QVERIFY(writeGbkFile(text, lines.join(QLatin1Char('\n')) + QLatin1Char('\n')));
         const QString index = dir.filePath(QStringLiteral("poetry/poems.idx"));
-        QString error;
-        QVERIFY2(PoetryCorpus::writeIndex(text, index, &error), qPrintable(error));
+        const Result<void> written = PoetryCorpus::writeIndex(text, index);
+        QVERIFY2(written, qPrintable(written ? QString() : errorLogText(written.error())));
 
         QFile textFile(text);
         QVERIFY(textFile.open(QIODevice::ReadOnly));
         const auto parsed = PoetryCorpus::fromText(textFile.readAll());
-        const auto mapped = PoetryCorpus::openIndex(index, text, &error);
-        QVERIFY2(mapped, qPrintable(error));
+        const auto mapped = PoetryCorpus::openIndex(index, text).valueOr(nullptr);
+        QVERIFY(mapped);
         QCOMPARE(mapped->size(), 3000);
         QCOMPARE(mapped->poets(), parsed->poets());
         for (const int id : {2, 1000, 4444, 6000, 3})
@@ -173,10 +175,11 @@ private slots:
         QCOMPARE(mapped->titleList(QStringLiteral("月春")), parsed->titleList(QStringLiteral("月春")));
 
         // Found beside the corpus it was written from; ignored once the corpus changes; a damaged file is refused.
-        QCOMPARE(PoetryCorpus::load(text)->size(), 3000);
-        writeGbkFile(text, lines.mid(0, 10).join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QCOMPARE((*PoetryCorpus::load(text))->size(), 3000);
+        QVERIFY(writeGbkFile(text, lines.mid(0, 10).join(QLatin1Char('\n')) + QLatin1Char('\n')));
         QVERIFY(!PoetryCorpus::openIndex(index, text));
-        QCOMPARE(PoetryCorpus::load(text)->size(), 10);
+        QCOMPARE(PoetryCorpus::openIndex(index, text).error().kind, ErrorKind::FileDamaged);
+        QCOMPARE((*PoetryCorpus::load(text))->size(), 10);
         QFile f(index);
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.resize(f.size() / 2));
@@ -350,8 +353,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("shicizixuan.mdb"));
         PoemPickDatabase db(path);
-        QString error;
-        QVERIFY2(db.open(&error), qPrintable(error));
+        QVERIFY(db.open());
 
         // The file carries sample rows (赵/钱/李); the list never shows them.
         QList<PoemPickRow> rows = db.load(QStringLiteral("赵"));
@@ -424,9 +426,9 @@ private slots:
         f.write("Standard Jet DB\0\0\0 not sqlite", 30);
         f.close();
         PoemPickDatabase db(broken);
-        QString error;
-        QVERIFY(!db.open(&error));
-        QVERIFY(!error.isEmpty());
+        const Result<void> opened = db.open();
+        QVERIFY(!opened);
+        QCOMPARE(opened.error().kind, ErrorKind::FileDamaged);
         QVERIFY(!db.add(QStringLiteral("赵"), QStringLiteral("赵明月"), QStringLiteral("1"), {}, {}).added);
         QVERIFY(!db.remove(24));
         QVERIFY(f.open(QIODevice::ReadOnly));

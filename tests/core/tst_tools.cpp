@@ -28,6 +28,16 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
+namespace {
+
+// The message a change shows; empty on success.
+QString messageOf(const lumio::Result<void> &changed)
+{
+    return changed ? QString() : lumio::errorText(changed.error());
+}
+
+} // namespace
+
 class TestTools : public QObject
 {
     Q_OBJECT
@@ -238,32 +248,34 @@ private slots:
                                                          "王五|不是日期"));
         writeAll(path, original);
         BirthdayFile file(path);
-        QList<BirthdayRecord> records = file.records();
+        QList<BirthdayRecord> records = file.records().value();
         QCOMPARE(records.size(), 3);
         QCOMPARE(records.at(1).name, QStringLiteral("李四"));
         QCOMPARE(records.at(1).birthday, QStringLiteral("2011年6月1日"));
         QCOMPARE(lumio::babyAge(records.at(2).birthday, QDate(2024, 1, 1)).years, QStringLiteral("日期有误"));
 
         // A record that is only part of another line is a different record; the open last line gets its end.
-        QCOMPARE(file.add(QStringLiteral("张三"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1")),
+        QCOMPARE(messageOf(file.add(QStringLiteral("张三"), QStringLiteral("2011"), QStringLiteral("6"),
+                                    QStringLiteral("1"))),
                  QString());
         QCOMPARE(readAll(path), original + toGbk(QStringLiteral("\r\n张三|2011年6月1日\r\n")));
-        QCOMPARE(file.add(QStringLiteral("张三"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("18")),
+        QCOMPARE(messageOf(file.add(QStringLiteral("张三"), QStringLiteral("2011"), QStringLiteral("6"),
+                                    QStringLiteral("18"))),
                  QStringLiteral("已存在相同记录"));
 
         // Modify keeps the third field and every other byte.
-        records = file.records();
-        QCOMPARE(file.modify(records.at(1), QStringLiteral("李小四"), QStringLiteral("2012"), QStringLiteral("2"),
-                             QStringLiteral("29")),
+        records = file.records().value();
+        QCOMPARE(messageOf(file.modify(records.at(1), QStringLiteral("李小四"), QStringLiteral("2012"),
+                                       QStringLiteral("2"), QStringLiteral("29"))),
                  QString());
         QCOMPARE(readAll(path), toGbk(QStringLiteral("张三|2011年6月18日\r\n备注行\r\n李小四|2012年2月29日|旧备注\n"
                                                      "王五|不是日期\r\n张三|2011年6月1日\r\n")));
         // The old row no longer reads the same: nothing changes.
-        QCOMPARE(file.remove(records.at(1)), QStringLiteral("该记录已不存在"));
+        QCOMPARE(messageOf(file.remove(records.at(1))), QStringLiteral("该记录已不存在"));
 
         // Delete takes exactly its own line, not the line that contains its text.
-        records = file.records();
-        QCOMPARE(file.remove(records.at(3)), QString());
+        records = file.records().value();
+        QCOMPARE(messageOf(file.remove(records.at(3))), QString());
         QCOMPARE(readAll(path), toGbk(QStringLiteral("张三|2011年6月18日\r\n备注行\r\n李小四|2012年2月29日|旧备注\n"
                                                      "王五|不是日期\r\n")));
     }
@@ -273,17 +285,44 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Birthday.txt"));
         BirthdayFile file(path);
-        QCOMPARE(file.add(QStringLiteral("a|b"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1")),
+        QCOMPARE(messageOf(
+                     file.add(QStringLiteral("a|b"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1"))),
                  QStringLiteral("姓名不能包含|或换行"));
-        QCOMPARE(file.add(QStringLiteral("a\nb"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1")),
+        QCOMPARE(messageOf(file.add(QStringLiteral("a\nb"), QStringLiteral("2011"), QStringLiteral("6"),
+                                    QStringLiteral("1"))),
                  QStringLiteral("姓名不能包含|或换行"));
-        QCOMPARE(file.add(QStringLiteral("宝宝"), QStringLiteral("2011"), QStringLiteral("2"), QStringLiteral("30")),
+        QCOMPARE(messageOf(file.add(QStringLiteral("宝宝"), QStringLiteral("2011"), QStringLiteral("2"),
+                                    QStringLiteral("30"))),
                  QStringLiteral("生日日期不正确"));
+        // An empty or blank name is no record.
+        for (const QString &blank : {QString(), QStringLiteral("  "), QStringLiteral("\u3000")}) {
+            const Result<void> r = file.add(blank, QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1"));
+            QVERIFY(!r);
+            QCOMPARE(r.error().kind, ErrorKind::BadInput);
+        }
         QVERIFY(!QFile::exists(path));
+
+        // A file far over any list of birthdays is refused with a message and left alone; a list at the cap takes
+        // no more records.
+        const QByteArray huge =
+            toGbk(QStringLiteral("张三|2011年6月18日\r\n")) + QByteArray(BirthdayFile::maxBytes, 'x');
+        writeAll(path, huge);
+        const Result<QList<BirthdayRecord>> read = file.records();
+        QVERIFY(!read);
+        QVERIFY(errorText(read.error()).contains(QStringLiteral("MB")));
+        QVERIFY(!file.add(QStringLiteral("宝宝"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1")));
+        QCOMPARE(readAll(path), huge);
+        const QByteArray full = QByteArray(BirthdayFile::maxBytes - 10, 'x') + "\r\n";
+        writeAll(path, full);
+        QVERIFY(file.records());
+        QVERIFY(!file.add(QStringLiteral("宝宝"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1")));
+        QCOMPARE(readAll(path), full);
+        QFile::remove(path);
         // A file that cannot be read is never replaced.
         QVERIFY(QDir().mkpath(path));
         BirthdayFile blocked(path);
-        QVERIFY(blocked.add(QStringLiteral("宝宝"), QStringLiteral("2011"), QStringLiteral("6"), QStringLiteral("1"))
+        QVERIFY(messageOf(blocked.add(QStringLiteral("宝宝"), QStringLiteral("2011"), QStringLiteral("6"),
+                                      QStringLiteral("1")))
                     .startsWith(QStringLiteral("保存失败")));
         QVERIFY(QFileInfo(path).isDir());
     }

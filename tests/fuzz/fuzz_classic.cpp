@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (bool boy : {true, false}) {
         QStringList pool = superFilterPool(page, boy);
         fuzz::check(pool.removeDuplicates() == 0, "pool characters are distinct");
-        QString error;
-        cleanSuperFilterSurname(page.left(8), &error);
+        (void)cleanSuperFilterSurname(page.left(8));
     }
     return 0;
 }

@@ -289,6 +289,31 @@ private slots:
         QCOMPARE(page.cell(count - 1, 1), last);
     }
 
+    void damagedWorkDatabaseIsShown()
+    {
+        // A run whose work database is not one lists its names but says they were not kept.
+        ResultsPage page(m_dir->path() + QLatin1Char('/'));
+        const QString path = workDatabasePath(m_dir->path() + QLatin1Char('/'), page.inputs);
+        const QByteArray text("not a database, just some text\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(text), text.size());
+        }
+        QSignalSpy finished(page.run.get(), &HighScoreRunGui::finished);
+        page.generate->click();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(page.rows() > 1000);
+        QVERIFY(page.status[0]->text() != QStringLiteral("计算完成!"));
+        QCOMPARE(m_prompts.messages.size(), 1);
+        QCOMPARE(m_prompts.messages.first().title, QStringLiteral("错误"));
+        QVERIFY2(m_prompts.messages.first().text.contains(QStringLiteral("损坏")),
+                 qPrintable(m_prompts.messages.first().text));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), text);
+    }
+
     void continueAfterInputChangeStops()
     {
         ResultsPage page(m_dir->path() + QLatin1Char('/'));

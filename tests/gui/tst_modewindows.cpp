@@ -266,7 +266,7 @@ private slots:
         setCurrentServerAddresses({server.baseUrl(), QStringLiteral("http://127.0.0.1:1"), {}, {}});
         ask->click();
         QVERIFY(finished.wait(20000));
-        QCOMPARE(prompts().lastText(), QStringLiteral("连接服务器失败，请检查您的网络！"));
+        QCOMPARE(prompts().lastText(), errorText(ErrorKind::ServerUnreachable));
         QCOMPARE(w->windowTitle(), QStringLiteral("与『晴』相关的英文名，请选用一个您最满意的。"));
 
         auto *given = child<QLineEdit>(*w, QStringLiteral("编辑框2"));

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(!generationParametersLoaded());
         ScoringFields page;
         page.press(QStringLiteral(" 王"), QStringLiteral("小明"));
-        QCOMPARE(shownPrompts(), QStringList{QStringLiteral("提示|连接服务器失败,请检查您的网络!")});
+        QCOMPARE(shownPrompts(), QStringList{QStringLiteral("提示|") + errorText(ErrorKind::ServerUnreachable)});
         QCOMPARE(page.surname->text(), QStringLiteral(" 王")); // nothing else happens
         QVERIFY(page.scoringWindows().isEmpty());
         QVERIFY(page.button->isEnabled());
