@@ -79,7 +79,7 @@ int say(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "lumio-cli say: " << errorText(audio.error()) << '\n';
         return 1;
     }
-    if (!writeOutputFile(args.at(3), audio->wav(), &error)) {
+    if (QString error; !writeOutputFile(args.at(3), audio->wav(), &error)) {
         err << "lumio-cli say: cannot write " << args.at(3) << ": " << error << '\n';
         return 1;
     }

@@ -65,7 +65,7 @@ bool SuperFilterDatabase::ensureFile(const QString &path)
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Every byte and the rename checked: the file is never written again, so a cut copy would stay for good.
-    return writeFileAtomically(path, bytes);
+    return writeFileAtomically(path, bytes).ok();
 }
 
 std::optional<QList<LuckNumberEntry>> SuperFilterDatabase::readNumbers(const QString &path)

@@ -105,6 +105,7 @@ private slots:
         }
         QApplication::setPalette(dark);
         auto main = std::make_unique<MainWindow>();
+        Application::start(*main);
         main->showAtStart();
         auto *start = child<QPushButton>(*main, QStringLiteral("生成按钮OLD"));
         QVERIFY(QTest::qWaitFor([&] { return start->isEnabled(); }, 10000));

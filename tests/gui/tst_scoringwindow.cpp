@@ -228,7 +228,7 @@ private slots:
     // Two scoring windows: each prints and shows its own name, whichever was scored last.
     void twoWindowsKeepTheirOwnReports()
     {
-        ScoringPage page;
+        ScoringFields page;
         const auto scored = [&page](const QString &surname, const QString &given) -> NameScoringWindow * {
             const auto before = page.scoringWindows();
             page.press(surname, given);
