@@ -1,6 +1,7 @@
 #include "base/GbkText.h"
 
 #include "base/DataFolders.h"
+#include "base/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,18 +88,7 @@ Result<void> writeAndRename(const QString &path, const QByteArray &bytes)
     }
     if (fd < 0)
         return writeError(path, bytes.size(), errno);
-    qsizetype done = 0;
-    int failed = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failed = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += n;
-    }
+    int failed = writeEveryByte(fd, bytes);
     if (::close(fd) != 0 && failed == 0)
         failed = errno;
     if (failed == 0 && ::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0)

@@ -28,17 +28,10 @@ bool writeInPlace(const QByteArray &name, const QByteArray &bytes, QString *erro
         *error = reasonOf(errno);
         return false;
     }
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *error = reasonOf(n < 0 ? errno : ENOSPC);
-            ::close(fd);
-            return false;
-        }
-        written += n;
+    if (const int failed = writeEveryByte(fd, bytes); failed != 0) {
+        *error = reasonOf(failed);
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         *error = reasonOf(errno);
@@ -48,6 +41,20 @@ bool writeInPlace(const QByteArray &name, const QByteArray &bytes, QString *erro
 }
 
 } // namespace
+
+int writeEveryByte(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
 
 bool writeOutputFile(const QString &path, const QByteArray &bytes, QString *error)
 {

@@ -11,4 +11,8 @@ namespace lumio {
 /// never left for a whole one.
 bool writeOutputFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+/// Writes every byte to an open descriptor, again after an interrupted write: 0, or the failure's errno (ENOSPC for a
+/// write that wrote nothing, as a full device may answer). The descriptor stays open.
+int writeEveryByte(int fd, const QByteArray &bytes);
+
 } // namespace lumio
