@@ -88,6 +88,15 @@ QByteArray bodyOf(const QByteArray &answer)
     return end < 0 ? QByteArray() : answer.mid(end + 4);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMIO_HAS_ASAN 1
+#endif
+#endif
+#ifndef LUMIO_HAS_ASAN
+#define LUMIO_HAS_ASAN 0
+#endif
+
 qint64 residentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -583,6 +592,11 @@ private slots:
             QVERIFY(answeredOk(fetch(server.port(), "/p" + QByteArray::number(i) + ".htm"), page));
         const qint64 many = residentKb() - before;
         server.stop();
+#if defined(__SANITIZE_ADDRESS__) || LUMIO_HAS_ASAN
+        // AddressSanitizer keeps freed blocks resident in its quarantine, so the process's size says nothing here;
+        // the answers above were checked all the same.
+        QSKIP("resident size is not a measure under AddressSanitizer");
+#endif
         QVERIFY2(spelled < 4 * 1024, qPrintable(QStringLiteral("600 spellings took %1 kB").arg(spelled)));
         QVERIFY2(many < 16 * 1024, qPrintable(QStringLiteral("400 pages took %1 kB").arg(many)));
     }
@@ -669,7 +683,10 @@ private slots:
         }
     }
 
-    void cleanupTestCase() { m_server.stop(); }
+    void cleanupTestCase()
+    {
+        m_server.stop();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestServerHostile)
