@@ -416,10 +416,10 @@ ContentResponse openRefusal(int error)
 // cannot read, or several ranges), an empty range when it lies past the end.
 std::optional<std::pair<qint64, qint64>> requestedRange(const QByteArray &header, qint64 size)
 {
-    const QByteArray spec = header.trimmed();
-    if (!spec.startsWith("bytes=") || spec.contains(','))
+    const QByteArray value = header.trimmed();
+    if (!value.startsWith("bytes=") || value.contains(','))
         return std::nullopt;
-    const QByteArray range = spec.mid(6).trimmed();
+    const QByteArray range = value.mid(6).trimmed();
     const qsizetype dash = range.indexOf('-');
     if (dash < 0)
         return std::nullopt;
