@@ -1,9 +1,9 @@
 #include "base/OutputFile.h"
 
-#include "base/DataFolders.h"
+#include "base/GbkText.h"
+#include "base/Result.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,25 +67,9 @@ bool writeOutputFile(const QString &path, const QByteArray &bytes, QString *erro
     };
     if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         return writeInPlace(name, bytes, &reason);
-    if (!mayWriteUserFile(path)) {
-        reason = reasonOf(EACCES);
-        return false;
-    }
-    QSaveFile file(path);
-    // Unbuffered, so that a full disk fails the write itself; a short write counts as a failed one (the disk
-    // filled up part way), even when no error is reported for it.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        reason = file.errorString();
-        return false;
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        reason = file.error() != QFileDevice::NoError ? file.errorString() : reasonOf(errno ? errno : ENOSPC);
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        reason = file.errorString();
+    // A regular file: replaced whole, each byte and the rename checked, like the program's own files.
+    if (const Result<void> written = writeFileAtomically(path, bytes); !written) {
+        reason = errorText(written.error());
         return false;
     }
     return true;
